@@ -1,0 +1,10 @@
+#include "library/BuildInfo.h"
+
+namespace zunda {
+
+const char* buildVersion()
+{
+    return ZUNDA_VERSION;
+}
+
+} // namespace zunda

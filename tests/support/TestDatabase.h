@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <libpq-fe.h>
+
+// A fresh database for one test, copied from the template that the test command loaded (schema and demo
+// data), on the private cluster the test command started. Dropped again when the object goes.
+//
+// Environment (set by scripts/test):
+//   ZUNDA_TEST_ADMIN_CONNINFO  conninfo of the bootstrap role on the test cluster, without dbname
+//   ZUNDA_TEST_TEMPLATE        name of the template database
+//   ZUNDA_TEST_CREDENTIALS     KEY=VALUE file with the demo operators' generated passwords
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    // Empty when the environment is missing; say why with errorString().
+    bool isValid() const { return !m_name.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+    QString name() const { return m_name; }
+    // conninfo of the bootstrap (superuser) role on this database.
+    QString adminConninfo() const;
+    // conninfo of a login role on this database.
+    QString conninfoAs(const QString& user, const QString& password) const;
+    // A new connection as the bootstrap role; the caller owns it (PQfinish).
+    PGconn* connectAdmin() const;
+
+    // A value of the credentials file (for example ZUNDA_OPERATOR, ZUNDA_OPERATOR_PASSWORD).
+    static QString credential(const QString& key);
+    // Runs one statement as the bootstrap role on this database; throws std::runtime_error on error.
+    void exec(const QString& sql) const;
+
+private:
+    QString m_name;
+    QString m_error;
+    QString m_base;
+};
+
+// Use at the top of a test function: fails the test (never skips) when no test cluster is around.
+#define REQUIRE_TEST_DATABASE(db)                                                                          \
+    do {                                                                                                   \
+        if (!(db).isValid())                                                                               \
+            QFAIL(qPrintable((db).errorString()));                                                         \
+    } while (0)
