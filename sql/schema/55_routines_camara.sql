@@ -34,6 +34,18 @@ DECLARE
     v_fora boolean := false;
     v_anomalia boolean;
 BEGIN
+    v_anomalia := EXISTS (
+        SELECT 1 FROM zunda_pec.historico_anomalia a
+         WHERE a.id_registro_abate = p_id_registro_abate
+           AND a.resultado_classificacao = 'NE'
+           AND a.banda IN ('AB', CASE p_banda WHEN 1 THEN 'A' ELSE 'B' END));
+
+    IF p_valor_ph IS NULL THEN
+        desclassificado_ph := 0;
+        resultado_classificacao := CASE WHEN v_anomalia THEN 'NE' END;
+        RETURN;
+    END IF;
+
     SELECT ra.codigo_empresa,
            COALESCE(dr.desclassifica_ph, dt.desclassifica_ph, 0) AS desclassifica_ph,
            COALESCE(dr.limite_ph, dt.limite_ph) AS limite_ph,
@@ -51,18 +63,6 @@ BEGIN
       LEFT JOIN zunda_pec.historico_abertura_camara h
              ON h.id_historico_abertura_camara = p_id_historico_abertura_camara
      WHERE ra.id_registro_abate = p_id_registro_abate;
-
-    v_anomalia := EXISTS (
-        SELECT 1 FROM zunda_pec.historico_anomalia a
-         WHERE a.id_registro_abate = p_id_registro_abate
-           AND a.resultado_classificacao = 'NE'
-           AND a.banda IN ('AB', CASE p_banda WHEN 1 THEN 'A' ELSE 'B' END));
-
-    IF p_valor_ph IS NULL THEN
-        desclassificado_ph := 0;
-        resultado_classificacao := CASE WHEN v_anomalia THEN 'NE' END;
-        RETURN;
-    END IF;
 
     v_desclassifica := r.desclassifica_ph;
     v_maturado := COALESCE(r.maturacao, 0) = 1
@@ -142,8 +142,6 @@ CREATE TRIGGER tg_hist_item_classifica_registro
 CREATE OR REPLACE FUNCTION pkg_registro_abate.reclassifica_itens(p_itens integer[])
 RETURNS void LANGUAGE plpgsql AS
 $$
-DECLARE
-    v_registro bigint;
 BEGIN
     UPDATE zunda_pec.historico_abertura_camara_item i
        SET (resultado_classificacao, desclassificado_ph) = (
@@ -151,12 +149,20 @@ BEGIN
                  FROM pkg_registro_abate.calcula_classificacao(i.id_registro_abate, i.banda, i.valor_ph,
                           i.id_historico_abertura_camara, i.id_destino_abate) c)
      WHERE i.id_hist_abertura_camara_item = ANY (p_itens);
-    FOR v_registro IN
-        SELECT DISTINCT id_registro_abate FROM zunda_pec.historico_abertura_camara_item
-         WHERE id_hist_abertura_camara_item = ANY (p_itens)
-    LOOP
-        PERFORM pkg_registro_abate.atualiza_classificacao_registro(v_registro);
-    END LOOP;
+    UPDATE zunda_pec.registro_abate r
+       SET resultado_classificacao = c.resultado
+      FROM (SELECT i.id_registro_abate,
+                   CASE
+                       WHEN bool_or(i.resultado_classificacao = 'NE') THEN 'NE'
+                       WHEN bool_or(i.resultado_classificacao = 'NR') THEN 'NR'
+                       WHEN bool_or(i.resultado_classificacao = 'EX') THEN 'EX'
+                   END AS resultado
+              FROM zunda_pec.historico_abertura_camara_item i
+             WHERE i.id_registro_abate IN (SELECT id_registro_abate FROM zunda_pec.historico_abertura_camara_item
+                                            WHERE id_hist_abertura_camara_item = ANY (p_itens))
+             GROUP BY i.id_registro_abate) c
+     WHERE r.id_registro_abate = c.id_registro_abate
+       AND r.resultado_classificacao IS DISTINCT FROM c.resultado;
 END
 $$;
 
@@ -295,13 +301,16 @@ BEGIN
      ORDER BY b.id_registro_abate, b.banda
     ON CONFLICT (id_historico_abertura_camara, id_registro_abate, banda) DO NOTHING;
 
+    WITH presentes AS MATERIALIZED (
+        SELECT b.id_registro_abate, b.banda
+          FROM pkg_historico_abertura_camara.bandas_na_camara(h.id_linha_producao, h.data_abate) b
+         WHERE b.id_camara IS NOT DISTINCT FROM h.id_camara)
     DELETE FROM zunda_pec.historico_abertura_camara_item i
      WHERE i.id_historico_abertura_camara = h.id_historico_abertura_camara
        AND i.valor_ph IS NULL AND i.peso_liquido = 0
        AND NOT EXISTS (SELECT 1 FROM zunda_pcp.quarteio q
                         WHERE q.id_hist_abertura_camara_item = i.id_hist_abertura_camara_item)
-       AND NOT EXISTS (SELECT 1 FROM pkg_historico_abertura_camara.bandas_na_camara(h.id_linha_producao, h.data_abate) b
-                        WHERE b.id_camara IS NOT DISTINCT FROM h.id_camara
-                          AND b.id_registro_abate = i.id_registro_abate AND b.banda = i.banda);
+       -- NOT IN: a hashed lookup whatever the statistics of the items just inserted say.
+       AND (i.id_registro_abate, i.banda) NOT IN (SELECT p.id_registro_abate, p.banda FROM presentes p);
 END
 $$;
