@@ -1,7 +1,11 @@
 // Device parameters from the database and the stored scale port.
 #include "devices/Rotinas.h"
 
-#include <stdexcept>
+#include "db/Query.h"
+
+#include <memory>
+
+using namespace zunda::db;
 
 QStringList SqlParametrizacaoPeriferico(int itemBalanca)
 {
@@ -79,11 +83,6 @@ QStringList SqlParametrizacaoPeriferico(int itemBalanca)
     }
     return s;
 }
-
-#if __has_include("db/Query.h")
-#include "db/Query.h"
-
-#include <memory>
 
 namespace {
 
@@ -241,10 +240,8 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const
     if (nomePorta.trimmed().isEmpty())
         return;
     auto q = std::make_unique<Query>(QStringLiteral("data_base"));
-    q->SQL().Add(QStringLiteral("begin"));
-    q->SQL().Add(QStringLiteral("  zunda_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca("
-                                "p_id_parametro_balanca_item => :p_id_parametro_balanca_item, p_porta => :p_porta);"));
-    q->SQL().Add(QStringLiteral("end;"));
+    q->SQL().Add(QStringLiteral("CALL pkg_parametro_balanca_item.setar_porta_serial_balanca("
+                                "p_id_parametro_balanca_item => :p_id_parametro_balanca_item, p_porta => :p_porta)"));
     q->ParamByName(QStringLiteral("p_id_parametro_balanca_item")).SetDataType(FieldType::Float);
     q->ParamByName(QStringLiteral("p_id_parametro_balanca_item")).SetAsFloat(parametros.id_parametro_balanca_item.toDouble());
     q->ParamByName(QStringLiteral("p_porta")).SetDataType(FieldType::String);
@@ -252,20 +249,6 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const
     q->ExecSQL();
 }
 
-#else
-
-// Built before the data-access layer joined the tree: the parameters cannot be read.
-TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int, const QString&, int)
-{
-    throw std::runtime_error("device parameters: the data-access layer is not part of this build");
-}
-
-void GravarPortaSerialBalanca(const TParametrizacaoPeriferico&, const QString&)
-{
-    throw std::runtime_error("scale port: the data-access layer is not part of this build");
-}
-
-#endif
 
 TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, const QString& nomeEstacao)
 {
