@@ -1,0 +1,278 @@
+// Opening and closing the ports of the workstation's devices from its parameters.
+#include "devices/Rotinas.h"
+
+#include "devices/Advertencia.h"
+#include "devices/MapaPortas.h"
+#include "devices/PacoteDados.h"
+#include "devices/PortaSerial.h"
+
+#include <QAbstractSocket>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+
+Q_LOGGING_CATEGORY(lcRotinas, "zunda.devices.rotinas")
+
+namespace {
+
+// Baud rates (bit/s) each kind of device may be set to; any other value leaves the port's rate.
+constexpr std::array<qint32, 15> BaudBalanca{110,   300,   600,   1200,  2400,  4800,   9600,  14400,
+                                             19200, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr std::array<qint32, 6> BaudLeitor{2400, 4800, 9600, 14400, 19200, 38400};
+
+const char* const ArquivoPortas = "PORT.INI";
+
+struct Grupo
+{
+    qint32 baud;
+    qint32 bitsDados;
+    double bitsParada;
+    TParidadePeriferico paridade;
+    TControleFluxo fluxo;
+};
+
+template <size_t N>
+void aplicarGrupo(PortaSerial* porta, const Grupo& g, const std::array<qint32, N>& taxas)
+{
+    if (std::find(taxas.begin(), taxas.end(), g.baud) != taxas.end())
+        porta->setBaudRate(g.baud);
+    if (g.bitsDados >= 5 && g.bitsDados <= 8)
+        porta->setBitsDados(g.bitsDados);
+    if (g.bitsParada == 1.0)
+        porta->setBitsParada(PortaSerial::UmBit);
+    else if (g.bitsParada == 1.5)
+        porta->setBitsParada(PortaSerial::UmEMeioBits);
+    else
+        porta->setBitsParada(PortaSerial::DoisBits);
+    porta->setParidade(g.paridade);
+    porta->setControleFluxo(g.fluxo);
+}
+
+QString arquivoPortas()
+{
+    return PastaTemporaria() + QLatin1String(ArquivoPortas);
+}
+
+// Waits ms milliseconds while the user interface keeps processing its events.
+void esperarProcessando(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+// The scale's host and port as configured; the socket forgets its peer once a connection fails.
+const char* const PropriedadeHost = "zundaHost";
+const char* const PropriedadePorta = "zundaPorta";
+
+QString nomeSocket(const QTcpSocket* socket)
+{
+    QString host = socket->property(PropriedadeHost).toString();
+    QVariant porta = socket->property(PropriedadePorta);
+    if (host.isEmpty())
+        host = socket->peerName();
+    if (!porta.isValid())
+        porta = socket->peerPort();
+    return host + QLatin1Char(':') + porta.toString();
+}
+
+bool conectarLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p,
+                    const QString& nomeParametro, const Grupo& grupo, const QString& inicio, const QString& fim)
+{
+    if (!porta) {
+        Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
+        return false;
+    }
+    DesconectarPorta(porta);
+    QString nome = nomeParametro;
+    if (!p.Parametrizado) {
+        porta->carregarConfiguracao(arquivoPortas());
+        nome = porta->nome();
+    }
+    if (!PortaSerialExiste(nome)) {
+        Advertencia::mostrar(Advertencia::textoPorta(nome));
+        return false;
+    }
+    if (p.Parametrizado) {
+        porta->setNome(nome);
+        aplicarGrupo(porta, grupo, BaudLeitor);
+    }
+    if (pacote) {
+        pacote->setPorta(porta);
+        pacote->setStringInicio(p.Parametrizado ? inicio : QString());
+        pacote->setStringFim(p.Parametrizado ? fim : QString());
+    }
+    if (!porta->abrir()) {
+        qCWarning(lcRotinas) << "opening" << nome << "failed:" << porta->ultimoErro();
+        return false;
+    }
+    porta->limparBuffers();
+    return true;
+}
+
+} // namespace
+
+bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& p)
+{
+    if (auto* porta = qobject_cast<PortaSerial*>(componente)) {
+        DesconectarPorta(porta);
+        if (p.Parametrizado) {
+            porta->setNome(p.PortaComunicacao);
+            aplicarGrupo(porta, Grupo{p.BitsSegundos, p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo},
+                         BaudBalanca);
+        } else {
+            porta->carregarConfiguracao(arquivoPortas());
+        }
+        if (p.PortaComunicacao.isEmpty())
+            return false;
+        if (!PortaSerialExiste(p.PortaComunicacao)) {
+            Advertencia::mostrar(Advertencia::textoPorta(p.PortaComunicacao));
+            return false;
+        }
+        if (!porta->abrir()) {
+            qCWarning(lcRotinas) << "opening the scale port" << p.PortaComunicacao
+                                 << "failed:" << porta->ultimoErro();
+            return false;
+        }
+        porta->limparBuffers();
+        return true;
+    }
+    if (auto* socket = qobject_cast<QTcpSocket*>(componente)) {
+        socket->disconnectFromHost();
+        socket->abort();
+        socket->close();
+        // Give the scale's network interface time to drop the old connection (ms).
+        QThread::msleep(250);
+        socket->setProperty(PropriedadeHost, p.balancaIP);
+        socket->setProperty(PropriedadePorta, int(quint16(p.balancaIpPorta))); // SmallInt column: above 32767 wraps
+        socket->connectToHost(p.balancaIP, quint16(p.balancaIpPorta));
+        if (socket->state() == QAbstractSocket::UnconnectedState
+            && socket->error() != QAbstractSocket::UnknownSocketError) {
+            Advertencia::mostrar(QStringLiteral("Não foi possível abrir a porta de comunicação \"%1:%2\r%3")
+                                     .arg(p.balancaIP)
+                                     .arg(p.balancaIpPorta)
+                                     .arg(socket->errorString()));
+        }
+        return false; // the caller checks the link with VerificarConexaoBalanca
+    }
+    Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
+    return false;
+}
+
+bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p)
+{
+    return conectarLeitor(porta, pacote, p, p.PortaComunicacaoLeitor,
+                          Grupo{p.BitsSegundosLeitor, p.BitsDadosLeitor, p.BitsParadaLeitor, p.ParidadeLeitor,
+                                p.ControleFluxoLeitor},
+                          p.StringInicioLeitor, p.StringFimLeitor);
+}
+
+bool ConectarPortaLeitorPH(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p)
+{
+    return conectarLeitor(porta, pacote, p, p.PortaComunicacaoLeitorPH,
+                          Grupo{p.BitsSegundosLeitorPH, p.BitsDadosLeitorPH, p.BitsParadaLeitorPH,
+                                p.ParidadeLeitorPH, p.ControleFluxoLeitorPH},
+                          p.StringInicioLeitorPH, p.StringFimLeitorPH);
+}
+
+void DesconectarPorta(QObject* componente)
+{
+    if (auto* porta = qobject_cast<PortaSerial*>(componente)) {
+        if (!porta->conectada())
+            return;
+        GravarConfiguracaoPorta(porta, QString(), QLatin1String(ArquivoPortas));
+        porta->limparBuffers();
+        porta->fechar();
+        return;
+    }
+    if (auto* socket = qobject_cast<QAbstractSocket*>(componente)) {
+        if (socket->state() != QAbstractSocket::UnconnectedState) {
+            socket->disconnectFromHost();
+            socket->abort();
+            socket->close();
+        }
+    }
+}
+
+void GravarConfiguracaoPorta(PortaSerial* porta, const QString& pasta, const QString& arquivo)
+{
+    if (!porta)
+        return;
+    QString p = pasta.trimmed().isEmpty() ? PastaTemporaria() : pasta;
+    if (!p.endsWith(u'/'))
+        p += u'/';
+    if (!porta->gravarConfiguracao(p + arquivo))
+        qCWarning(lcRotinas) << "could not store the port settings in" << p + arquivo;
+}
+
+bool PortaSerialExiste(const QString& nomePorta)
+{
+    const QString caminho = MapaPortas::caminhoSerial(nomePorta);
+    if (caminho.isEmpty() || PortaSerial::caminhoEmUso(caminho))
+        return false;
+    // Opening it the way a port is opened (exclusive, with the lock file) tells whether it is free.
+    QSerialPort teste;
+    teste.setPortName(caminho);
+    if (!teste.open(QIODevice::ReadWrite))
+        return false;
+    teste.close();
+    return true;
+}
+
+bool VerificarConexaoBalanca(QTcpSocket* socket)
+{
+    if (!socket)
+        return false;
+    for (int i = 0; i < 2; ++i)
+        esperarProcessando(300);
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        return true;
+    Advertencia::mostrar(Advertencia::textoPorta(nomeSocket(socket)));
+    return false;
+}
+
+QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta)
+{
+    if (!porta)
+        return QString();
+    porta->fechar();
+    porta->setNome(nomePorta);
+    if (!porta->abrir())
+        return QString();
+    // Up to 31 polls 4 ms apart (about 124 ms): a scale on continuous output sends several strings in it.
+    for (int i = 0; i < 31; ++i) {
+        const QByteArray lido = porta->lerDireto(4, 1024);
+        if (!porta->conectada())
+            return QString();
+        if (!lido.isEmpty())
+            return QString::fromLatin1(lido);
+    }
+    return QString();
+}
+
+void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial* porta)
+{
+    if (p.detectar_porta_serial != 1 || !porta)
+        return;
+    if (!LerPortaSerial(porta, porta->nome()).isEmpty())
+        return;
+    for (int i = 1; i <= 20; ++i) {
+        const QString nome = QStringLiteral("COM%1").arg(i);
+        if (!LerPortaSerial(porta, nome).isEmpty()) {
+            qCInfo(lcRotinas) << "scale found on" << nome;
+            if (nome != p.PortaComunicacao)
+                GravarPortaSerialBalanca(p, nome);
+            return;
+        }
+    }
+    porta->fechar();
+    Advertencia::mostrar(QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                                        "conectada na Estação de Trabalho!!"),
+                         Advertencia::tituloAviso());
+}

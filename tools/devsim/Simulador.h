@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+
+class QSerialPort;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// The devices of one workstation, played on pseudo-terminals (or the scale on TCP):
+//  - bar-code reader: carcass codes "R" + 13-digit slaughter record id + side + origin, then CR LF;
+//  - pH meter: the pH in 4 characters with 2 implied decimals ("0587" = pH 5.87), then CR LF;
+//  - scale: a string every intervalo ms in one of three formats:
+//      plain  STX, "E" stable / "O" in motion, 6 digits with 3 implied decimals (kg), CR
+//             ("\x02E245300\r" = 245.300 kg stable)
+//      p2     "[0245.300]" stable, "[U0245.300]" in motion, CR LF
+//      m1     STX, 4-digit weighing number, blank, 7 digits with 3 implied decimals, CR; the number
+//             goes up each time a carcass is hung.
+class Simulador : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Formato { Plano, Protocolo2, Modo1 };
+
+    struct Opcoes
+    {
+        QString pasta = QStringLiteral("/tmp/zunda-devsim");
+        int portaTcpBalanca = 0; // 0: the scale is a pseudo-terminal too
+        Formato formato = Plano;
+        int intervaloMs = 200;
+        QString terminadorPH = QStringLiteral("\r\n");
+        QString portaLeitor = QStringLiteral("COM2");
+        QString portaPH = QStringLiteral("COM3");
+        QString portaBalanca = QStringLiteral("COM1");
+    };
+
+    explicit Simulador(const Opcoes& opcoes, QObject* parent = nullptr);
+    ~Simulador() override;
+
+    // Creates the terminals (and the TCP listener); false with a message on stderr when it cannot.
+    bool iniciar();
+    QString caminhoLeitor() const;
+    QString caminhoPH() const;
+    QString caminhoBalanca() const;
+    // "COM2=/tmp/zunda-devsim/ttyReader COM3=... COM1=..." (the scale only when it is a terminal).
+    QStringList entradasMapa() const;
+
+    // One command: "reader CODE", "reader ID SIDE ORIGIN", "ph 5.87" or "ph 0587", "scale 245.300 stable|motion",
+    // "carcass 245.300" (hangs: moves, then settles), "leave" (back to zero), "format plain|p2|m1".
+    // Returns an error text, empty when done.
+    QString executar(const QString& comando);
+
+    static QByteArray stringBalanca(Formato formato, double kg, bool estavel, int numeroPesagem);
+    static QByteArray codigoLeitor(const QStringList& argumentos);
+    static QByteArray medicaoPH(const QString& valor, const QString& terminador);
+
+signals:
+    void terminado();
+
+private:
+    QSerialPort* abrirLadoDispositivo(const QString& link);
+    bool criarPar(const QString& link);
+    void enviar(QSerialPort* porta, const QByteArray& dados);
+    void pulsoBalanca();
+
+    Opcoes m_opcoes;
+    QList<QProcess*> m_socat;
+    QSerialPort* m_leitor = nullptr;
+    QSerialPort* m_ph = nullptr;
+    QSerialPort* m_balanca = nullptr;
+    QTcpServer* m_servidor = nullptr;
+    QList<QTcpSocket*> m_clientes;
+    QTimer* m_relogio = nullptr;
+
+    double m_peso = 0;
+    double m_alvo = 0;
+    bool m_estavel = true;
+    int m_passosMovimento = 0;
+    int m_numeroPesagem = 1;
+};
