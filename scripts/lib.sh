@@ -34,9 +34,8 @@ ensure_packages() {
 build_preset() {
     local preset="${1:-debug}"
     cd "$ZUNDA_ROOT" || exit 1
-    if [ ! -f "build/$preset/build.ninja" ]; then
-        cmake --preset "$preset" >/dev/null || die "cmake configure failed"
-    fi
+    # Configure every time: it is quick with a warm cache and picks up new source and test folders.
+    cmake --preset "$preset" >/dev/null || die "cmake configure failed"
     cmake --build --preset "$preset" -- -j"$(nproc)" || die "build failed"
 }
 
