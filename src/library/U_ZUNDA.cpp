@@ -123,7 +123,9 @@ double ProximoValorSequencia(const QString& sequencia)
 double DataHoraServidor()
 {
     Query q(QString::fromLatin1(kAlias));
-    q.SQL().Add(QStringLiteral("SELECT LOCALTIMESTAMP Data FROM DUAL"));
+    // The wall clock of the server in the session's time zone, to the second. LOCALTIMESTAMP would give
+    // the start of an open transaction, which a long save would report as the time of its stamps.
+    q.SQL().Add(QStringLiteral("SELECT date_trunc('second', clock_timestamp())::timestamp Data FROM DUAL"));
     q.Open();
     return q.FieldByName(QStringLiteral("Data")).AsDateTime();
 }
