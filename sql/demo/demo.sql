@@ -11,11 +11,11 @@
 --   pw_OPERADOR, pw_SUPERVISOR, pw_INSPETOR   the operators' passwords
 --
 -- Devices of the demo workstation (the device simulator plays these formats):
---   scale on COM1 (item 1, default) or TCP 127.0.0.1:9101 (item 2): 9600 8N1, frame STX + 6 weight
---   digits with 1 implied decimal (kg) + stability character at position 8 ('E' stable) + ETX,
---   e.g. STX "001305" "E" ETX = 130.5 kg stable;
+--   scale on COM1 (item 1, default) or TCP 127.0.0.1:9101 (item 2): 9600 8N1, frame STX +
+--   stability character at position 2 ('E' stable, 'O' oscillating) + 6 weight digits in grams from
+--   position 3 + CR, e.g. STX "E" "130500" CR = 130.5 kg stable;
 --   bar-code reader on COM2: 9600 8N1, packets end with CR LF;
---   pH meter on COM3: 9600 8N1, packets end with CR, 4 digits from position 1 with 2 decimals
+--   pH meter on COM3: 9600 8N1, packets end with CR LF, 4 digits from position 1 with 2 decimals
 --   ("0562" = pH 5.62).
 \set ON_ERROR_STOP 1
 \o /dev/null
@@ -272,11 +272,11 @@ INSERT INTO zunda_pcp.parametro_balanca (estacao, codigo_empresa, balanca, resol
     utiliza_rfid, porta_impressora_1, porta_impressora_2, ativa_leitor_2)
 SELECT :'workstation', e.codigo_empresa, 'INDICADOR SERIAL STX/ETX', '1',
        'COM1', 9600, 8, 1, 'NENHUM', 'NENHUM',
-       2, 3, 2, 6, 1, 8, 'E', 'Z', 1, 3, 0, 0, 0, 0,
+       2, 13, 3, 6, 3, 2, 'E', 'O', 1, 3, 0, 0, 0, 0,
        1,
        'COM2', 'S', '', chr(13) || chr(10), 9600, 8, 1, 'NENHUM', 'NENHUM', 0,
        0, 0,
-       'COM3', 'S', 9600, 8, 1, 'NENHUM', 'NENHUM', 1, '', chr(13),
+       'COM3', 'S', 9600, 8, 1, 'NENHUM', 'NENHUM', 1, '', chr(13) || chr(10),
        4, 1, 2, 4,
        0, 'LPT1', 'tcp://127.0.0.1:9100', 0
   FROM zunda_fis.empresa e;
@@ -286,7 +286,7 @@ INSERT INTO zunda_pcp.parametro_balanca_item (id_parametro_balanca, id_balanca, 
     utiliza_estabilizacao_balanca, quantidade_verificacao_peso, tamanho_buffer, protocolo_captura_peso,
     forma_envio_peso, detectar_porta_serial)
 SELECT p.id_parametro_balanca, b.id_balanca, b.padrao, b.comunicacao, b.ip, b.ip_porta,
-       'COM1', 9600, 8, 1, 'NENHUM', 'NENHUM', 2, 3, 2, 6, 1, 8, 'E', 'Z', 1, 3, 0, 0, 0, 0
+       'COM1', 9600, 8, 1, 'NENHUM', 'NENHUM', 2, 13, 3, 6, 3, 2, 'E', 'O', 1, 3, 0, 0, 0, 0
   FROM zunda_pcp.parametro_balanca p
   CROSS JOIN (VALUES (1, 1, 'S', NULL, NULL), (2, 0, 'I', '127.0.0.1', 9101)) b(id_balanca, padrao, comunicacao, ip, ip_porta)
  ORDER BY p.id_parametro_balanca, b.id_balanca;
