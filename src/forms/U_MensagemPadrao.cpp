@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,14 +90,16 @@ void TF_MensagemPadrao::FormShow()
 {
     if (DisparaSomErro) {
         // A missing file or a failing player only turns the sound into a beep.
-        bool played = false;
-        try {
-            played = zunda::soundOutput().playWave(errorSoundFile());
-        } catch (...) {
-            played = false;
-        }
-        if (!played)
+        const QString file = errorSoundFile();
+        if (QFileInfo(file).isFile()) {
+            try {
+                zunda::soundOutput().playWave(file);
+            } catch (...) {
+                // the player's own failure is of no interest on the floor
+            }
+        } else {
             zunda::beep();
+        }
     }
     // Paint the box at once, before the caller's work goes on.
     QCoreApplication::processEvents();

@@ -466,6 +466,8 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
 DataGrid::DataGrid(const QString& objectName, QWidget* parent) : QTableView(parent)
 {
     setObjectName(objectName);
+    m_footer = new DataGridFooter(this);
+    m_footer->hide();
     m_model = new DataGridModel(this);
     QTableView::setModel(m_model);
     setItemDelegate(new DataGridDelegate(this));
@@ -482,8 +484,6 @@ DataGrid::DataGrid(const QString& objectName, QWidget* parent) : QTableView(pare
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     setPalette(p);
     m_bandFont = QFont(QStringLiteral("Tahoma"), 10, QFont::Bold);
-    m_footer = new DataGridFooter(this);
-    m_footer->hide();
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
@@ -642,7 +642,8 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    m_footer->update();
+    if (m_footer)
+        m_footer->update();
 }
 
 } // namespace zunda

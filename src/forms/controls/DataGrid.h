@@ -140,10 +140,10 @@ protected:
 
 private:
     friend class DataGridModel;
-    DataGridModel* m_model;
+    DataGridModel* m_model = nullptr;
     QList<DataGridColumn*> m_columns;
     QList<DataGridBand> m_bands;
-    QWidget* m_footer;
+    QWidget* m_footer = nullptr;
     bool m_readOnly = false;
     bool m_inGeometry = false;
     QFont m_bandFont;

@@ -85,11 +85,18 @@ bool handleEnterKey(QWidget* form, QKeyEvent* event, MemoEnter memo)
         if (focus != grid && focus != grid->viewport()) {
             // An open cell editor commits on this very key (through a queued call); move afterwards.
             QPointer<QAbstractItemView> guardGrid(grid);
+            // The delegate queues its commit while handling this key, after this call: queue twice so
+            // the column moves once the value is in the model.
             QMetaObject::invokeMethod(
                 grid,
                 [guardGrid] {
-                    if (guardGrid)
-                        runGuarded(guardGrid, [&] { selectNextColumn(guardGrid); });
+                    QMetaObject::invokeMethod(
+                        guardGrid,
+                        [guardGrid] {
+                            if (guardGrid)
+                                runGuarded(guardGrid, [&] { selectNextColumn(guardGrid); });
+                        },
+                        Qt::QueuedConnection);
                 },
                 Qt::QueuedConnection);
         } else {
