@@ -1,0 +1,312 @@
+#pragma once
+
+#include "db/Database.h"
+#include "db/SqlParser.h"
+#include "db/Variant.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zunda::db {
+
+class Query;
+class UpdateSQL;
+
+// SQL text as editable lines. Any change tells the owner (a query closes and re-reads its parameters).
+class SqlLines
+{
+public:
+    void Clear();
+    void Add(const QString& line);
+    void SetText(const QString& text);   // split at line breaks
+    QString Text() const;                // lines joined with "\n"
+    int Count() const { return static_cast<int>(m_lines.size()); }
+    QString operator[](int i) const { return m_lines.at(i); }
+    void Set(int i, const QString& line);
+    const QStringList& Lines() const { return m_lines; }
+    std::function<void()> OnChange;
+
+private:
+    void changed();
+    QStringList m_lines;
+};
+
+enum class FieldType { Unknown, String, SmallInt, Integer, LargeInt, Float, Boolean, Date, DateTime, Blob };
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+
+// A named value for a statement. The data type decides how the value is written for the server.
+class Param
+{
+public:
+    explicit Param(const QString& name = {}) : m_name(name) {}
+    QString Name() const { return m_name; }
+    FieldType DataType() const { return m_type; }
+    void SetDataType(FieldType t) { m_type = t; }
+    const Variant& Value() const { return m_value; }
+    void SetValue(const Variant& v);
+    bool IsNull() const { return m_value.isNull(); }
+    bool IsBound() const { return !m_value.isEmpty(); }
+
+    void SetAsString(const QString& v);
+    void SetAsInteger(qint64 v);
+    void SetAsFloat(double v);
+    void SetAsDate(double days);
+    void SetAsDateTime(double days);
+    void SetAsBoolean(bool v);
+    void Clear(); // Null, keeping the data type
+
+    QString AsString() const { return m_value.toString(); }
+    double AsFloat() const { return m_value.toDouble(); }
+    qint64 AsInteger() const { return m_value.toInt64(); }
+
+    BoundValue bind() const;
+
+private:
+    QString m_name;
+    FieldType m_type = FieldType::Unknown;
+    Variant m_value;
+};
+
+// One column of a query, read and written on the current record.
+class Field
+{
+public:
+    QString FieldName() const { return m_name; }
+    QString DisplayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    void SetDisplayLabel(const QString& l) { m_label = l; }
+    FieldType DataType() const { return m_type; }
+    unsigned TypeOid() const { return m_oid; }
+    int Index() const { return m_index; }
+    bool IsBlob() const { return m_type == FieldType::Blob; }
+
+    bool IsNull() const { return Value().isNull(); }
+    Variant Value() const;     // current value (the edit buffer while editing)
+    Variant AsVariant() const { return Value(); }
+    Variant OldValue() const;  // value as last read or applied
+    Variant NewValue() const { return Value(); }
+    QString AsString() const;
+    qint64 AsInteger() const { return Value().toInt64(); }
+    double AsFloat() const { return Value().toDouble(); }
+    double AsDateTime() const { return IsNull() ? 0 : Value().toDateTime(); }
+    bool AsBoolean() const { return Value().toBool(); }
+    QByteArray AsBytes() const { return Value().toBytes(); }
+
+    // Writing needs the query in edit or insert state. An empty text is stored as Null.
+    void SetValue(const Variant& v);
+    void SetAsString(const QString& v) { SetValue(Variant::fromWideString(v)); }
+    void SetAsInteger(qint64 v) { SetValue(Variant::fromInt64(v)); }
+    void SetAsFloat(double v) { SetValue(Variant::fromDouble(v)); }
+    void SetAsDateTime(double days) { SetValue(Variant::fromDateTime(days)); }
+    void SetAsBoolean(bool v) { SetValue(Variant::fromBool(v)); }
+    void Clear() { SetValue(Variant::null()); }
+    bool Modified() const; // written in the current edit
+
+    QString DisplayFormat() const { return m_displayFormat; }
+    void SetDisplayFormat(const QString& f) { m_displayFormat = f; }
+    QString EditFormat() const { return m_editFormat; }
+    void SetEditFormat(const QString& f) { m_editFormat = f; }
+    QString DisplayText() const; // value through the display format
+
+    // Converts a value to this field's kind (text to number, number to text, ...).
+    Variant coerce(const Variant& v) const;
+
+private:
+    friend class Query;
+    Query* m_query = nullptr;
+    int m_index = 0;
+    QString m_name;
+    QString m_label;
+    FieldType m_type = FieldType::Unknown;
+    unsigned m_oid = 0;
+    QString m_displayFormat;
+    QString m_editFormat;
+};
+
+// Position of a record: the values of the key fields, so it outlives a reopen while the row exists.
+struct Bookmark
+{
+    QStringList fields;
+    std::vector<Variant> values;
+    int recNo = 0; // 1-based, only a hint
+    bool isNull() const { return fields.isEmpty(); }
+};
+
+// A statement's rows in memory with a current record, edited in place and written back through an
+// update object. Rows stay as the server sent them and are converted when read.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+
+    explicit Query(QObject* parent = nullptr);
+    explicit Query(const QString& databaseName, QObject* parent = nullptr);
+    ~Query() override;
+
+    // Connection: by alias (default "Data_Base"), or a database object given directly.
+    QString DatabaseName() const { return m_databaseName; }
+    void SetDatabaseName(const QString& alias);
+    void SetDatabase(Database* db) { m_database = db; }
+    Database& database() const;
+
+    SqlLines& SQL() { return m_sql; }
+    const SqlLines& SQL() const { return m_sql; }
+
+    // Parameters of the statement, named as written; matched ignoring case.
+    int ParamCount() const { return static_cast<int>(m_params.size()); }
+    Param& Params(int i) { return m_params.at(i); }
+    Param& ParamByName(const QString& name); // throws when the statement has no such parameter
+    Param* FindParam(const QString& name);
+
+    void Open();
+    void Close();
+    bool Active() const { return m_state != DataSetState::Inactive; }
+    void SetActive(bool on) { on ? Open() : Close(); }
+    int ExecSQL(); // rows affected (0 for statements that report none)
+    int RowsAffected() const { return m_rowsAffected; }
+
+    // Fields of the open statement. Names the server reports in lower case are given in upper case.
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field& Fields(int i) { return *m_fields.at(i); }
+    const Field& Fields(int i) const { return *m_fields.at(i); }
+    Field& FieldByName(const QString& name); // throws when absent
+    Field* FindField(const QString& name);
+    int fieldIndex(const QString& name) const;
+
+    // Navigation. RecNo counts from 1.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return m_rows.empty(); }
+    int RecordCount() const { return static_cast<int>(m_rows.size()); }
+    int RecNo() const { return m_rows.empty() ? 0 : m_cur + 1; }
+    void SetRecNo(int recNo);
+
+    // Finds the first record whose fields ("A;B") hold the values; makes it current and returns true.
+    // Exact matches use a hash index built on first use for that list of fields.
+    bool Locate(const QString& fields, const std::vector<Variant>& values, int options = 0);
+    bool Locate(const QString& fields, const Variant& value, int options = 0)
+    {
+        return Locate(fields, std::vector<Variant>{value}, options);
+    }
+
+    // Bookmarks hold the key fields' values: KeyFields when set, else the fields the update object's
+    // modify (or delete) statement names as OLD_..., else the first field.
+    QString KeyFields() const { return m_keyFields; }
+    void SetKeyFields(const QString& fields) { m_keyFields = fields; }
+    QStringList effectiveKeyFields() const;
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(const Bookmark& bm);
+    void GotoBookmark(const Bookmark& bm); // throws when the row is gone
+
+    // Editing.
+    DataSetState State() const { return m_state; }
+    bool Modified() const { return m_modified; }
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode(); // posts a changed edit, cancels an unchanged one
+
+    // Cached updates.
+    bool CachedUpdates() const { return m_cachedUpdates; }
+    void SetCachedUpdates(bool on);
+    UpdateSQL* UpdateObject() const { return m_updateObject; }
+    void SetUpdateObject(UpdateSQL* u) { m_updateObject = u; }
+    bool UpdatesPending() const;
+    UpdateStatus RecordUpdateStatus() const;
+    void ApplyUpdates();  // all or nothing; the cache stays as it was when it fails
+    void CommitUpdates(); // the applied values become the old values; marks cleared
+    void CancelUpdates(); // old values back, cached inserts gone, cached deletes back
+
+    // Events.
+    using Event = std::function<void(Query&)>;
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforePost, AfterPost, BeforeDelete, AfterDelete,
+        BeforeScroll, AfterScroll, BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, BeforeCancel, AfterCancel,
+        OnNewRecord;
+
+    // Read access to any record without moving (for views). rec counts from 0.
+    Variant valueAt(int rec, int field) const;
+    Variant oldValueAt(int rec, int field) const;
+    UpdateStatus updateStatusAt(int rec) const;
+
+signals:
+    void recordsReset();            // opened, closed, rows added or removed
+    void recordChanged(int rec);    // values of one record changed (0-based)
+    void currentChanged(int rec);   // the current record moved
+
+private:
+    friend class Field;
+    friend class UpdateSQL;
+    // One record: a row of the server's result (src) until written, then its own values.
+    struct Row
+    {
+        int src = -1;   // row of the result, -1 for a record inserted here
+        double ord = 0; // original order, to put cancelled deletes back in place
+        std::unique_ptr<std::vector<Variant>> base; // values as read or applied (null: the result row)
+        std::unique_ptr<std::vector<Variant>> cur;  // values as posted to the cache (null: base)
+        UpdateStatus status = UpdateStatus::Unmodified;
+    };
+    struct Index;
+
+    void sqlChanged();
+    void rebuildParams();
+    std::vector<BoundValue> bindParams(const ParsedSql& p);
+    void requireActive() const;
+    void requireEditing() const;
+    void buildFields();
+    Variant rowValue(const Row& r, int col) const;
+    Variant rowOldValue(const Row& r, int col) const;
+    Variant fromResult(int src, int col) const;
+    std::vector<Variant> rowValues(const Row& r) const;
+    void scrolled(bool beforeDone = false);
+    void beginScroll();
+    void insertRow(bool append);
+    void invalidateIndexes();
+    QString indexKey(const std::vector<int>& cols, const std::vector<Variant>& vals, bool ci, bool* ok) const;
+    void applyOne(Row& r, UpdateKind kind, bool savepoint = true);
+
+    QString m_databaseName = QStringLiteral("Data_Base");
+    Database* m_database = nullptr;
+    SqlLines m_sql;
+    QString m_parsedFrom;
+    ParsedSql m_parsed;
+    std::vector<Param> m_params;
+
+    PgResult m_result;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex; // upper-case name → index
+    std::vector<Row> m_rows;
+    std::vector<Row> m_deleted;
+    int m_cur = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    int m_rowsAffected = 0;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<Variant> m_buffer;
+    std::vector<bool> m_bufferModified;
+    bool m_modified = false;
+    int m_insertPos = -1;
+
+    bool m_cachedUpdates = false;
+    UpdateSQL* m_updateObject = nullptr;
+    QString m_keyFields;
+    std::vector<std::unique_ptr<Index>> m_indexes;
+};
+
+} // namespace zunda::db

@@ -1,0 +1,548 @@
+#include <QtTest>
+
+#include "TestDatabase.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+#include "db/UpdateSQL.h"
+
+#include <thread>
+
+using namespace zunda::db;
+
+namespace {
+
+// A fresh database with a small item table shaped like the pH items (slaughter record and side as key).
+struct Fixture
+{
+    TestDatabase tdb;
+    std::unique_ptr<Database> db;
+
+    bool setUp()
+    {
+        if (!tdb.isValid())
+            return false;
+        tdb.exec(QStringLiteral(
+            "CREATE SCHEMA zt;"
+            "CREATE TABLE zt.item (id numeric(12) PRIMARY KEY, id_registro_abate numeric(13) NOT NULL,"
+            " banda numeric(1) NOT NULL, valor_ph numeric(4,2) CHECK (valor_ph BETWEEN 0 AND 14), nome varchar(40),"
+            " data_coleta timestamp);"
+            "INSERT INTO zt.item SELECT g, 1000 + (g + 1) / 2, 2 - g % 2, NULL, 'Item ' || g, NULL"
+            " FROM generate_series(1, 6) g;"));
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->Open(tdb.adminConninfo());
+        return true;
+    }
+
+    QString scalar(const QString& sql)
+    {
+        Query q;
+        q.SQL().Add(sql);
+        q.Open();
+        return q.Fields(0).AsString();
+    }
+};
+
+void itemQuery(Query& q, UpdateSQL& u)
+{
+    q.SQL().Add(QStringLiteral("/*PRG# 8011*/ select id, id_registro_abate, banda, valor_ph, nome, data_coleta,"));
+    q.SQL().Add(QStringLiteral("  0 selecionado from zt.item order by id"));
+    q.SetCachedUpdates(true);
+    u.ModifySQL().Add(QStringLiteral("update /*PRG# 8011*/ zt.item set id = :ID, valor_ph = :VALOR_PH, nome = :NOME,"));
+    u.ModifySQL().Add(QStringLiteral(" data_coleta = :DATA_COLETA where id = :OLD_ID"));
+    u.InsertSQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda, valor_ph, nome)"
+                                     " values (:ID, :ID_REGISTRO_ABATE, :BANDA, :VALOR_PH, :NOME)"));
+    u.DeleteSQL().Add(QStringLiteral("delete from zt.item where id = :OLD_ID"));
+    q.SetUpdateObject(&u);
+    q.Open();
+}
+
+} // namespace
+
+class TstQuery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fieldsNamesAndTypes();
+    void parameters();
+    void navigation();
+    void cachedUpdatesThroughUpdateObject();
+    void cancelUpdatesRestoresEverything();
+    void applyFailureKeepsCache();
+    void beforePostExceptionKeepsEditState();
+    void transactions();
+    void locateAndBookmarks();
+    void lostConnectionIsAnError();
+    void aliasAndThreads();
+};
+
+void TstQuery::fieldsNamesAndTypes()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    q.SQL().Add(QStringLiteral(
+        "select 1::int2 a, 2 b, 3::int8 c, 4.5::numeric d, 'ação'::varchar e, 'x'::bpchar(3) \"MiXed\","
+        " date '2024-02-29' f, timestamp '2024-02-29 13:45:00.25' g, true h, '\\x4142'::bytea i, null::text j"));
+    q.Open();
+    QCOMPARE(q.FieldCount(), 11);
+    QCOMPARE(q.Fields(0).FieldName(), QString("A"));
+    QCOMPARE(q.Fields(5).FieldName(), QString("MiXed")); // a quoted name keeps its spelling
+    QCOMPARE(&q.FieldByName("mixed"), &q.Fields(5));
+    QCOMPARE(q.FieldByName("a").DataType(), FieldType::SmallInt);
+    QCOMPARE(q.FieldByName("B").AsVariant().kind(), Variant::Kind::Integer);
+    QCOMPARE(q.FieldByName("c").DataType(), FieldType::LargeInt);
+    QCOMPARE(q.FieldByName("d").AsFloat(), 4.5);
+    QCOMPARE(q.FieldByName("e").AsString(), QString("ação"));
+    QCOMPARE(q.FieldByName("MIXED").AsString(), QString("x  "));
+    QCOMPARE(q.FieldByName("f").DataType(), FieldType::Date);
+    QCOMPARE(q.FieldByName("f").AsString(), QString("29/02/2024"));
+    QCOMPARE(q.FieldByName("g").AsDateTime(),
+             dateTimeToDouble(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 0, 250))));
+    QCOMPARE(q.FieldByName("h").AsBoolean(), true);
+    QCOMPARE(q.FieldByName("i").AsBytes(), QByteArray("AB"));
+    QVERIFY(q.FieldByName("j").IsNull());
+    QCOMPARE(q.FieldByName("j").AsInteger(), 0);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.FieldByName("nope"));
+}
+
+void TstQuery::parameters()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    // One value for a name used three times, in any letter case; types decide the text sent.
+    q.SQL().Add(QStringLiteral("select count(*) n from zt.item where id_registro_abate = :reg and (banda = :b or :B is null)"
+                               " and :REG > 0 and nome <> ':reg'"));
+    q.ParamByName("REG").SetAsFloat(1001);
+    q.ParamByName("b").Clear();
+    QCOMPARE(q.ParamCount(), 2);
+    q.Open();
+    QCOMPARE(q.FieldByName("N").AsInteger(), 2);
+    q.Close();
+    q.ParamByName("b").SetAsInteger(2);
+    q.Open();
+    QCOMPARE(q.FieldByName("n").AsInteger(), 1);
+
+    Query d;
+    d.SQL().Add(QStringLiteral("select :d::date + 1 nd, :t tt, :s || 'x' ss, :flag and true ff"));
+    d.ParamByName("d").SetAsDate(dateToDouble(QDate(2024, 2, 28)));
+    d.ParamByName("t").SetAsDateTime(dateTimeToDouble(QDateTime(QDate(2024, 3, 1), QTime(6, 30))));
+    d.ParamByName("s").SetAsString(QStringLiteral("pé"));
+    d.ParamByName("flag").SetAsBoolean(true);
+    d.Open();
+    QCOMPARE(d.FieldByName("nd").AsString(), QString("29/02/2024"));
+    QCOMPARE(d.FieldByName("tt").AsString(), QString("2024-03-01 06:30:00.000")); // untyped: echoed as text
+    QCOMPARE(d.FieldByName("ss").AsString(), QString("péx"));
+    QCOMPARE(d.FieldByName("ff").AsBoolean(), true);
+
+    Query unbound;
+    unbound.SQL().Add(QStringLiteral("select :never"));
+    try {
+        unbound.Open();
+        QFAIL("an unbound parameter must not reach the server");
+    } catch (const DatabaseError& e) {
+        QVERIFY(e.text().contains("never"));
+    }
+    // ExecSQL reports rows affected; statements run in autocommit outside transactions.
+    Query u;
+    u.SQL().Add(QStringLiteral("update zt.item set nome = :n where banda = :b"));
+    u.ParamByName("n").SetAsString(QStringLiteral("Lado A"));
+    u.ParamByName("b").SetAsInteger(1);
+    QCOMPARE(u.ExecSQL(), 3);
+    QCOMPARE(f.scalar("select count(*) from zt.item where nome = 'Lado A'"), QString("3"));
+}
+
+void TstQuery::navigation()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    int scrolls = 0;
+    q.AfterScroll = [&](Query&) { ++scrolls; };
+    q.SQL().Add(QStringLiteral("select id from zt.item order by id"));
+    q.Open();
+    QCOMPARE(scrolls, 1);
+    QVERIFY(q.Bof());
+    QVERIFY(!q.Eof());
+    QCOMPARE(q.RecordCount(), 6);
+    int seen = 0;
+    while (!q.Eof()) {
+        ++seen;
+        q.Next();
+    }
+    QCOMPARE(seen, 6);
+    QCOMPARE(q.RecNo(), 6);
+    q.Prior();
+    QCOMPARE(q.FieldByName("id").AsInteger(), 5);
+    QCOMPARE(q.MoveBy(-10), -4);
+    QVERIFY(q.Bof());
+    q.Last();
+    QVERIFY(q.Eof());
+    q.SetRecNo(3);
+    QCOMPARE(q.FieldByName("id").AsInteger(), 3);
+    q.Close();
+    q.SQL().Clear();
+    q.SQL().Add(QStringLiteral("select id from zt.item where false"));
+    q.Open();
+    QVERIFY(q.Eof() && q.Bof() && q.IsEmpty());
+    QCOMPARE(q.RecNo(), 0);
+}
+
+void TstQuery::cachedUpdatesThroughUpdateObject()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    UpdateSQL u;
+    itemQuery(q, u);
+    int afterPost = 0;
+    q.AfterPost = [&](Query&) { ++afterPost; };
+
+    // A computed column is editable in the cache and never written.
+    q.Edit();
+    q.FieldByName("SELECIONADO").SetAsInteger(1);
+    q.FieldByName("valor_ph").SetAsFloat(5.81);
+    QCOMPARE(q.FieldByName("valor_ph").OldValue().isNull(), true);
+    q.Post();
+    QCOMPARE(afterPost, 1);
+    QVERIFY(q.UpdatesPending());
+    QCOMPARE(q.RecordUpdateStatus(), UpdateStatus::Modified);
+    QCOMPARE(f.scalar("select coalesce(valor_ph::text, 'null') from zt.item where id = 1"), QString("null"));
+
+    // Changing the key itself: the statement finds the row by its old id.
+    q.Next();
+    q.Edit();
+    q.FieldByName("ID").SetAsInteger(200);
+    q.FieldByName("data_coleta").SetAsDateTime(dateTimeToDouble(QDateTime(QDate(2024, 5, 2), QTime(7, 15))));
+    q.Post();
+
+    // A cached insert and a cached delete.
+    q.Append();
+    q.FieldByName("id").SetAsInteger(7);
+    q.FieldByName("id_registro_abate").SetAsInteger(1004);
+    q.FieldByName("banda").SetAsInteger(1);
+    q.FieldByName("nome").SetAsString(QStringLiteral("Novo"));
+    q.Post();
+    QCOMPARE(q.RecordCount(), 7);
+    QVERIFY(q.Locate("ID", 6));
+    q.Delete();
+    QCOMPARE(q.RecordCount(), 6);
+    QCOMPARE(f.scalar("select count(*) from zt.item"), QString("6"));
+
+    q.ApplyUpdates();
+    QCOMPARE(f.scalar("select valor_ph from zt.item where id = 1"), QString("5.81"));
+    QCOMPARE(f.scalar("select data_coleta from zt.item where id = 200"), QString("02/05/2024 07:15:00"));
+    QCOMPARE(f.scalar("select count(*) from zt.item where id in (2, 6)"), QString("0"));
+    QCOMPARE(f.scalar("select nome from zt.item where id = 7"), QString("Novo"));
+    q.CommitUpdates();
+    QVERIFY(!q.UpdatesPending());
+    QVERIFY(q.Locate("id", 200));
+    QCOMPARE(q.FieldByName("id").OldValue().toInt(), 200); // applied values are the old values now
+    QVERIFY(q.Locate("id", 1));
+    QCOMPARE(q.FieldByName("selecionado").AsInteger(), 1);
+
+    // Without cached updates a post is written at once through the update object.
+    Query direct;
+    UpdateSQL du;
+    direct.SQL().Add(QStringLiteral("select id, nome from zt.item where id = 3"));
+    du.ModifySQL().Add(QStringLiteral("update zt.item set nome = :NOME where id = :OLD_ID"));
+    direct.SetUpdateObject(&du);
+    direct.Open();
+    direct.Edit();
+    direct.FieldByName("nome").SetAsString(QStringLiteral("Já"));
+    direct.Post();
+    QCOMPARE(f.scalar("select nome from zt.item where id = 3"), QString("Já"));
+    // An update that finds no row is an error, not a silent success.
+    f.tdb.exec(QStringLiteral("delete from zt.item where id = 3"));
+    direct.Edit();
+    direct.FieldByName("nome").SetAsString(QStringLiteral("Sumiu"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, direct.Post());
+    QCOMPARE(direct.State(), DataSetState::Edit);
+}
+
+void TstQuery::cancelUpdatesRestoresEverything()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    UpdateSQL u;
+    itemQuery(q, u);
+    q.Edit();
+    q.FieldByName("nome").SetAsString(QStringLiteral("mudado"));
+    q.Post();
+    q.SetRecNo(3);
+    q.Delete();
+    q.SetRecNo(5);
+    q.Delete();
+    q.Insert();
+    q.FieldByName("id").SetAsInteger(50);
+    q.Post();
+    q.Last();
+    q.Edit();
+    q.FieldByName("selecionado").SetAsInteger(1);
+    q.Post();
+    QCOMPARE(q.RecordCount(), 5);
+
+    q.CancelUpdates();
+    QVERIFY(!q.UpdatesPending());
+    QCOMPARE(q.RecordCount(), 6);
+    QStringList ids;
+    for (q.First(); !q.Eof(); q.Next()) {
+        ids << q.FieldByName("id").AsString();
+        QCOMPARE(q.FieldByName("selecionado").AsInteger(), 0);
+    }
+    QCOMPARE(ids, QStringList({"1", "2", "3", "4", "5", "6"}));
+    q.First();
+    QCOMPARE(q.FieldByName("nome").AsString(), QString("Item 1"));
+    QCOMPARE(f.scalar("select count(*) from zt.item where nome like 'Item%'"), QString("6"));
+}
+
+void TstQuery::applyFailureKeepsCache()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    UpdateSQL u;
+    itemQuery(q, u);
+    q.Edit();
+    q.FieldByName("valor_ph").SetAsFloat(6.1);
+    q.Post();
+    q.Next();
+    q.Edit();
+    q.FieldByName("valor_ph").SetAsFloat(15); // outside the check constraint
+    q.Post();
+    try {
+        q.ApplyUpdates();
+        QFAIL("the check constraint must refuse 15");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.sqlState(), QString("23514"));
+        QCOMPARE(e.tag(), QString("/*PRG# 8011*/"));
+        QVERIFY(!e.message().isEmpty());
+    }
+    // Nothing reached the table, not even the good row, and the cache is whole.
+    QCOMPARE(f.scalar("select count(valor_ph) from zt.item"), QString("0"));
+    QVERIFY(q.UpdatesPending());
+    QVERIFY(!f.db->InTransaction());
+    q.Edit();
+    q.FieldByName("valor_ph").SetAsFloat(5.9);
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    QCOMPARE(f.scalar("select string_agg(valor_ph::text, ',' order by id) from zt.item"), QString("6.10,5.90"));
+
+    // Inside the caller's transaction a failed apply leaves that transaction usable.
+    f.db->StartTransaction();
+    q.First();
+    q.Edit();
+    q.FieldByName("valor_ph").SetAsFloat(-1);
+    q.Post();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.ApplyUpdates());
+    QVERIFY(f.db->InTransaction());
+    q.CancelUpdates();
+    Query w;
+    w.SQL().Add(QStringLiteral("update zt.item set nome = 'ok' where id = 1"));
+    w.ExecSQL();
+    f.db->Commit();
+    QCOMPARE(f.scalar("select nome from zt.item where id = 1"), QString("ok"));
+}
+
+void TstQuery::beforePostExceptionKeepsEditState()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    UpdateSQL u;
+    itemQuery(q, u);
+    bool refuse = true;
+    q.BeforePost = [&](Query& self) {
+        if (refuse && self.FieldByName("valor_ph").AsFloat() > 7)
+            throw std::runtime_error("pH alto");
+    };
+    q.Edit();
+    q.FieldByName("valor_ph").SetAsFloat(7.5);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, q.Post());
+    QCOMPARE(q.State(), DataSetState::Edit);
+    QCOMPARE(q.FieldByName("valor_ph").AsFloat(), 7.5);
+    QVERIFY(!q.UpdatesPending() || q.RecordUpdateStatus() == UpdateStatus::Unmodified);
+    refuse = false;
+    q.Post();
+    QCOMPARE(q.State(), DataSetState::Browse);
+    QCOMPARE(q.RecordUpdateStatus(), UpdateStatus::Modified);
+    // Moving away from a changed record posts it; an unchanged one is simply left.
+    q.Next();
+    q.Edit();
+    q.FieldByName("nome").SetAsString(QStringLiteral("auto"));
+    q.Next();
+    QCOMPARE(q.State(), DataSetState::Browse);
+    q.Prior();
+    QCOMPARE(q.FieldByName("nome").AsString(), QString("auto"));
+    // Writing outside edit state is refused.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.FieldByName("nome").SetAsString(QStringLiteral("x")));
+}
+
+void TstQuery::transactions()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Database& db = *f.db;
+    QVERIFY(!db.InTransaction());
+    db.StartTransaction();
+    QVERIFY(db.InTransaction());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.StartTransaction());
+    Query w;
+    w.SQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (:id, 1, 1)"));
+    w.ParamByName("id").SetAsInteger(100);
+    w.ExecSQL();
+    // A failing statement inside the transaction undoes only itself.
+    w.ParamByName("id").SetAsInteger(100);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, w.ExecSQL());
+    QVERIFY(db.InTransaction());
+    w.ParamByName("id").SetAsInteger(101);
+    w.ExecSQL();
+    db.Commit();
+    QVERIFY(!db.InTransaction());
+    QCOMPARE(f.scalar("select count(*) from zt.item where id >= 100"), QString("2"));
+
+    // A guard starts a transaction only when none is open and rolls back unless committed.
+    {
+        TransactionGuard g(db);
+        QVERIFY(g.startedHere());
+        w.ParamByName("id").SetAsInteger(102);
+        w.ExecSQL();
+    }
+    QCOMPARE(f.scalar("select count(*) from zt.item where id = 102"), QString("0"));
+    db.StartTransaction();
+    {
+        TransactionGuard g(db);
+        QVERIFY(!g.startedHere());
+        w.ParamByName("id").SetAsInteger(103);
+        w.ExecSQL();
+        g.commit(); // commits whatever transaction is open
+    }
+    QVERIFY(!db.InTransaction());
+    QCOMPARE(f.scalar("select count(*) from zt.item where id = 103"), QString("1"));
+
+    // A transaction the server already failed does not commit quietly.
+    db.StartTransaction();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.ExecRaw("select 1/0"));
+    try {
+        db.Commit();
+        QFAIL("a failed transaction must not report success");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.sqlState(), QString("25P02"));
+    }
+    QVERIFY(!db.InTransaction());
+    // Rollback and Commit with nothing open do nothing.
+    db.Rollback();
+    db.Commit();
+}
+
+void TstQuery::locateAndBookmarks()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query q;
+    UpdateSQL u;
+    itemQuery(q, u);
+    QVERIFY(q.Locate("ID_REGISTRO_ABATE;BANDA", {Variant(1002), Variant(2)}));
+    QCOMPARE(q.FieldByName("id").AsInteger(), 4);
+    QVERIFY(q.Locate("id_registro_abate;banda", {Variant("1003"), Variant(1.0)})); // text and float find numbers
+    QCOMPARE(q.FieldByName("id").AsInteger(), 5);
+    QVERIFY(!q.Locate("ID_REGISTRO_ABATE;BANDA", {Variant(1009), Variant(1)}));
+    QCOMPARE(q.FieldByName("id").AsInteger(), 5); // a failed locate does not move
+    QVERIFY(!q.Locate("nome", Variant("item 3")));
+    QVERIFY(q.Locate("nome", Variant("item 3"), Query::CaseInsensitive));
+    QCOMPARE(q.RecNo(), 3);
+    QVERIFY(q.Locate("nome", Variant("Item 6"), Query::PartialKey));
+    QVERIFY(q.Locate("NOME", Variant("ITEM"), Query::PartialKey | Query::CaseInsensitive));
+    QCOMPARE(q.RecNo(), 1);
+    // A post that changes a located field is seen by the next locate.
+    q.Edit();
+    q.FieldByName("banda").SetAsInteger(9);
+    q.Post();
+    QVERIFY(q.Locate("ID_REGISTRO_ABATE;BANDA", {Variant(1001), Variant(9)}));
+    q.CancelUpdates();
+
+    // Bookmarks are the key values (the update object's OLD_ field) and survive a reopen.
+    q.SetRecNo(4);
+    const Bookmark bm = q.GetBookmark();
+    QCOMPARE(bm.fields, QStringList{"ID"});
+    q.Close();
+    f.tdb.exec(QStringLiteral("delete from zt.item where id = 1"));
+    q.Open();
+    QVERIFY(q.BookmarkValid(bm));
+    q.GotoBookmark(bm);
+    QCOMPARE(q.FieldByName("id").AsInteger(), 4);
+    QCOMPARE(q.RecNo(), 3);
+    q.Close();
+    f.tdb.exec(QStringLiteral("delete from zt.item where id = 4"));
+    q.Open();
+    QVERIFY(!q.BookmarkValid(bm));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.GotoBookmark(bm));
+}
+
+void TstQuery::lostConnectionIsAnError()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    const QString pid = f.scalar("select pg_backend_pid()");
+    f.tdb.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    Query q;
+    q.SQL().Add(QStringLiteral("/*PRG# 8010*/ select 1"));
+    try {
+        q.Open();
+        QFAIL("a terminated session must raise");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.isConnectionLost(), qPrintable(e.sqlState() + " " + e.text()));
+        QVERIFY(!e.text().isEmpty());
+        QCOMPARE(e.tag(), QString("/*PRG# 8010*/"));
+    }
+    QVERIFY(!f.db->Connected());
+    QVERIFY(!f.db->InTransaction());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.Open()); // again: an error, not a hang
+}
+
+void TstQuery::aliasAndThreads()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    QCOMPARE(Database::FindDatabase("data_base"), f.db.get());
+    QCOMPARE(Database::FindDatabase("DATA_BASE"), f.db.get());
+    QCOMPARE(Database::FindDatabase("other"), nullptr);
+    Query q(QStringLiteral("Data_base"));
+    q.SQL().Add(QStringLiteral("select 1 x"));
+    q.Open();
+    QCOMPARE(q.FieldByName("x").AsInteger(), 1);
+
+    // Two threads share the connection; the lock keeps their statements and transactions apart.
+    std::atomic<int> failures{0};
+    auto worker = [&](int base) {
+        try {
+            for (int i = 0; i < 100; ++i) {
+                TransactionGuard g(*f.db);
+                Query w;
+                w.SQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (:id, 1, 1)"));
+                w.ParamByName("id").SetAsInteger(base + i);
+                w.ExecSQL();
+                Query r;
+                r.SQL().Add(QStringLiteral("select count(*) n from zt.item where id = :id"));
+                r.ParamByName("id").SetAsInteger(base + i);
+                r.Open();
+                if (r.FieldByName("n").AsInteger() != 1)
+                    ++failures;
+                g.commit();
+            }
+        } catch (const std::exception&) {
+            ++failures;
+        }
+    };
+    std::thread a(worker, 1000), b(worker, 2000);
+    a.join();
+    b.join();
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(f.scalar("select count(*) from zt.item where id >= 1000"), QString("200"));
+}
+
+QTEST_GUILESS_MAIN(TstQuery)
+#include "tst_Query.moc"
