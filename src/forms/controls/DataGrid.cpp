@@ -10,7 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include "forms/ExceptionGuard.h"
-#include "forms/controls/FormatFloat.h"
+#include "db/FormatFloat.h"
 
 namespace zunda {
 
@@ -373,7 +373,7 @@ QVariant DataGridModel::data(const QModelIndex& idx, int role) const
         if (raw.isNull())
             return QString();
         if (!c->displayFormat.isEmpty() && isNumber(raw))
-            return formatFloat(c->displayFormat, raw.toDouble());
+            return db::formatFloat(c->displayFormat, raw.toDouble());
         if (raw.typeId() == QMetaType::QDateTime || raw.typeId() == QMetaType::QDate) {
             const QString fmt = !c->displayFormat.isEmpty() ? c->displayFormat
                                 : (c->kind == DataGridColumn::Kind::Date || raw.typeId() == QMetaType::QDate)
@@ -600,7 +600,7 @@ QString DataGrid::footerText(int column) const
         for (int r = 0; r < m_model->rowCount(); ++r)
             value += m_model->index(r, column).data(Qt::EditRole).toDouble();
     }
-    return formatFloat(c->summaryFormat.isEmpty() ? QStringLiteral(",0") : c->summaryFormat, value);
+    return db::formatFloat(c->summaryFormat.isEmpty() ? QStringLiteral(",0") : c->summaryFormat, value);
 }
 
 bool DataGrid::hasFooter() const
