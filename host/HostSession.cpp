@@ -114,5 +114,13 @@ bool HostSession::writeSessionRows(int language, int company, QString* error)
         if (!ok)
             return false;
     }
-    return true;
+    // The host works in its company: the library's routines read it from the session.
+    const QByteArray c = QByteArray::number(company);
+    const char* params[] = {c.constData()};
+    PGresult* r = PQexecParams(m_conn, "CALL pkg_zunda.set_empresa($1)", 1, nullptr, params, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok && error)
+        *error = QStringLiteral("setting the company %1 failed: %2").arg(company).arg(QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+    PQclear(r);
+    return ok;
 }

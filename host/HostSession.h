@@ -28,7 +28,8 @@ public:
     PGconn* handle() const { return m_conn; }
 
     // The "*BDE*" rows the library reads in DBSync, in order (n_value 1, 2, ...): SERVER NAME, USER
-    // NAME, LANGUAGE, DEFAULT COMPANY. No password among them.
+    // NAME, LANGUAGE, DEFAULT COMPANY. No password among them. Then the session's company is set, as
+    // the plant's host keeps it for its own work.
     static QList<QPair<QString, QString>> sessionParameters(PGconn* conn, int language, int company);
     bool writeSessionRows(int language, int company, QString* error);
 
