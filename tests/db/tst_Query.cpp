@@ -74,6 +74,7 @@ private slots:
     void locateAndBookmarks();
     void lostConnectionIsAnError();
     void aliasAndThreads();
+    void adoptDetachAndParams();
 };
 
 void TstQuery::fieldsNamesAndTypes()
@@ -542,6 +543,44 @@ void TstQuery::aliasAndThreads()
     b.join();
     QCOMPARE(failures.load(), 0);
     QCOMPARE(f.scalar("select count(*) from zt.item where id >= 1000"), QString("200"));
+}
+
+void TstQuery::adoptDetachAndParams()
+{
+    TestDatabase tdb;
+    REQUIRE_TEST_DATABASE(tdb);
+    PGconn* host = tdb.connectAdmin();
+    QCOMPARE(PQstatus(host), CONNECTION_OK);
+    PGresult* r = PQexec(host, "SET DateStyle = 'SQL, DMY'"); // whatever style the host chose
+    PQclear(r);
+    {
+        Database db;
+        db.Adopt(host);
+        Query q;
+        q.SQL().Add(QStringLiteral("select date '2024-02-29' d"));
+        q.Open();
+        QCOMPARE(q.FieldByName("d").AsString(), QString("29/02/2024"));
+        QCOMPARE(db.Detach(), host);
+        QVERIFY(!db.Connected());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.ExecSQL());
+        db.Adopt(host);
+    } // a borrowed handle outlives the object
+    QCOMPARE(PQstatus(host), CONNECTION_OK);
+    r = PQexec(host, "select 1");
+    QCOMPARE(PQresultStatus(r), PGRES_TUPLES_OK);
+    PQclear(r);
+    PQfinish(host);
+
+    Database db(QStringLiteral("Outro"));
+    db.SetParamsText(QStringLiteral("SERVER NAME=planta\r\nUSER NAME=OPERADOR\nDEFAULT COMPANY=3\n"));
+    QCOMPARE(db.Params().size(), 3);
+    QCOMPARE(db.ParamValue(QStringLiteral("default company")), QString("3"));
+    QCOMPARE(db.ParamValue(QStringLiteral("PASSWORD")), QString());
+    int connected = 0;
+    db.AfterConnect = [&](Database&) { ++connected; };
+    db.Open(tdb.adminConninfo());
+    QCOMPARE(connected, 1);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.Open(QStringLiteral("host=/nonexistent dbname=x")));
 }
 
 QTEST_GUILESS_MAIN(TstQuery)
