@@ -44,7 +44,7 @@ QString applySection(const QString& f, double v, const FormatSettings& fs)
 {
     // Scan the placeholders.
     int intZeros = 0, decZeros = 0, decHashes = 0;
-    bool grouping = false, inDec = false, seenDigit = false;
+    bool grouping = false, inDec = false;
     int firstPh = -1, lastPh = -1;
     QChar quote;
     for (int i = 0; i < f.size(); ++i) {
@@ -62,7 +62,6 @@ QString applySection(const QString& f, double v, const FormatSettings& fs)
             if (firstPh < 0)
                 firstPh = i;
             lastPh = i;
-            seenDigit = true;
             if (inDec)
                 (c == QLatin1Char('0') ? decZeros : decHashes) += (c == QLatin1Char('0') ? 1 : 1);
             else if (c == QLatin1Char('0'))
@@ -72,7 +71,8 @@ QString applySection(const QString& f, double v, const FormatSettings& fs)
             if (firstPh < 0)
                 firstPh = i;
             lastPh = i;
-        } else if (c == QLatin1Char(',') && !inDec && seenDigit) {
+        } else if (c == QLatin1Char(',')) {
+            // Anywhere outside quotes a comma only asks for thousands separators; it is never shown.
             grouping = true;
         }
     }
@@ -112,6 +112,8 @@ QString applySection(const QString& f, double v, const FormatSettings& fs)
             quote = c;
             continue;
         }
+        if (c == QLatin1Char(','))
+            continue;
         if (i >= firstPh && i <= lastPh) {
             if (!placed) {
                 out += number;

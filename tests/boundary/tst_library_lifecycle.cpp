@@ -316,8 +316,8 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     QCOMPARE(listName, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     QVERIFY(!erroVisible);
     QCOMPARE(rows, 60);
-    // The footer's format is "Total:,0" (the comma asks for thousands grouping); the count is what matters here.
-    QVERIFY2(footer.startsWith(QStringLiteral("Total:")) && footer.endsWith(QStringLiteral("60")), qPrintable(footer));
+    // The footer's format is "Total:,0": the comma asks for thousands grouping and is never shown.
+    QCOMPARE(footer, QStringLiteral("Total:60"));
     QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")), QStringLiteral("0"));
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE usuario = 'OPERADOR' AND processado = 0")),

@@ -73,6 +73,8 @@ void TstVariant::formatFloat_data()
     QTest::newRow("pH negative section") << "0.00;(0.00)" << -5.5 << "(5,50)";
     QTest::newRow("optional decimals") << "0.##" << 2.5 << "2,5";
     QTest::newRow("minus without section") << "0.0" << -1.25 << "-1,3";
+    QTest::newRow("comma before the digits: grouping, not text") << "Total:,0" << 60.0 << "Total:60";
+    QTest::newRow("comma before the digits, thousands") << "Total:,0" << 1234567.0 << "Total:1.234.567";
 }
 
 void TstVariant::formatFloat()
