@@ -74,7 +74,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent)
     layout->setSpacing(0);
     Template_Panel1 = new QFrame(this);
     Template_Panel1->setObjectName(QStringLiteral("Template_Panel1"));
-    Template_Panel1->setFixedHeight(41);
+    Template_Panel1->setMinimumHeight(41);
+    Template_Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* pl = new QVBoxLayout(Template_Panel1);
     pl->setContentsMargins(0, 0, 0, 0);
     const auto strip = zunda::ToolBarStrip::create(Template_Panel1, pl, 41, 26);

@@ -35,9 +35,11 @@ TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
     SpeedButton2->setGlyph(style()->standardIcon(QStyle::SP_DialogOkButton));
     SpeedButton1 = new zunda::SpeedButton(QStringLiteral("SpeedButton1"), ToolBar1, 76, 25);
     SpeedButton1->setGlyph(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // With a glyph above it the caption does not fit 25 pixels: these two show the caption beside it.
-    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // 76 pixels hold the caption beside a glyph only for short captions: these two show the caption.
+    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedButton2->setFixedSize(76, 25);
+    SpeedButton1->setFixedSize(76, 25);
     ToolBar1->addWidget(SpeedButton2);
     ToolBar1->addWidget(SpeedButton1);
 

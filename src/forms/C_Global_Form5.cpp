@@ -12,7 +12,8 @@ ToolBarStrip ToolBarStrip::create(QWidget* form, QVBoxLayout* layout, int stripH
     ToolBarStrip s;
     s.Panel_ToolBar = new QFrame(form);
     s.Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    s.Panel_ToolBar->setFixedHeight(stripHeight);
+    s.Panel_ToolBar->setMinimumHeight(stripHeight);
+    s.Panel_ToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     s.Panel_ToolBar->setAutoFillBackground(true);
     QPalette white = s.Panel_ToolBar->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -31,7 +32,10 @@ ToolBarStrip ToolBarStrip::create(QWidget* form, QVBoxLayout* layout, int stripH
     s.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     s.ToolBar1->setMovable(false);
     s.ToolBar1->setFloatable(false);
-    s.ToolBar1->setFixedHeight(buttonHeight + 4);
+    QFont bold = form->font();
+    bold.setBold(true);
+    const int needed = qMax(buttonHeight, 16 + QFontMetrics(bold).height() + 10);
+    s.ToolBar1->setMinimumHeight(needed + 4);
     s.ToolBar1->setContentsMargins(0, 0, 0, 0);
     s.ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
     v->addWidget(s.ToolBar1);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
@@ -99,6 +100,8 @@ void LanguageDispatcher::SetActiveLanguage(int language)
         }
     }
     emit languageChanged(language);
+    // Every form shows the new language when the call returns, not at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 } // namespace zunda

@@ -126,12 +126,14 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
     if (!p.begin(&printer))
         throw std::runtime_error(tr("Não foi possível iniciar a impressão.").toStdString());
 
-    // Work in tenths of a millimetre so the layout is the same on any printer resolution.
+    // Lengths are given in tenths of a millimetre and converted to the printer's pixels, so the layout is
+    // the same at any resolution; fonts are in points and follow the resolution by themselves.
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double scale = printer.resolution() / 254.0;
-    p.scale(scale, scale);
-    const double W = page.width() / scale;
-    const double H = page.height() / scale;
+    const double px = printer.resolution() / 254.0;
+    auto R = [px](double x, double y, double w, double h) { return QRectF(x * px, y * px, w * px, h * px); };
+    auto P = [px](double x, double y) { return QPointF(x * px, y * px); };
+    const double W = page.width() / px;
+    const double H = page.height() / px;
 
     QFont title(QStringLiteral("Sans Serif"), 14, QFont::Bold);
     QFont label(QStringLiteral("Sans Serif"), 9, QFont::Bold);
@@ -146,7 +148,7 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         QString caption;
         double width; // tenths of a millimetre
     };
-    const Col cols[] = {{"CODIGO_EMPRESA", tr("Empresa"), 150},  {"ESPECIE", tr("Espécie"), 220},
+    const Col cols[] = {{"CODIGO_EMPRESA", tr("Empresa"), 180},  {"ESPECIE", tr("Espécie"), 220},
                         {"DATA", tr("Data"), 190},              {"CHAVE", tr("Chave"), 280},
                         {"DOCUMENTO", tr("Documento"), 250},    {"DESCRICAO_ERRO", tr("Descrição"), 0}};
     double used = 0;
@@ -162,33 +164,33 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         ++pageNo;
         y = 0;
         p.setFont(title);
-        p.drawText(QRectF(0, y, W, 70), Qt::AlignHCenter | Qt::AlignVCenter, tr("Relação Inconsistências Contabilização"));
+        p.drawText(R(0, y, W, 70), Qt::AlignHCenter | Qt::AlignVCenter, tr("Relação Inconsistências Contabilização"));
         y += 80;
         p.setFont(label);
-        p.drawText(QRectF(0, y, 180, 45), Qt::AlignLeft | Qt::AlignVCenter, tr("Empresa:"));
+        p.drawText(R(0, y, 180, 45), Qt::AlignLeft | Qt::AlignVCenter, tr("Empresa:"));
         p.setFont(body);
-        p.drawText(QRectF(180, y, W - 180, 45), Qt::AlignLeft | Qt::AlignVCenter, pplbEmpresa);
+        p.drawText(R(180, y, W - 180, 45), Qt::AlignLeft | Qt::AlignVCenter, pplbEmpresa);
         y += 45;
         p.setFont(label);
-        p.drawText(QRectF(0, y, 180, 45), Qt::AlignLeft | Qt::AlignVCenter, tr("Período:"));
+        p.drawText(R(0, y, 180, 45), Qt::AlignLeft | Qt::AlignVCenter, tr("Período:"));
         p.setFont(body);
-        p.drawText(QRectF(180, y, W - 180, 45), Qt::AlignLeft | Qt::AlignVCenter, pplbPeriodo);
+        p.drawText(R(180, y, W - 180, 45), Qt::AlignLeft | Qt::AlignVCenter, pplbPeriodo);
         y += 60;
         p.setFont(label);
         double x = 0;
         for (const Col& c : cols) {
             const double w = c.width > 0 ? c.width : lastWidth;
-            p.drawText(QRectF(x, y, w, 45), Qt::AlignLeft | Qt::AlignVCenter, c.caption);
+            p.drawText(R(x, y, w, 45), Qt::AlignLeft | Qt::AlignVCenter, c.caption);
             x += w;
         }
         y += 45;
-        p.drawLine(QPointF(0, y), QPointF(W, y));
+        p.drawLine(P(0, y), P(W, y));
         y += 10;
     };
     auto footer = [&] {
         p.setFont(small);
-        p.drawLine(QPointF(0, footerTop), QPointF(W, footerTop));
-        const QRectF r(0, footerTop + 5, W, 50);
+        p.drawLine(P(0, footerTop), P(W, footerTop));
+        const QRectF r = R(0, footerTop + 5, W, 50);
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zunda - Sistemas Corporativos - RB"));
         p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, tr("Emissão:") + QLatin1Char(' ') + emissao);
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, tr("Pag.:") + QLatin1Char(' ') + QString::number(pageNo));
@@ -209,8 +211,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
             else
                 texts << v.toString();
         }
-        const QRectF descr = p.boundingRect(QRectF(0, 0, lastWidth - 10, 10000), Qt::TextWordWrap, texts.last());
-        const double rowH = std::max(40.0, descr.height() + 8);
+        const QRectF descr = p.boundingRect(R(0, 0, lastWidth - 10, 10000), Qt::TextWordWrap, texts.last());
+        const double rowH = std::max(40.0, descr.height() / px + 8);
         if (y + rowH > footerTop - 10) {
             footer();
             printer.newPage();
@@ -220,7 +222,7 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         double x = 0;
         for (int i = 0; i < texts.size(); ++i) {
             const double w = cols[i].width > 0 ? cols[i].width : lastWidth;
-            p.drawText(QRectF(x, y + 4, w - 10, rowH - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.at(i));
+            p.drawText(R(x, y + 4, w - 10, rowH - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.at(i));
             x += w;
         }
         y += rowH;

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,8 +20,12 @@ inline void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 50
         if ((w && w != except && w->isVisible()) || *elapsed > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            if (w && w != except)
+            if (w && w != except) {
                 action(w);
+                // A failed check returns early: never leave a modal loop running, end the test instead.
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && QTest::currentTestFailed())
+                    d->done(QDialog::Rejected);
+            }
         }
     });
     timer->start(20);

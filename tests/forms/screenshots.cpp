@@ -12,7 +12,10 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include "forms/C_DetailGrid5.h"
+#include "forms/C_EntryGrid5.h"
 #include "forms/C_Filter5.h"
+#include "forms/ExceptionGuard.h"
 #include "forms/C_Form5.h"
 #include "forms/FormsTranslation.h"
 #include "forms/NumEdit.h"
@@ -100,6 +103,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(out);
+    // No database here: the list form cannot read its rights; say so on the console, not in a box.
+    zunda::setErrorPresenter([](QObject*, const std::exception& e) { qWarning("%s", e.what()); });
 
     const QList<QPair<QString, Factory>> forms = {
         {"TF_Single_Form5", [] { return std::make_unique<TF_Single_Form5>(); }},
@@ -143,6 +148,8 @@ int main(int argc, char** argv)
              lay->addStretch();
              return std::unique_ptr<QWidget>(std::move(w));
          }},
+        {"TF_EntryGrid5", [] { return std::make_unique<TF_EntryGrid5>(); }},
+        {"TF_DetailGrid5", [] { return std::make_unique<TF_DetailGrid5>(); }},
         {"DataGrid", [] { return gridWindow(false); }},
         {"DataGridBanded", [] { return gridWindow(true); }},
     };

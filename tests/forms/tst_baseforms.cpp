@@ -7,7 +7,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QTranslator>
+
+#include "forms/C_DetailGrid5.h"
+#include "forms/C_EntryGrid5.h"
 #include "forms/C_Filter5.h"
+#include "forms/FormsTranslation.h"
 #include "forms/C_Form5.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/NumEdit.h"
@@ -94,6 +99,8 @@ private slots:
     void guardSwallowsAbortAndPresentsErrors();
     void handlerExceptionReachesPresenter();
     void namedComponents();
+    void retranslatesOnLanguageChange_data();
+    void retranslatesOnLanguageChange();
 };
 
 void TestBaseForms::enterConventions_data()
@@ -254,6 +261,7 @@ void TestBaseForms::guardSwallowsAbortAndPresentsErrors()
     QCOMPARE(shown.size(), 2);
     // A presenter that fails itself never lets the exception out.
     setErrorPresenter([](QObject*, const std::exception&) { throw std::runtime_error("presenter down"); });
+    QTest::ignoreMessage(QtCriticalMsg, "error while presenting an error: presenter down");
     QVERIFY(!runGuarded(&sender, [] { throw std::runtime_error("x"); }));
 }
 
@@ -287,6 +295,38 @@ void TestBaseForms::namedComponents()
     QCOMPARE(filter.SpeedButton1->text(), QString("&Cancela"));
     QCOMPARE(filter.SpeedButton1->size(), QSize(76, 25));
     QCOMPARE(filter.windowTitle(), QString("Filter5"));
+}
+
+void TestBaseForms::retranslatesOnLanguageChange_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("sair");
+    QTest::addColumn<QString>("novo");
+    QTest::addColumn<QString>("ids0");
+    QTest::newRow("Spanish") << "es" << "&Salir" << "&Nuevo" << "Desea borrar el registro?";
+    QTest::newRow("English") << "en" << "E&xit" << "&New" << "Do you delete record?";
+}
+
+void TestBaseForms::retranslatesOnLanguageChange()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, sair);
+    QFETCH(QString, novo);
+    QFETCH(QString, ids0);
+    TF_EntryGrid5 list;
+    TF_DetailGrid5 detail;
+    TFilter5 dialog;
+    QTranslator t;
+    QVERIFY(loadFormsTranslation(t, lang));
+    QCoreApplication::installTranslator(&t);
+    QTRY_COMPARE(list.B_Sair->text(), sair); // the language change is a posted event
+    QCOMPARE(list.B_Novo->text(), novo);
+    QCOMPARE(detail.B_Sair->text(), sair);
+    QCOMPARE(detail.IDS_0(), ids0);
+    QVERIFY(dialog.SpeedButton1->text() != QString("&Cancela") || lang == "es");
+    QCoreApplication::removeTranslator(&t);
+    QTRY_COMPARE(list.B_Sair->text(), QString("&Sair"));
+    QCOMPARE(detail.IDS_1(), QString("Dados alterados. Deseja gravar o registro?"));
 }
 
 QTEST_MAIN(TestBaseForms)

@@ -600,7 +600,12 @@ QString DataGrid::footerText(int column) const
         for (int r = 0; r < m_model->rowCount(); ++r)
             value += m_model->index(r, column).data(Qt::EditRole).toDouble();
     }
-    return db::formatFloat(c->summaryFormat.isEmpty() ? QStringLiteral(",0") : c->summaryFormat, value);
+    // A summary format is literal text followed by a number pattern ("Total:,0").
+    const QString fmt = c->summaryFormat.isEmpty() ? QStringLiteral(",0") : c->summaryFormat;
+    int start = fmt.size();
+    while (start > 0 && QStringLiteral("0#,.").contains(fmt[start - 1]))
+        --start;
+    return fmt.left(start) + db::formatFloat(fmt.mid(start).isEmpty() ? QStringLiteral("0") : fmt.mid(start), value);
 }
 
 bool DataGrid::hasFooter() const

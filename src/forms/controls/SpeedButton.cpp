@@ -9,11 +9,12 @@ SpeedButton::SpeedButton(const QString& objectName, QWidget* parent, int width, 
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setFixedSize(width, height);
     setIconSize(QSize(16, 16));
     QFont f = font();
     f.setBold(true);
     setFont(f);
+    // The nominal height (pixels) grows when glyph and caption would not fit the fonts of this machine.
+    setFixedSize(width, qMax(height, iconSize().height() + fontMetrics().height() + 10));
     QPalette p = palette();
     p.setColor(QPalette::ButtonText, QColor(0, 0, 128)); // navy
     p.setColor(QPalette::WindowText, QColor(0, 0, 128));
