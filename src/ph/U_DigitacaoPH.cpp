@@ -284,9 +284,6 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
     hideButton(B_Novo);
     hideButton(B_Exclui);
     hideButton(B_Localiza);
-    B_Altera->setFixedWidth(127);
-    B_Filtro->setFixedWidth(146);
-    B_Print->setFixedWidth(169);
     Novo1->setVisible(false);
     Exclui1->setVisible(false);
     Filtro1->setVisible(false);
@@ -355,13 +352,19 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         auto* camara = col("DESCRICAO_CAMARA", 0);
         camara->focusable = false;
         camara->width = 260;
-        col("DATA_FECHAMENTO_CAMARA", 1)->kind = zunda::DataGridColumn::Kind::DateTime;
-        col("SEQUENCIA_FECHAMENTO", 1);
+        auto* fechamento = col("DATA_FECHAMENTO_CAMARA", 1);
+        fechamento->kind = zunda::DataGridColumn::Kind::DateTime;
+        fechamento->width = 150;
+        col("SEQUENCIA_FECHAMENTO", 1)->width = 90;
         auto* abertura = col("DATA_ABERTURA_CAMARA", 2);
         abertura->kind = zunda::DataGridColumn::Kind::DateTime;
         abertura->focusable = false;
-        col("SEQUENCIA_ABERTURA", 2)->focusable = false;
+        abertura->width = 150;
+        auto* seqAbertura = col("SEQUENCIA_ABERTURA", 2);
+        seqAbertura->focusable = false;
+        seqAbertura->width = 90;
         auto* imprimir = col("IMPRIMIR", 3);
+        imprimir->width = 80;
         imprimir->kind = zunda::DataGridColumn::Kind::Check;
         imprimir->readOnly = false;
         imprimir->alignment = Qt::AlignCenter;
@@ -371,6 +374,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
             lib->readOnly = false;
             lib->postOnChange = true;
             lib->visible = false;
+            lib->width = 80;
         }
         auto* id = col("ID_HISTORICO_ABERTURA_CAMARA", 0);
         id->visible = false;
@@ -449,6 +453,13 @@ void TF_DigitacaoPH::retranslateUi()
     B_Print->setText(tr("&Imprimir Planilha Preenchida"));
     B_Print->setToolTip(tr("Imprime Planilha Preenchida"));
     B_Pesquisa_Principal->setText(tr("Pesqui&sa"));
+    // Widths in pixels as laid out for the plant's screens, wider where this machine's font needs it.
+    const auto largura = [](QToolButton* b, int pixels) {
+        b->setFixedWidth(qMax(pixels, b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 16));
+    };
+    largura(B_Altera, 127);
+    largura(B_Filtro, 146);
+    largura(B_Print, 169);
     Label1->setText(tr("Linha Produção"));
     Label2->setText(tr("Data do Abate"));
     b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
