@@ -521,7 +521,9 @@ void TF_DigitacaoPH::B_LocalizaClick()
     m_localizando = true;
     const auto reset = qScopeGuard([this] { m_localizando = false; });
 
-    TF_EntryGrid5::B_LocalizaClick();
+    // While the operator types a date the edit keeps the focus: each complete date typed is a change.
+    if (!(m_mudandoData && cxDateEdit1->hasFocus()))
+        TF_EntryGrid5::B_LocalizaClick();
     const double linha = linhaEscolhida();
     const double data = dataEscolhida();
     executaRotina(QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_historico_abertura_camara("
@@ -560,6 +562,8 @@ void TF_DigitacaoPH::DBLookupComboBox1CloseUp()
 
 void TF_DigitacaoPH::cxDateEdit1PropertiesChange()
 {
+    m_mudandoData = true;
+    const auto reset = qScopeGuard([this] { m_mudandoData = false; });
     B_LocalizaClick();
 }
 

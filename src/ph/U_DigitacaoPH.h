@@ -95,6 +95,7 @@ private:
     void syncCurrentRow(int row);
 
     bool m_localizando = false;
+    bool m_mudandoData = false;
 };
 
 namespace zunda {

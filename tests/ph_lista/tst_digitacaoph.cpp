@@ -215,6 +215,22 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     QVERIFY(!w.B_Print->isEnabled());
     w.cxDateEdit1->setDate(w.cxDateEdit1->date().addDays(1));
     QCOMPARE(f.ids(), linha1);
+
+    // Typing a date: the list follows each complete date and the edit keeps the focus for the next
+    // keys.
+    QApplication::setActiveWindow(&w);
+    w.cxDateEdit1->setFocus();
+    QTRY_VERIFY(w.cxDateEdit1->hasFocus());
+    const int ano = w.cxDateEdit1->date().year();
+    w.cxDateEdit1->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(w.cxDateEdit1, QString::number(ano - 1));
+    QCOMPARE(w.cxDateEdit1->date().year(), ano - 1);
+    QVERIFY(f.main().IsEmpty());
+    QVERIFY(w.cxDateEdit1->hasFocus());
+    w.cxDateEdit1->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(w.cxDateEdit1, QString::number(ano));
+    QCOMPARE(f.ids(), linha1);
+    QVERIFY(w.cxDateEdit1->hasFocus());
 }
 
 void TstDigitacaoPH::semLinhaDisponivel()
