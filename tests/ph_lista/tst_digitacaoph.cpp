@@ -297,6 +297,12 @@ void TstDigitacaoPH::regraMaturacao()
         QCOMPARE(texto, mensagem);
         QCOMPARE(f.main().State(), db::DataSetState::Edit); // the row stays being edited
         QCOMPARE(gravado, QStringLiteral("0"));
+        // Closing posts the row: refused again, so the list stays open with the edit.
+        answerNextBox(&texto);
+        texto.clear();
+        QVERIFY(!f.form->close());
+        QCOMPARE(texto, mensagem);
+        QVERIFY(f.form->isVisible());
         // Putting the old value back posts without a question.
         f.main().FieldByName("MATURACAO").SetAsInteger(0);
         f.main().Post();
@@ -439,9 +445,10 @@ $$)SQL");
                            "where valor_ph is not null";
     QCOMPARE(f.value(status), QStringLiteral("EX"));
 
+    // Closing the list posts the row being edited.
     f.main().Edit();
     f.main().FieldByName("MATURACAO").SetAsInteger(1);
-    f.main().Post();
+    QVERIFY(f.form->close());
     QVERIFY(!f.main().UpdatesPending());
     QCOMPARE(f.value("select maturacao from zunda_pec.historico_abertura_camara where id_camara = 2"),
              QStringLiteral("1"));
