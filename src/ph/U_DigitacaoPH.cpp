@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -574,7 +575,9 @@ void TF_DigitacaoPH::cxDateEdit1Exit()
 
 bool TF_DigitacaoPH::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cxDateEdit1 && event->type() == QEvent::FocusOut)
+    // Opening the calendar drop-down is not leaving the edit.
+    if (watched == cxDateEdit1 && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         zunda::runGuarded(this, [this] { cxDateEdit1Exit(); });
     return TF_EntryGrid5::eventFilter(watched, event);
 }
