@@ -155,7 +155,7 @@ void TestLibZundaPH::missingListScreenIsReportedByTheErrorForm()
 {
     OperatorConnection conn(m_db);
     conn.writeSessionRows(kBaseRows);
-    LoadedLibrary lib(QStringLiteral(ZUNDA_PH_LIBRARY));
+    LoadedLibrary lib(QStringLiteral(ZUNDA_PH_SEMTELAS_LIBRARY));
     lib.DBSync(0, conn.handle(), 0);
 
     QString shownBy;
