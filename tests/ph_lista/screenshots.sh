@@ -15,8 +15,9 @@ CONNINFO="${ZUNDA_CONNINFO:-}"
 if [ -z "$CONNINFO" ]; then
     DATA="$(zunda_data_dir)"
     "$ZUNDA_ROOT/scripts/db" status >/dev/null 2>&1 || die "no database: run scripts/db start or set ZUNDA_CONNINFO"
-    PW="$(sed -n 's/^ZUNDA_SUPERVISOR_PASSWORD=//p' "$DATA/credentials")"
-    CONNINFO="host=$DATA/run dbname=zunda user=SUPERVISOR password='$PW'"
+    # The password goes through the environment, never on a command line others can read.
+    export PGPASSWORD="$(sed -n 's/^ZUNDA_SUPERVISOR_PASSWORD=//p' "$DATA/credentials")"
+    CONNINFO="host=$DATA/run dbname=zunda user=SUPERVISOR"
 fi
 mkdir -p "$OUT"
 for lang in 1:pt 2:es 3:en; do
