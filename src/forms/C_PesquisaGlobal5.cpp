@@ -31,7 +31,7 @@ zunda::db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField,
     QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") PESQUISA"), pesquisa::MarcadorWhere,
                        pesquisa::MarcadorOrderBy};
     if (!OrderField.trimmed().isEmpty())
-        linhas << QStringLiteral("ORDER BY \"%1\"").arg(OrderField.trimmed());
+        linhas << QStringLiteral("ORDER BY ") + pesquisa::colunaNoServidor(OrderField.trimmed());
     Query->SQL().SetText(linhas.join(QLatin1Char('\n')));
     abrirConsulta();
 

@@ -83,7 +83,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, 
     QStringList linhas{QStringLiteral("SELECT 0 SEL, V.* FROM ("), QStringLiteral("SELECT * FROM ("), SQL,
                        QStringLiteral(") PESQUISA) V"), pesquisa::MarcadorWhere, pesquisa::MarcadorOrderBy};
     if (!OrderField.trimmed().isEmpty())
-        linhas << QStringLiteral("ORDER BY V.\"%1\"").arg(OrderField.trimmed());
+        linhas << QStringLiteral("ORDER BY V.") + pesquisa::colunaNoServidor(OrderField.trimmed());
     Query->SQL().SetText(linhas.join(QLatin1Char('\n')));
     abrirConsulta();
 
