@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "ModalHelper.h"
 #include "TestDatabase.h"
@@ -16,6 +17,7 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/FormsTranslation.h"
 #include "forms/U_PesquisaMultiplaSelecao.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/SpeedButton.h"
@@ -70,6 +72,10 @@ void clicarTitulo(DataGrid* grid, int column)
 void naJanela(QDialog* d, std::function<void()> action)
 {
     onNextModal([d, action](QWidget*) {
+        // Keys reach the grid's and the word edit's shortcuts only in the active window.
+        d->activateWindow();
+        if (!QTest::qWaitForWindowActive(d))
+            QTest::qWarn("the lookup did not become active");
         action();
         if (d->isVisible()) {
             d->done(QDialog::Rejected);
@@ -104,6 +110,7 @@ private slots:
     void reportFiltroAtivo();
     void reportSelecaoMultiplaDuploClique();
     void global2SemConfirmacaoAutomatica();
+    void idiomaMantemOperadores();
 };
 
 void TestPesquisa::pesquisaPorPalavra_data()
@@ -146,7 +153,7 @@ void TestPesquisa::pesquisaPorPalavra()
     naJanela(&dlg, [&] {
         QCOMPARE(dlg.ComboBox1->currentText(), QString("Funcionario")); // default column 2
         QCOMPARE(dlg.ComboBox2->currentText(), QString("Contendo"));    // default operator 3
-        QVERIFY(dlg.Word_Search->hasFocus());
+        QCOMPARE(dlg.focusWidget(), dlg.Word_Search); // word search: the word edit has the focus
         pesquisar(&dlg, campo, operador, dlg.findChild<QRadioButton*>(caixa), palavra);
         if (dlg.isVisible()) {
             restantes = dlg.Query->RecordCount();
@@ -226,7 +233,7 @@ void TestPesquisa::rowidOculto()
                 visiveis << dlg.DBGrid1->column(i)->fieldName;
         for (int i = 0; i < dlg.ComboBox1->count(); ++i)
             pesquisaveis << dlg.ComboBox1->itemText(i);
-        QVERIFY(dlg.Word_Search->hasFocus()); // word search: the word edit has the focus
+        QCOMPARE(dlg.focusWidget(), dlg.Word_Search); // word search: the word edit has the focus
         dlg.DBGrid1->setFocus();
         QTest::keyClick(dlg.DBGrid1, Qt::Key_Return); // Enter in the grid = OK
     });
@@ -437,6 +444,24 @@ void TestPesquisa::global2SemConfirmacaoAutomatica()
     QVERIFY2(fx.erros.isEmpty(), qPrintable(fx.erros.join('\n')));
     QVERIFY(aberto);
     QCOMPARE(r.toString(), QString("COTA HILTON"));
+}
+
+// Switching language changes the words of the operator list, never the operator chosen.
+void TestPesquisa::idiomaMantemOperadores()
+{
+    TF_PesquisaGlobal5 dlg;
+    dlg.ComboBox2->setCurrentIndex(2);
+    QCOMPARE(dlg.operador(), pesquisa::Operador::Contendo);
+    QTranslator es;
+    QVERIFY(loadFormsTranslation(es, "es"));
+    QCoreApplication::installTranslator(&es);
+    QTRY_COMPARE(dlg.ComboBox2->currentText(), QString("Contiene"));
+    QCOMPARE(dlg.operador(), pesquisa::Operador::Contendo);
+    QCOMPARE(dlg.B_Cancela->text(), QString("&Cancela"));
+    QCOMPARE(dlg.RadioIdentico->text(), QString::fromUtf8("&Idéntico"));
+    QCoreApplication::removeTranslator(&es);
+    QTRY_COMPARE(dlg.ComboBox2->currentText(), QString("Contendo"));
+    QCOMPARE(dlg.ComboBox2->count(), 9);
 }
 
 QTEST_MAIN(TestPesquisa)
