@@ -72,7 +72,7 @@ PesquisaBase::PesquisaBase(const QString& objectName, QWidget* parent) : QDialog
     m_acaoLocaliza = ToolBar1->addWidget(B_Localiza);
     m_acaoTabela = ToolBar1->addWidget(B_Tabela);
     m_acaoTabela->setVisible(false); // not used
-    B_Localiza->setEnabled(false);                    // until a word is typed
+    B_Localiza->setEnabled(false);   // until a word is typed
 
     Panel_Pesquisa = new QFrame(this);
     Panel_Pesquisa->setObjectName(QStringLiteral("Panel_Pesquisa"));
@@ -189,8 +189,9 @@ PesquisaBase::~PesquisaBase() = default;
 
 QList<Operador> PesquisaBase::operadores() const
 {
-    return {Operador::Iniciado,   Operador::Finalizado, Operador::Contendo, Operador::Igual,    Operador::Menor,
-            Operador::MenorIgual, Operador::Maior,      Operador::MaiorIgual, Operador::Diferente};
+    return {Operador::Iniciado, Operador::Finalizado, Operador::Contendo,
+            Operador::Igual,    Operador::Menor,      Operador::MenorIgual,
+            Operador::Maior,    Operador::MaiorIgual, Operador::Diferente};
 }
 
 QString PesquisaBase::operadorTexto(Operador op) const
@@ -318,7 +319,8 @@ void PesquisaBase::colunasPorCampo(bool ocultaRowId)
             c->width = -1;
         }
         c->readOnly = true;
-        c->visible = i < n && !(ocultaRowId && campo.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0);
+        c->visible =
+            i < n && !(ocultaRowId && campo.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0);
     }
     DBGrid1->applyColumns();
     if (mudou)
@@ -327,7 +329,8 @@ void PesquisaBase::colunasPorCampo(bool ocultaRowId)
 
 void PesquisaBase::criarColunasFixas()
 {
-    DataGridColumn* sel = DBGrid1->addColumn(QStringLiteral("grdColunSelecionado"), QStringLiteral("SEL"), QString());
+    DataGridColumn* sel =
+        DBGrid1->addColumn(QStringLiteral("grdColunSelecionado"), QStringLiteral("SEL"), QString());
     sel->kind = DataGridColumn::Kind::Check;
     sel->checkedValue = 1;
     sel->uncheckedValue = 0;
@@ -339,8 +342,10 @@ void PesquisaBase::vincularColunasFixas(int deslocamento)
 {
     const int n = Query->FieldCount();
     if (n + deslocamento > 10)
-        throw std::runtime_error(
-            tr("A pesquisa tem %1 colunas; a grade mostra no máximo %2.").arg(n).arg(10 - deslocamento).toStdString());
+        throw std::runtime_error(tr("A pesquisa tem %1 colunas; a grade mostra no máximo %2.")
+                                     .arg(n)
+                                     .arg(10 - deslocamento)
+                                     .toStdString());
     for (int i = 0; i < 10; ++i) {
         DataGridColumn* c = DBGrid1->column(i);
         const int campo = i - deslocamento;
@@ -375,7 +380,9 @@ void PesquisaBase::alterarSelecao(Selecao modo)
     for (int rec = 1; rec <= Query->RecordCount(); ++rec) {
         Query->SetRecNo(rec);
         db::Field& f = Query->Fields(sel);
-        const qint64 valor = modo == Selecao::Todos ? 1 : modo == Selecao::Nenhum ? 0 : (f.AsInteger() == 1 ? 0 : 1);
+        const qint64 valor = modo == Selecao::Todos    ? 1
+                             : modo == Selecao::Nenhum ? 0
+                                                       : (f.AsInteger() == 1 ? 0 : 1);
         Query->Edit();
         f.SetAsInteger(valor);
         Query->Post();
@@ -415,7 +422,8 @@ void PesquisaBase::preencherColunas(int defaultField)
     ComboBox1->clear();
     for (int i = 0; i < Query->FieldCount(); ++i)
         ComboBox1->addItem(Query->Fields(i).FieldName());
-    ComboBox1->setCurrentIndex(defaultField - 1 >= 0 && defaultField - 1 < ComboBox1->count() ? defaultField - 1 : 0);
+    ComboBox1->setCurrentIndex(
+        defaultField - 1 >= 0 && defaultField - 1 < ComboBox1->count() ? defaultField - 1 : 0);
 }
 
 void PesquisaBase::removerColuna(const QString& fieldName)
@@ -472,7 +480,8 @@ void PesquisaBase::Localizar()
     std::optional<WaitCursor> espera(std::in_place);
     if (!antesDaPesquisa())
         return;
-    const pesquisa::Condicao c = pesquisa::condicao(campoPesquisa(), operador(), caixa(), Word_Search->text());
+    const pesquisa::Condicao c =
+        pesquisa::condicao(campoPesquisa(), operador(), caixa(), Word_Search->text());
     QStringList novas{c.linha};
     novas << linhasExtras();
     Query->Close();
@@ -494,8 +503,8 @@ void PesquisaBase::DBGrid1TitleClick(int column)
         return;
     WaitCursor espera;
     Query->Close();
-    Query->SQL().SetText(
-        pesquisa::comOrdem(Query->SQL().Lines(), pesquisa::colunaNoServidor(c->fieldName)).join(QLatin1Char('\n')));
+    Query->SQL().SetText(pesquisa::comOrdem(Query->SQL().Lines(), pesquisa::colunaNoServidor(c->fieldName))
+                             .join(QLatin1Char('\n')));
     Query->Open();
     montarColunas();
     tornarPrimeiraLinhaAtual();

@@ -49,7 +49,8 @@ void OrdenarPorColuna(zunda::DataGrid* grid, zunda::DataGridColumn* column)
 
     try {
         q.Close();
-        q.SQL().SetText(pesquisa::ordenarPorColuna(textoAntigo, pesquisa::colunaNoServidor(column->fieldName)));
+        q.SQL().SetText(
+            pesquisa::ordenarPorColuna(textoAntigo, pesquisa::colunaNoServidor(column->fieldName)));
         devolverParametros();
         q.Open();
     } catch (const std::exception&) {
@@ -64,7 +65,8 @@ void OrdenarPorColuna(zunda::DataGrid* grid, zunda::DataGridColumn* column)
     }
 }
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : zunda::PesquisaBase(QStringLiteral("F_PesquisaGlobal"), parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : zunda::PesquisaBase(QStringLiteral("F_PesquisaGlobal"), parent)
 {
     // Searching by word here needs no column, operator or case choice: the caller's statement decides.
     ComboBox1->hide();

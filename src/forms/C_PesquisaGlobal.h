@@ -25,8 +25,8 @@ class TF_PesquisaGlobal : public zunda::PesquisaBase
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
 
-    int ResultField = 1;     // 1-based column of the result
-    bool WordSearch = false; // shows the search panel
+    int ResultField = 1;                     // 1-based column of the result
+    bool WordSearch = false;                 // shows the search panel
     std::vector<zunda::db::Variant> Results; // every column of the chosen row
 
     QGroupBox* GroupBox_Modo; // "Modo de Pesquisa:"

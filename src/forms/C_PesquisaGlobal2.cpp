@@ -17,8 +17,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 
 QList<Operador> TF_PesquisaGlobal2::operadores() const
 {
-    return {Operador::Contendo,   Operador::Iniciado, Operador::Finalizado, Operador::Igual,    Operador::Menor,
-            Operador::MenorIgual, Operador::Maior,    Operador::MaiorIgual, Operador::Diferente};
+    return {Operador::Contendo, Operador::Iniciado,   Operador::Finalizado,
+            Operador::Igual,    Operador::Menor,      Operador::MenorIgual,
+            Operador::Maior,    Operador::MaiorIgual, Operador::Diferente};
 }
 
 void TF_PesquisaGlobal2::retranslateUi()

@@ -11,7 +11,8 @@ class TF_PesquisaGlobal2 : public zunda::PesquisaBase
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
 
-    zunda::db::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    zunda::db::Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                            pgStyle Style);
 
 protected:
     bool confirmaLinhaUnica() const override { return false; }

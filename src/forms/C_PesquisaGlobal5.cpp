@@ -28,8 +28,8 @@ zunda::db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField,
     } fecha{Query};
 
     Query->Close();
-    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") PESQUISA"), pesquisa::MarcadorWhere,
-                       pesquisa::MarcadorOrderBy};
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") PESQUISA"),
+                       pesquisa::MarcadorWhere, pesquisa::MarcadorOrderBy};
     if (!OrderField.trimmed().isEmpty())
         linhas << QStringLiteral("ORDER BY ") + pesquisa::colunaNoServidor(OrderField.trimmed());
     Query->SQL().SetText(linhas.join(QLatin1Char('\n')));

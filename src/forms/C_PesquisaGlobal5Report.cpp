@@ -43,8 +43,8 @@ private:
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : zunda::PesquisaBase(QStringLiteral("F_PesquisaGlobal5Report"), parent)
-    , m_cache(std::make_unique<zunda::db::UpdateSQL>())
+    : zunda::PesquisaBase(QStringLiteral("F_PesquisaGlobal5Report"), parent),
+      m_cache(std::make_unique<zunda::db::UpdateSQL>())
 {
     Query->SetCachedUpdates(true);
     Query->SetUpdateObject(m_cache.get());
@@ -88,7 +88,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     rodape->addWidget(pnlAtivo);
     layoutPrincipal()->addLayout(rodape);
 
-    connect(btnMarcarTodos, &QPushButton::clicked, this, guarded(this, [this] { alterarSelecao(Selecao::Todos); }));
+    connect(btnMarcarTodos, &QPushButton::clicked, this,
+            guarded(this, [this] { alterarSelecao(Selecao::Todos); }));
     connect(btnDesmarcarTodos, &QPushButton::clicked, this,
             guarded(this, [this] { alterarSelecao(Selecao::Nenhum); }));
     connect(btnInverterTodos, &QPushButton::clicked, this,
@@ -189,7 +190,8 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
 bool TF_PesquisaGlobal5Report::antesDaPesquisa()
 {
     if (pnlAtivo->isVisibleTo(this) && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        QMessageBox::information(this, tr("Informação"), tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        QMessageBox::information(this, tr("Informação"),
+                                 tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return false;
     }
     // The statement is built again; the order of a title click stays.
@@ -209,7 +211,8 @@ QStringList TF_PesquisaGlobal5Report::linhasExtras()
 {
     if (!pnlAtivo->isVisibleTo(this) || chkAtivos->isChecked() == chkInativos->isChecked())
         return {};
-    return {QStringLiteral("AND %1 = :SITUACAO_ATIVO").arg(zunda::pesquisa::colunaNoServidor(parametrosPesquisa.nomeCampoAtivo))};
+    return {QStringLiteral("AND %1 = :SITUACAO_ATIVO")
+                .arg(zunda::pesquisa::colunaNoServidor(parametrosPesquisa.nomeCampoAtivo))};
 }
 
 void TF_PesquisaGlobal5Report::parametrosExtras()

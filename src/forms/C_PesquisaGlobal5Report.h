@@ -20,7 +20,7 @@ struct TParametrosPesquisa
     int ResultField = 1;
     int DefaultField = 2;
     int DefaultOperator = 3;
-    QString nomeCampoAtivo;     // column of the active flag (1 active); found as ATIVO when empty
+    QString nomeCampoAtivo; // column of the active flag (1 active); found as ATIVO when empty
     pgStyle Style = pgWordSearch;
     bool utilizaMultiplasSelecao = false; // the statement then gives SEL (0 or 1) as its first column
 };

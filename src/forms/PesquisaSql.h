@@ -18,7 +18,17 @@ inline const QString ParametroPalavra = QStringLiteral("PALAVRA_PESQUISA");
 enum class Caixa { Maiuscula, Minuscula, Identico };
 
 // Search operators. The three word operators build a LIKE pattern; the others compare.
-enum class Operador { Contendo, Iniciado, Finalizado, Igual, Menor, MenorIgual, Maior, MaiorIgual, Diferente };
+enum class Operador {
+    Contendo,
+    Iniciado,
+    Finalizado,
+    Igual,
+    Menor,
+    MenorIgual,
+    Maior,
+    MaiorIgual,
+    Diferente
+};
 
 // The comparison symbol of an operator ("=", "<", ...); empty for the LIKE operators.
 QString simbolo(Operador op);

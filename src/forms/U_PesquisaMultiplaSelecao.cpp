@@ -16,8 +16,8 @@
 using zunda::guarded;
 
 TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
-    : zunda::PesquisaBase(QStringLiteral("F_PesquisaMultiplaSelecao"), parent)
-    , m_cache(std::make_unique<zunda::db::UpdateSQL>())
+    : zunda::PesquisaBase(QStringLiteral("F_PesquisaMultiplaSelecao"), parent),
+      m_cache(std::make_unique<zunda::db::UpdateSQL>())
 {
     Panel2 = Panel_Caixa;
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -49,8 +49,10 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent)
     layoutPrincipal()->addWidget(pnlSelecao);
 
     connect(btnMarcarTodos, &QPushButton::clicked, this, guarded(this, [this] { btnMarcarTodosClick(); }));
-    connect(btnDesmarcarTodos, &QPushButton::clicked, this, guarded(this, [this] { btnDesmarcarTodosClick(); }));
-    connect(btnInverterTodos, &QPushButton::clicked, this, guarded(this, [this] { btnInverterTodosClick(); }));
+    connect(btnDesmarcarTodos, &QPushButton::clicked, this,
+            guarded(this, [this] { btnDesmarcarTodosClick(); }));
+    connect(btnInverterTodos, &QPushButton::clicked, this,
+            guarded(this, [this] { btnInverterTodosClick(); }));
     TF_PesquisaMultiplaSelecao::retranslateUi();
 }
 
@@ -75,13 +77,18 @@ void TF_PesquisaMultiplaSelecao::montarColunas()
     DBGrid1->fitColumnsToContents();
 }
 
-std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, int ResultField, int DefaultField,
-                                                            int DefaultOperator, const QString& OrderField)
+std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, int ResultField,
+                                                            int DefaultField, int DefaultOperator,
+                                                            const QString& OrderField)
 {
     using namespace zunda;
     Query->Close();
-    QStringList linhas{QStringLiteral("SELECT 0 SEL, V.* FROM ("), QStringLiteral("SELECT * FROM ("), SQL,
-                       QStringLiteral(") PESQUISA) V"), pesquisa::MarcadorWhere, pesquisa::MarcadorOrderBy};
+    QStringList linhas{QStringLiteral("SELECT 0 SEL, V.* FROM ("),
+                       QStringLiteral("SELECT * FROM ("),
+                       SQL,
+                       QStringLiteral(") PESQUISA) V"),
+                       pesquisa::MarcadorWhere,
+                       pesquisa::MarcadorOrderBy};
     if (!OrderField.trimmed().isEmpty())
         linhas << QStringLiteral("ORDER BY V.") + pesquisa::colunaNoServidor(OrderField.trimmed());
     Query->SQL().SetText(linhas.join(QLatin1Char('\n')));

@@ -28,11 +28,12 @@ public:
     QPushButton* btnDesmarcarTodos;
     QPushButton* btnInverterTodos;
 
-    // ResultField and DefaultField count the columns with SEL as column 0's neighbour: field index
-    // ResultField of the query (SEL being index 0) is the caller's column ResultField. Returns the chosen
-    // values as text, or nothing when cancelled. One row in the query returns its value even unticked.
-    std::optional<QStringList> Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                    const QString& OrderField = {});
+    // ResultField is a field index of the wrapped statement, where SEL is index 0: 1 is the caller's first
+    // column. DefaultField picks entry DefaultField - 1 of the column list before SEL leaves it.
+    // Returns the chosen values as text, or nothing when cancelled; a query of one row returns that
+    // row's value even unticked.
+    std::optional<QStringList> Open(const QString& SQL, int ResultField, int DefaultField,
+                                    int DefaultOperator, const QString& OrderField = {});
 
     void btnMarcarTodosClick();
     void btnDesmarcarTodosClick();

@@ -27,9 +27,9 @@ using namespace zunda;
 namespace {
 
 // The pH screen's inspector lookup statement.
-const QString Inspetores = QStringLiteral(
-    "select /*PRG# 8011*/ c.codigo_entidade \"Código\", c.nome \"Funcionario\" "
-    "from zunda_ven.entidade c join zunda_rh.funcionario f on c.id_entidade = f.Id_Entidade");
+const QString Inspetores =
+    QStringLiteral("select /*PRG# 8011*/ c.codigo_entidade \"Código\", c.nome \"Funcionario\" "
+                   "from zunda_ven.entidade c join zunda_rh.funcionario f on c.id_entidade = f.Id_Entidade");
 const QString Motivos = QStringLiteral("select sigla, descricao from zunda_pec.motivo_desclassificacao");
 
 // A fresh demo database reached as the demo operator through "Data_Base"; errors that reach the error
@@ -47,7 +47,8 @@ struct Fixture
         database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
         database->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
                                       TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
-        setErrorPresenter([this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+        setErrorPresenter(
+            [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
         return database->Connected();
     }
     ~Fixture() { setErrorPresenter({}); }
@@ -111,6 +112,8 @@ private slots:
     void reportSelecaoMultiplaDuploClique();
     void global2SemConfirmacaoAutomatica();
     void idiomaMantemOperadores();
+    void reportErroNoOpen_data();
+    void reportErroNoOpen();
 };
 
 void TestPesquisa::pesquisaPorPalavra_data()
@@ -119,18 +122,25 @@ void TestPesquisa::pesquisaPorPalavra_data()
     QTest::addColumn<int>("operador"); // 0 Iniciado 1 Finalizado 2 Contendo 3 = 4 < 5 <= 6 > 7 >= 8 <>
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<QString>("palavra");
-    QTest::addColumn<int>("linhas");    // rows left when the dialog stays open
+    QTest::addColumn<int>("linhas");      // rows left when the dialog stays open
     QTest::addColumn<QVariant>("codigo"); // chosen at once when one row matches
 
-    QTest::newRow("quote in the word finds the row") << 1 << 2 << "RadioMaiuscula" << "d'avila" << 1 << QVariant(106);
-    QTest::newRow("injection attempt is only a word") << 1 << 2 << "RadioMaiuscula" << "x' OR '1'='1" << 0
-                                                      << QVariant();
-    QTest::newRow("one row chosen at once") << 1 << 2 << "RadioMaiuscula" << "ana paula" << 1 << QVariant(102);
-    QTest::newRow("lower case") << 1 << 0 << "RadioMinuscula" << "JULIANA" << 1 << QVariant(104);
-    QTest::newRow("lower case, lower word") << 1 << 1 << "RadioMinuscula" << "nunes" << 1 << QVariant(105);
-    QTest::newRow("identical is case sensitive") << 1 << 0 << "RadioIdentico" << "carlos" << 0 << QVariant();
-    QTest::newRow("comparison on a number column") << 0 << 3 << "RadioIdentico" << " 103 " << 1 << QVariant(103);
-    QTest::newRow("several rows, first current") << 0 << 6 << "RadioIdentico" << "101" << 5 << QVariant();
+    QTest::newRow("quote in the word finds the row") << 1 << 2 << "RadioMaiuscula"
+                                                     << "d'avila" << 1 << QVariant(106);
+    QTest::newRow("injection attempt is only a word") << 1 << 2 << "RadioMaiuscula"
+                                                      << "x' OR '1'='1" << 0 << QVariant();
+    QTest::newRow("one row chosen at once") << 1 << 2 << "RadioMaiuscula"
+                                            << "ana paula" << 1 << QVariant(102);
+    QTest::newRow("lower case") << 1 << 0 << "RadioMinuscula"
+                                << "JULIANA" << 1 << QVariant(104);
+    QTest::newRow("lower case, lower word") << 1 << 1 << "RadioMinuscula"
+                                            << "nunes" << 1 << QVariant(105);
+    QTest::newRow("identical is case sensitive") << 1 << 0 << "RadioIdentico"
+                                                 << "carlos" << 0 << QVariant();
+    QTest::newRow("comparison on a number column") << 0 << 3 << "RadioIdentico"
+                                                   << " 103 " << 1 << QVariant(103);
+    QTest::newRow("several rows, first current") << 0 << 6 << "RadioIdentico"
+                                                 << "101" << 5 << QVariant();
 }
 
 void TestPesquisa::pesquisaPorPalavra()
@@ -143,7 +153,8 @@ void TestPesquisa::pesquisaPorPalavra()
     QFETCH(QVariant, codigo);
     Fixture fx;
     REQUIRE_TEST_DATABASE(fx.tdb);
-    fx.tdb.exec("INSERT INTO zunda_ven.entidade (id_entidade, codigo_entidade, nome) VALUES (6, 106, 'JOSE D''AVILA');"
+    fx.tdb.exec("INSERT INTO zunda_ven.entidade (id_entidade, codigo_entidade, nome) VALUES (6, 106, 'JOSE "
+                "D''AVILA');"
                 "INSERT INTO zunda_rh.funcionario (id_entidade, inspetor_qualidade) VALUES (6, 1)");
     QVERIFY(fx.open());
 
@@ -208,15 +219,16 @@ void TestPesquisa::rowidOculto_data()
     QTest::addColumn<QStringList>("visiveis");
     QTest::addColumn<QStringList>("pesquisaveis");
     QTest::addColumn<QString>("resultado"); // result column 1 of the first row
-    QTest::newRow("with ROWID") << "select ctid rowid, codigo_camara, descricao from zunda_mat.camara order by 2"
-                                << QStringList{"CODIGO_CAMARA", "DESCRICAO"}
-                                << QStringList{"CODIGO_CAMARA", "DESCRICAO"} << "(0,1)";
+    QTest::newRow("with ROWID")
+        << "select ctid rowid, codigo_camara, descricao from zunda_mat.camara order by 2"
+        << QStringList{"CODIGO_CAMARA", "DESCRICAO"} << QStringList{"CODIGO_CAMARA", "DESCRICAO"} << "(0,1)";
     QTest::newRow("without ROWID") << "select codigo_camara, descricao from zunda_mat.camara order by 1"
                                    << QStringList{"CODIGO_CAMARA", "DESCRICAO"}
                                    << QStringList{"CODIGO_CAMARA", "DESCRICAO"} << "1";
-    QTest::newRow("quoted alias rowid") << "select descricao \"RowId\", codigo_camara from zunda_mat.camara order by 2"
-                                        << QStringList{"CODIGO_CAMARA"} << QStringList{"CODIGO_CAMARA"}
-                                        << QString::fromUtf8("CÂMARA 01 - RESFRIAMENTO");
+    QTest::newRow("quoted alias rowid")
+        << "select descricao \"RowId\", codigo_camara from zunda_mat.camara order by 2"
+        << QStringList{"CODIGO_CAMARA"} << QStringList{"CODIGO_CAMARA"}
+        << QString::fromUtf8("CÂMARA 01 - RESFRIAMENTO");
 }
 
 void TestPesquisa::rowidOculto()
@@ -252,8 +264,9 @@ void TestPesquisa::ordenarPorColunaRestauraNoErro()
     QVERIFY(fx.open());
     TF_PesquisaGlobal dlg;
     // Two output columns of one name: ordering by that name is ambiguous for the server.
-    const QString sql = "select codigo_entidade codigo, nome, codigo_entidade * 10 codigo from zunda_ven.entidade "
-                        "where Upper(nome) like :WordSearch";
+    const QString sql =
+        "select codigo_entidade codigo, nome, codigo_entidade * 10 codigo from zunda_ven.entidade "
+        "where Upper(nome) like :WordSearch";
     dlg.Query->SQL().SetText(sql);
     dlg.ResultField = 2;
     dlg.WordSearch = true;
@@ -301,13 +314,19 @@ void TestPesquisa::selecaoMultipla_data()
     QTest::addColumn<QString>("acoes");   // ticks by row, then the selection buttons
     QTest::addColumn<bool>("confirma");
     QTest::addColumn<QStringList>("esperado");
-    QTest::newRow("one row, not ticked") << "hema" << "" << true << QStringList{"HEMA"};
-    QTest::newRow("ticked rows in row order") << "" << "5 0" << true << QStringList{"ABSC", "PHA"};
-    QTest::newRow("select all") << "" << "todos" << true
+    QTest::newRow("one row, not ticked") << "hema"
+                                         << "" << true << QStringList{"HEMA"};
+    QTest::newRow("ticked rows in row order") << ""
+                                              << "5 0" << true << QStringList{"ABSC", "PHA"};
+    QTest::newRow("select all") << ""
+                                << "todos" << true
                                 << QStringList{"ABSC", "CONT", "DFD", "FRAT", "HEMA", "PHA", "PHB"};
-    QTest::newRow("invert") << "ph" << "0 inverter" << true << QStringList{"PHB"};
-    QTest::newRow("select none") << "" << "todos nenhum" << true << QStringList{};
-    QTest::newRow("cancel") << "" << "1" << false << QStringList{"<nothing>"};
+    QTest::newRow("invert") << "ph"
+                            << "0 inverter" << true << QStringList{"PHB"};
+    QTest::newRow("select none") << ""
+                                 << "todos nenhum" << true << QStringList{};
+    QTest::newRow("cancel") << ""
+                            << "1" << false << QStringList{"<nothing>"};
 }
 
 void TestPesquisa::selecaoMultipla()
@@ -365,7 +384,8 @@ void TestPesquisa::reportFiltroAtivo()
     REQUIRE_TEST_DATABASE(fx.tdb);
     QVERIFY(fx.open());
     TF_PesquisaGlobal5Report dlg;
-    dlg.parametrosPesquisa.Sql = "select sigla, descricao, ativo from zunda_pec.motivo_desclassificacao order by 1";
+    dlg.parametrosPesquisa.Sql =
+        "select sigla, descricao, ativo from zunda_pec.motivo_desclassificacao order by 1";
     dlg.parametrosPesquisa.DefaultField = 2;
     int noShow = -1, ambos = -1, vermelhas = 0;
     QString aviso;
@@ -404,7 +424,8 @@ void TestPesquisa::reportSelecaoMultiplaDuploClique()
     REQUIRE_TEST_DATABASE(fx.tdb);
     QVERIFY(fx.open());
     TF_PesquisaGlobal5Report dlg;
-    dlg.parametrosPesquisa.Sql = "select 0 sel, sigla, descricao from zunda_pec.motivo_desclassificacao order by 2";
+    dlg.parametrosPesquisa.Sql =
+        "select 0 sel, sigla, descricao from zunda_pec.motivo_desclassificacao order by 2";
     dlg.parametrosPesquisa.utilizaMultiplasSelecao = true;
     dlg.parametrosPesquisa.DefaultField = 2;
     naJanela(&dlg, [&] {
@@ -439,8 +460,8 @@ void TestPesquisa::global2SemConfirmacaoAutomatica()
         dlg.DBGrid1->setFocus();
         QTest::keyClick(dlg.DBGrid1, Qt::Key_Return);
     });
-    const db::Variant r = dlg.Open("select id_destino_abate, descricao from zunda_pec.destino_abate", 2, 2, 2,
-                                   pgWordSearch);
+    const db::Variant r =
+        dlg.Open("select id_destino_abate, descricao from zunda_pec.destino_abate", 2, 2, 2, pgWordSearch);
     QVERIFY2(fx.erros.isEmpty(), qPrintable(fx.erros.join('\n')));
     QVERIFY(aberto);
     QCOMPARE(r.toString(), QString("COTA HILTON"));
@@ -462,6 +483,37 @@ void TestPesquisa::idiomaMantemOperadores()
     QCoreApplication::removeTranslator(&es);
     QTRY_COMPARE(dlg.ComboBox2->currentText(), QString("Contendo"));
     QCOMPARE(dlg.ComboBox2->count(), 9);
+}
+
+void TestPesquisa::reportErroNoOpen_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("server refuses") << "select sigla from zunda_pec.nao_existe"
+                                    << "nao_existe";
+    QTest::newRow("more columns than the grid") << "select 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h, 9 i, 10 j"
+                                                << "10 colunas";
+}
+
+// An error in Open reaches the operator, returns nothing and puts the defaults back; the dialog is
+// never shown.
+void TestPesquisa::reportErroNoOpen()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, erro);
+    Fixture fx;
+    REQUIRE_TEST_DATABASE(fx.tdb);
+    QVERIFY(fx.open());
+    TF_PesquisaGlobal5Report dlg;
+    dlg.parametrosPesquisa.Sql = sql;
+    dlg.parametrosPesquisa.DefaultField = 5;
+    const auto r = dlg.Open();
+    QVERIFY(!r);
+    QCOMPARE(fx.erros.size(), 1);
+    QVERIFY2(fx.erros[0].contains(erro), qPrintable(fx.erros[0]));
+    QVERIFY(dlg.parametrosPesquisa.Sql.isEmpty());
+    QCOMPARE(dlg.parametrosPesquisa.DefaultField, 2);
+    QVERIFY(!dlg.isVisible());
 }
 
 QTEST_MAIN(TestPesquisa)

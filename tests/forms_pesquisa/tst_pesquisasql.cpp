@@ -25,19 +25,26 @@ void TestPesquisaSql::condicao_data()
     QTest::addColumn<QString>("valor");
 
     const int mai = int(Caixa::Maiuscula), mi = int(Caixa::Minuscula), id = int(Caixa::Identico);
-    QTest::newRow("contendo, quote stays in the value") << "Funcionario" << int(Operador::Contendo) << mai
-        << " d'ávila' OR '1'='1 " << "WHERE Upper(\"Funcionario\"::text) LIKE :PALAVRA_PESQUISA"
+    QTest::newRow("contendo, quote stays in the value")
+        << "Funcionario" << int(Operador::Contendo) << mai << " d'ávila' OR '1'='1 "
+        << "WHERE Upper(\"Funcionario\"::text) LIKE :PALAVRA_PESQUISA"
         << "%D'ÁVILA' OR '1'='1%";
     QTest::newRow("iniciado, lower case") << "DESCRICAO" << int(Operador::Iniciado) << mi << "Câm"
-        << "WHERE Lower(\"descricao\"::text) LIKE :PALAVRA_PESQUISA" << "câm%";
+                                          << "WHERE Lower(\"descricao\"::text) LIKE :PALAVRA_PESQUISA"
+                                          << "câm%";
     QTest::newRow("finalizado, identical") << "Código" << int(Operador::Finalizado) << id << "3"
-        << "WHERE \"Código\"::text LIKE :PALAVRA_PESQUISA" << "%3";
-    QTest::newRow("comparison keeps the column's type") << "Código" << int(Operador::MaiorIgual) << id << " 101 "
-        << "WHERE \"Código\" >= :PALAVRA_PESQUISA" << "101";
+                                           << "WHERE \"Código\"::text LIKE :PALAVRA_PESQUISA"
+                                           << "%3";
+    QTest::newRow("comparison keeps the column's type")
+        << "Código" << int(Operador::MaiorIgual) << id << " 101 "
+        << "WHERE \"Código\" >= :PALAVRA_PESQUISA"
+        << "101";
     QTest::newRow("comparison upper") << "NOME" << int(Operador::Diferente) << mai << "ana"
-        << "WHERE Upper(\"nome\"::text) <> :PALAVRA_PESQUISA" << "ANA";
+                                      << "WHERE Upper(\"nome\"::text) <> :PALAVRA_PESQUISA"
+                                      << "ANA";
     QTest::newRow("quote in a column name") << "a\"b" << int(Operador::Igual) << id << "x"
-        << "WHERE \"a\"\"b\" = :PALAVRA_PESQUISA" << "x";
+                                            << "WHERE \"a\"\"b\" = :PALAVRA_PESQUISA"
+                                            << "x";
 }
 
 void TestPesquisaSql::condicao()
@@ -61,7 +68,8 @@ void TestPesquisaSql::condicaoEOrdem()
     QCOMPARE(l, (QStringList{"SELECT * FROM (", "select 1 a", ") PESQUISA", MarcadorWhere, "WHERE a > :P",
                              "AND b = :Q", MarcadorOrderBy, "ORDER BY \"a\""}));
     l = comOrdem(l, "\"b\"");
-    QCOMPARE(l.mid(3), (QStringList{MarcadorWhere, "WHERE a > :P", "AND b = :Q", MarcadorOrderBy, "ORDER BY \"b\""}));
+    QCOMPARE(l.mid(3),
+             (QStringList{MarcadorWhere, "WHERE a > :P", "AND b = :Q", MarcadorOrderBy, "ORDER BY \"b\""}));
 }
 
 void TestPesquisaSql::ordenar_data()
@@ -76,8 +84,10 @@ void TestPesquisaSql::ordenar_data()
         << "select a from t  where x = 1 order by \"a\" DESC /* ORDER DESC */";
     QTest::newRow("no condition") << "SELECT a FROM t ORDER BY \"a\" DESC /* ORDER DESC */"
                                   << "SELECT a FROM t  order by \"a\" ASC /* ORDER ASC */";
-    QTest::newRow("neither") << "select a from t" << "select a from t order by \"a\" ASC /* ORDER ASC */";
-    QTest::newRow("old order is the bare column") << "select a from t order by \"a\"" << "select a from t ";
+    QTest::newRow("neither") << "select a from t"
+                             << "select a from t order by \"a\" ASC /* ORDER ASC */";
+    QTest::newRow("old order is the bare column") << "select a from t order by \"a\""
+                                                  << "select a from t ";
 }
 
 void TestPesquisaSql::ordenar()
