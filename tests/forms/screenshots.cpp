@@ -4,6 +4,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,11 @@
 #include "forms/C_Filter5.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/C_Form5.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
+#include "forms/U_PesquisaMultiplaSelecao.h"
 #include "forms/FormsTranslation.h"
 #include "forms/NumEdit.h"
 #include "forms/U_MensagemPadrao.h"
@@ -95,6 +103,56 @@ std::unique_ptr<QWidget> gridWindow(bool banded)
     return w;
 }
 
+// Lookup dialogs over sample rows in place of an open query: grid columns bound to the sample's fields,
+// the search column list filled as the dialog fills it from a query.
+QStandardItemModel* lookupRows(QObject* parent, const QStringList& fields, const QList<QStringList>& rows)
+{
+    auto* m = new QStandardItemModel(0, int(fields.size()), parent);
+    m->setHorizontalHeaderLabels(fields);
+    for (const QStringList& r : rows) {
+        QList<QStandardItem*> items;
+        for (const QString& v : r)
+            items << new QStandardItem(v);
+        m->appendRow(items);
+    }
+    return m;
+}
+
+template <typename Dialog>
+std::unique_ptr<QWidget> lookupWindow(std::unique_ptr<Dialog> d, const QStringList& fields,
+                                      const QList<QStringList>& rows, bool fixedColumns, int firstField)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        zunda::DataGridColumn* c = fixedColumns ? d->DBGrid1->column(i + firstField)
+                                                : d->DBGrid1->addColumn(QString("DBGrid1Column%1").arg(i + 1), fields[i]);
+        c->fieldName = fields[i];
+        c->caption = fields[i] == "SEL" ? QString() : fields[i];
+        c->visible = true;
+    }
+    if (fixedColumns)
+        for (int i = int(fields.size()) + firstField; i < d->DBGrid1->columns().size(); ++i)
+            d->DBGrid1->column(i)->visible = false;
+    if (fixedColumns && firstField > 0)
+        d->DBGrid1->column(0)->visible = false;
+    d->DBGrid1->setSourceModel(lookupRows(d.get(), fields, rows));
+    d->DBGrid1->fitColumnsToContents();
+    for (const QString& f : fields)
+        if (f != "SEL" && f != "ATIVO")
+            d->ComboBox1->addItem(f);
+    d->ComboBox1->setCurrentIndex(d->ComboBox1->count() > 1 ? 1 : 0);
+    d->ComboBox2->setCurrentIndex(2);
+    d->DBGrid1->selectRow(1);
+    return d;
+}
+
+const QList<QStringList> inspetores = {{"101", "CARLOS EDUARDO MENDES"}, {"102", "ANA PAULA RODRIGUES"},
+                                       {"103", QString::fromUtf8("MARCOS ANTÔNIO SILVEIRA")},
+                                       {"104", "JULIANA PEREIRA COSTA"}};
+const QList<QStringList> motivos = {{"0", "ABSC", "ABSCESSO", ""},
+                                    {"1", "CONT", QString::fromUtf8("CONTAMINAÇÃO GASTROINTESTINAL"), "1"},
+                                    {"0", "FRAT", "FRATURA", "0"},
+                                    {"1", "HEMA", "HEMATOMA", "1"}};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +210,37 @@ int main(int argc, char** argv)
         {"TF_DetailGrid5", [] { return std::make_unique<TF_DetailGrid5>(); }},
         {"DataGrid", [] { return gridWindow(false); }},
         {"DataGridBanded", [] { return gridWindow(true); }},
+        {"TF_PesquisaGlobal5",
+         [] {
+             auto d = std::make_unique<TF_PesquisaGlobal5>();
+             d->Word_Search->setText("ana");
+             return lookupWindow(std::move(d), {QString::fromUtf8("Código"), "Funcionario"}, inspetores, false, 0);
+         }},
+        {"TF_PesquisaGlobal2",
+         [] {
+             return lookupWindow(std::make_unique<TF_PesquisaGlobal2>(), {QString::fromUtf8("Código"), "Funcionario"},
+                                 inspetores, false, 0);
+         }},
+        {"TF_PesquisaGlobal",
+         [] {
+             return lookupWindow(std::make_unique<TF_PesquisaGlobal>(), {"CODIGO", "NOME"}, inspetores, false, 0);
+         }},
+        {"TF_PesquisaMultiplaSelecao",
+         [] {
+             QList<QStringList> rows;
+             for (const QStringList& r : motivos)
+                 rows << r.mid(0, 3);
+             return lookupWindow(std::make_unique<TF_PesquisaMultiplaSelecao>(), {"SEL", "SIGLA", "DESCRICAO"}, rows,
+                                 true, 0);
+         }},
+        {"TF_PesquisaGlobal5Report",
+         [] {
+             auto d = std::make_unique<TF_PesquisaGlobal5Report>();
+             d->pnlSelecao->setVisible(true);
+             d->pnlAtivo->setVisible(true);
+             d->chkAtivos->setChecked(true);
+             return lookupWindow(std::move(d), {"SEL", "SIGLA", "DESCRICAO", "ATIVO"}, motivos, true, 0);
+         }},
     };
 
     int failures = 0;
