@@ -36,6 +36,13 @@ build_preset() {
     cd "$ZUNDA_ROOT" || exit 1
     # Configure every time: it is quick with a warm cache and picks up new source and test folders.
     cmake --preset "$preset" >/dev/null || die "cmake configure failed"
+    # With Ninja, moc does not rerun for a target whose source list grew (its stamp only tracks the files
+    # it saw before), which leaves new Q_OBJECT classes unlinked: drop stamps older than their target's info.
+    local info stamp
+    for info in $(find "build/$preset" -path '*CMakeFiles/*_autogen.dir/AutogenInfo.json' 2>/dev/null); do
+        stamp="$(dirname "$(dirname "$(dirname "$info")")")/$(basename "$(dirname "$info")" .dir)/timestamp"
+        if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
+    done
     cmake --build --preset "$preset" -- -j"$(nproc)" || die "build failed"
 }
 

@@ -12,6 +12,10 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Variant.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/ExceptionGuard.h"
 #include "library/DigitacaoPHFactory.h"
 #include "library/LanguageDispatcher.h"
@@ -20,10 +24,6 @@
 #include "library/U_Erro.h"
 #include "library/U_ZUNDA.h"
 
-QDialog* F_PesquisaGlobal = nullptr;
-QDialog* F_PesquisaGlobal2 = nullptr;
-QDialog* F_PesquisaGlobal5 = nullptr;
-QDialog* F_PesquisaGlobal5Report = nullptr;
 TF_Erro* F_Erro = nullptr;
 TDataModule_Library* DataModule_Library = nullptr;
 QPointer<QDialog> F_DigitacaoPH;
@@ -82,8 +82,11 @@ void startUp()
         return;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("the pH library needs the host's QApplication before it starts");
-    // Lookup dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report
-    // come first, in this order, once their forms are part of the build.
+    // The lookup dialogs have no parent: they are independent dialogs that every screen reuses.
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro(nullptr);
     DataModule_Library = new TDataModule_Library(qApp);
     setShortDateFormat(QStringLiteral("dd/mm/yyyy"));

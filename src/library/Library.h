@@ -10,12 +10,8 @@ class QDialog;
 class TDataModule_Library;
 class TF_Erro;
 
-// Process-wide objects of the library, from start-up to LibExit. The lookup dialogs are created here
-// once their forms are part of the build.
-extern QDialog* F_PesquisaGlobal;
-extern QDialog* F_PesquisaGlobal2;
-extern QDialog* F_PesquisaGlobal5;
-extern QDialog* F_PesquisaGlobal5Report;
+// Process-wide objects of the library, from start-up to LibExit: the lookup dialogs F_PesquisaGlobal,
+// F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report (declared with their forms), then these.
 extern TF_Erro* F_Erro;
 extern TDataModule_Library* DataModule_Library;
 // The last pH entry list opened (null once a modal one is freed).
