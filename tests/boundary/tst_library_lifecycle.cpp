@@ -119,6 +119,7 @@ void TestLibraryLifecycle::clockBounds()
 void TestLibraryLifecycle::startUpAndLibExitSetAndClearEveryGlobal()
 {
     lib::GlobalsState s = lib::globalsState();
+    QVERIFY(s.pesquisaGlobal && s.pesquisaGlobal2 && s.pesquisaGlobal5 && s.pesquisaGlobal5Report);
     QVERIFY(s.erro);
     QVERIFY(s.dataModule);
     QCOMPARE(zunda::shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
