@@ -1,4 +1,5 @@
 #include "ph/U_DigitacaoPH.h"
+#include "library/ShortDateFormat.h"
 
 #include <cmath>
 #include <memory>
@@ -318,7 +319,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     cxDateEdit1 = new QDateEdit(Panel1);
     cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
-    cxDateEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    cxDateEdit1->setDisplayFormat(zunda::shortDateFormatQt());
     cxDateEdit1->setCalendarPopup(true);
     cxDateEdit1->setMinimumWidth(120);
     cxDateEdit1->installEventFilter(this);

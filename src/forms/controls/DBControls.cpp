@@ -1,4 +1,5 @@
 #include "forms/controls/DBControls.h"
+#include "library/ShortDateFormat.h"
 
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -193,7 +194,8 @@ DBDateEdit::DBDateEdit(const QString& objectName, bool withTime, QWidget* parent
     m_edit = new QDateTimeEdit(this);
     m_edit->setObjectName(objectName + QStringLiteral("_edit"));
     m_edit->setCalendarPopup(true);
-    m_edit->setDisplayFormat(withTime ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"));
+    m_edit->setDisplayFormat(withTime ? zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss")
+                                      : zunda::shortDateFormatQt());
     // The minimum shows as blank: that is the Null value.
     m_edit->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     m_edit->setSpecialValueText(QStringLiteral(" "));

@@ -1,4 +1,5 @@
 #include "forms/controls/DataGrid.h"
+#include "library/ShortDateFormat.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -69,8 +70,8 @@ public:
         }
         if (c && (c->kind == DataGridColumn::Kind::DateTime || c->kind == DataGridColumn::Kind::Date)) {
             auto* edit = new QDateTimeEdit(parent);
-            edit->setDisplayFormat(c->kind == DataGridColumn::Kind::Date ? QStringLiteral("dd/MM/yyyy")
-                                                                          : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            edit->setDisplayFormat(c->kind == DataGridColumn::Kind::Date ? zunda::shortDateFormatQt()
+                                                                          : zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss"));
             edit->setCalendarPopup(true);
             return edit;
         }
@@ -377,8 +378,8 @@ QVariant DataGridModel::data(const QModelIndex& idx, int role) const
         if (raw.typeId() == QMetaType::QDateTime || raw.typeId() == QMetaType::QDate) {
             const QString fmt = !c->displayFormat.isEmpty() ? c->displayFormat
                                 : (c->kind == DataGridColumn::Kind::Date || raw.typeId() == QMetaType::QDate)
-                                    ? QStringLiteral("dd/MM/yyyy")
-                                    : QStringLiteral("dd/MM/yyyy HH:mm:ss");
+                                    ? zunda::shortDateFormatQt()
+                                    : zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss");
             return raw.typeId() == QMetaType::QDate ? raw.toDate().toString(fmt) : raw.toDateTime().toString(fmt);
         }
         return src.data(Qt::DisplayRole);
