@@ -1,0 +1,196 @@
+#include "forms/U_VerificaSenha.h"
+
+#include <vector>
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "forms/ExceptionGuard.h"
+
+namespace {
+
+// The connected user of a session (the operator), as the server names it.
+QString connectedUser(PGconn* conn)
+{
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        return {};
+    PGresult* r = PQexec(conn, "SELECT /*PRG #4760*/ current_user");
+    QString user;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+        user = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return user;
+}
+
+void wipe(QByteArray& secret)
+{
+    secret.fill('\0');
+    secret.clear();
+}
+
+} // namespace
+
+TF_VerificaSenha::TF_VerificaSenha(PGconn* mainConnection, QWidget* parent) : TFilter5(parent), m_main(mainConnection)
+{
+    setObjectName(QStringLiteral("F_VerificaSenha"));
+    auto* grid = new QGridLayout(clientArea());
+    Label1 = new QLabel(clientArea());
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont big = Label1->font();
+    big.setBold(true);
+    Label1->setFont(big);
+    Label2 = new QLabel(clientArea());
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(clientArea());
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Usuario = new QLineEdit(clientArea());
+    Usuario->setObjectName(QStringLiteral("Usuario"));
+    Senha = new QLineEdit(clientArea());
+    Senha->setObjectName(QStringLiteral("Senha"));
+    Senha->setEchoMode(QLineEdit::Password);
+    Senha->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    Label2->setBuddy(Usuario);
+    Label3->setBuddy(Senha);
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(Usuario, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(Senha, 2, 1);
+    grid->setRowStretch(3, 1);
+    setTabOrder(Usuario, Senha);
+
+    // The user name is typed in upper case, as operators' logins are.
+    connect(Usuario, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int pos = Usuario->cursorPosition();
+        Usuario->setText(t.toUpper());
+        Usuario->setCursorPosition(pos);
+    });
+    connect(Usuario, &QLineEdit::editingFinished, this, zunda::guarded(this, [this] { UsuarioExit(); }));
+    retranslateUi();
+}
+
+void TF_VerificaSenha::retranslateUi()
+{
+    TFilter5::retranslateUi();
+    setWindowTitle(tr("Login"));
+    Label1->setText(tr("Digite o nome do usuário e a senha"));
+    Label2->setText(tr("Usuário"));
+    Label3->setText(tr("Senha"));
+}
+
+void TF_VerificaSenha::showEvent(QShowEvent* event)
+{
+    TFilter5::showEvent(event);
+    if (!event->spontaneous())
+        zunda::runGuarded(this, [this] { FormShow(); });
+}
+
+void TF_VerificaSenha::FormShow()
+{
+    Usuario->setText(connectedUser(m_main).toUpper());
+    Conectou = false;
+    if (Senha->isEnabled() && Senha->isVisible())
+        Senha->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_VerificaSenha::UsuarioExit()
+{
+    Usuario->setText(Usuario->text().toUpper());
+}
+
+bool TF_VerificaSenha::controlKeyDown(QWidget* target, QKeyEvent* event)
+{
+    if (target != Usuario && target != Senha)
+        return false;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape || (enter && target == Senha)) {
+        // Escape tries the login too: this dialog is left with "&Cancela" only.
+        SpeedButton2Click();
+        return true;
+    }
+    if (enter && target == Usuario) {
+        UsuarioExit();
+        Senha->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
+{
+    // Same server and database as the main connection; only user and password differ.
+    std::vector<QByteArray> keys, values;
+    if (m_main) {
+        PQconninfoOption* opts = PQconninfo(m_main);
+        for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
+            const QByteArray k(o->keyword);
+            if (!o->val || k == "user" || k == "password" || k == "passfile")
+                continue;
+            keys.push_back(k);
+            values.emplace_back(o->val);
+        }
+        PQconninfoFree(opts);
+    }
+    keys.emplace_back("user");
+    values.push_back(user.toUtf8());
+    keys.emplace_back("password");
+    values.push_back(password.toUtf8());
+    password.fill(QLatin1Char(' '));
+    // Never a stored password file: the typed password is the only proof.
+    keys.emplace_back("passfile");
+    values.emplace_back("/dev/null");
+    keys.emplace_back("fallback_application_name");
+    values.emplace_back("zunda-ph login check");
+
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* login = PQconnectdbParams(k.data(), v.data(), 0);
+    for (auto& value : values)
+        wipe(value);
+    const bool ok = login && PQstatus(login) == CONNECTION_OK;
+    PQfinish(login);
+    return ok;
+}
+
+void TF_VerificaSenha::SpeedButton2Click()
+{
+    leaveCurrentControl();
+    UsuarioExit();
+    bool ok = false;
+    try {
+        // The main session first (it must be up to know where to log in).
+        if (m_main)
+            PQclear(PQexec(m_main, "SELECT /*PRG #4760*/ 1"));
+        ok = !Usuario->text().trimmed().isEmpty() && loginDatabase(Usuario->text().trimmed(), Senha->text());
+    } catch (...) {
+        ok = false; // no detail of a refused login reaches the operator
+    }
+    Conectou = ok;
+    if (ok) {
+        Senha->clear();
+        accept();
+        return;
+    }
+    QMessageBox::critical(this, tr("Erro"), tr("Senha e usuário não combinam !"));
+    if (Senha->isEnabled()) {
+        Senha->setFocus(Qt::OtherFocusReason);
+        Senha->selectAll();
+    }
+}
+
+void TF_VerificaSenha::SpeedButton1Click()
+{
+    Conectou = false;
+    Senha->clear();
+    TFilter5::SpeedButton1Click();
+}

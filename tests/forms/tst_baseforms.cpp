@@ -1,0 +1,293 @@
+#include <stdexcept>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "forms/C_Filter5.h"
+#include "forms/C_Form5.h"
+#include "forms/ExceptionGuard.h"
+#include "forms/NumEdit.h"
+#include "forms/controls/DataGrid.h"
+#include "forms/controls/SpeedButton.h"
+
+using namespace zunda;
+
+namespace {
+
+// A screen on the single-screen base whose "&Sair" only counts (and throws on request).
+class CountingSairForm : public TF_Single_Form5
+{
+public:
+    int sairClicks = 0;
+    bool throwOnSair = false;
+    void B_SairClick() override
+    {
+        ++sairClicks;
+        if (throwOnSair)
+            throw std::runtime_error("record is locked by another workstation");
+    }
+};
+
+QStandardItemModel* threeFieldModel(QObject* parent)
+{
+    auto* m = new QStandardItemModel(2, 3, parent);
+    m->setHorizontalHeaderLabels({"CODIGO", "VALOR_PH", "OBS"});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            m->setItem(r, c, new QStandardItem(QString::number(r * 10 + c)));
+    return m;
+}
+
+// Puts a line edit, a memo, a grid and a last line edit on a form, in that tab order.
+struct Controls
+{
+    QLineEdit* first;
+    QPlainTextEdit* memo;
+    DataGrid* grid;
+    QLineEdit* last;
+};
+
+Controls populate(QWidget* form, QWidget* area)
+{
+    auto* lay = new QVBoxLayout(area);
+    Controls c;
+    c.first = new QLineEdit(area);
+    c.memo = new QPlainTextEdit(area);
+    c.grid = new DataGrid(QStringLiteral("cxGrid1DBTableView1"), area);
+    c.grid->addColumn("colCodigo", "CODIGO");
+    c.grid->addColumn("colValor", "VALOR_PH");
+    c.grid->addColumn("colObs", "OBS");
+    c.grid->setSourceModel(threeFieldModel(form));
+    c.last = new QLineEdit(area);
+    for (QWidget* w : {static_cast<QWidget*>(c.first), static_cast<QWidget*>(c.memo),
+                       static_cast<QWidget*>(c.grid), static_cast<QWidget*>(c.last)})
+        lay->addWidget(w);
+    return c;
+}
+
+void showActive(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+class TestBaseForms : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { setErrorPresenter({}); }
+
+    void enterConventions_data();
+    void enterConventions();
+    void enterCommitsCellEditorThenWraps();
+    void escEqualsSair();
+    void escClosesPlainSingleForm();
+    void okRunsExitHandlingFirst();
+    void cancelGivesRejected();
+    void guardSwallowsAbortAndPresentsErrors();
+    void handlerExceptionReachesPresenter();
+    void namedComponents();
+};
+
+void TestBaseForms::enterConventions_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("expectFocus");
+    QTest::addColumn<bool>("memoGetsNewLine");
+
+    QTest::newRow("single: edit moves on") << false << "first" << "memo" << false;
+    QTest::newRow("single: memo keeps Enter") << false << "memo" << "memo" << true;
+    QTest::newRow("dialog: edit moves on") << true << "first" << "memo" << false;
+    QTest::newRow("dialog: memo moves on") << true << "memo" << "grid" << false;
+}
+
+void TestBaseForms::enterConventions()
+{
+    QFETCH(bool, dialog);
+    QFETCH(QString, start);
+    QFETCH(QString, expectFocus);
+    QFETCH(bool, memoGetsNewLine);
+
+    std::unique_ptr<QDialog> form;
+    Controls c;
+    if (dialog) {
+        auto* f = new TFilter5;
+        c = populate(f, f->clientArea());
+        form.reset(f);
+    } else {
+        auto* f = new TF_Single_Form5;
+        c = populate(f, f->clientArea());
+        form.reset(f);
+    }
+    showActive(form.get());
+    QWidget* startW = start == "first" ? static_cast<QWidget*>(c.first) : c.memo;
+    startW->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), startW);
+    c.memo->setPlainText("ab");
+    c.memo->moveCursor(QTextCursor::End);
+
+    QTest::keyClick(startW, Qt::Key_Return);
+
+    QWidget* expected = expectFocus == "memo" ? static_cast<QWidget*>(c.memo) : c.grid;
+    QCOMPARE(QApplication::focusWidget(), expected);
+    QCOMPARE(c.memo->toPlainText(), memoGetsNewLine ? QString("ab\n") : QString("ab"));
+    QVERIFY(form->isVisible());
+}
+
+void TestBaseForms::enterCommitsCellEditorThenWraps()
+{
+    // Grid variants of both bases: Enter walks the columns of the same row and wraps to the first.
+    for (bool dialog : {false, true}) {
+        std::unique_ptr<QDialog> form;
+        Controls c;
+        if (dialog) {
+            auto* f = new TFilter5;
+            c = populate(f, f->clientArea());
+            form.reset(f);
+        } else {
+            auto* f = new TF_Single_Form5;
+            c = populate(f, f->clientArea());
+            form.reset(f);
+        }
+        showActive(form.get());
+        c.grid->setFocus();
+        c.grid->setCurrentIndex(c.grid->model()->index(1, 1));
+        QTest::keyClick(c.grid, Qt::Key_Return);
+        QCOMPARE(c.grid->currentIndex(), c.grid->model()->index(1, 2));
+        QTest::keyClick(c.grid, Qt::Key_Return);
+        QCOMPARE(c.grid->currentIndex(), c.grid->model()->index(1, 0)); // same row, first column
+        QCOMPARE(QApplication::focusWidget(), c.grid);
+
+        // With a cell editor open the typed value is committed, then the column moves; wrapping too.
+        c.grid->setCurrentIndex(c.grid->model()->index(0, 2));
+        c.grid->edit(c.grid->currentIndex());
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        editor->selectAll();
+        QTest::keyClicks(editor, "x7");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(c.grid->sourceModel()->index(0, 2).data().toString(), QString("x7"));
+        QTRY_COMPARE(c.grid->currentIndex(), c.grid->model()->index(0, 0));
+    }
+}
+
+void TestBaseForms::escEqualsSair()
+{
+    CountingSairForm form;
+    showActive(&form);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(form.sairClicks, 1);
+    QVERIFY(form.isVisible()); // the descendant's "&Sair" does not close, so Esc does not either
+    form.Sair1->trigger();
+    QCOMPARE(form.sairClicks, 2);
+    form.B_Sair->click();
+    QCOMPARE(form.sairClicks, 3);
+}
+
+void TestBaseForms::escClosesPlainSingleForm()
+{
+    TF_Single_Form5 form;
+    auto* edit = new QLineEdit(form.clientArea());
+    showActive(&form);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+}
+
+void TestBaseForms::okRunsExitHandlingFirst()
+{
+    TFilter5 dlg;
+    auto* lay = new QVBoxLayout(dlg.clientArea());
+    auto* number = new TNumEdit(dlg.clientArea());
+    auto* other = new QLineEdit(dlg.clientArea());
+    lay->addWidget(number);
+    lay->addWidget(other);
+    QStringList order;
+    number->OnExit = [&](QObject*) { order << QString("exit %1").arg(number->Value()); };
+    connect(&dlg, &QDialog::finished, this, [&](int r) { order << QString("finished %1").arg(r); });
+    showActive(&dlg);
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+    QTest::keyClicks(number, "42");
+    QTest::mouseClick(dlg.SpeedButton2, Qt::LeftButton);
+    QCOMPARE(order, QStringList({"exit 42", QString("finished %1").arg(int(QDialog::Accepted))}));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(dlg.SpeedButton2->focusPolicy() == Qt::NoFocus);
+}
+
+void TestBaseForms::cancelGivesRejected()
+{
+    TFilter5 dlg;
+    showActive(&dlg);
+    QTest::keyClick(&dlg, Qt::Key_Escape); // Esc does not end a dialog of this base
+    QVERIFY(dlg.isVisible());
+    dlg.SpeedButton1->click();
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+}
+
+void TestBaseForms::guardSwallowsAbortAndPresentsErrors()
+{
+    QStringList shown;
+    QObject* lastSender = nullptr;
+    setErrorPresenter([&](QObject* s, const std::exception& e) {
+        lastSender = s;
+        shown << QString::fromUtf8(e.what());
+    });
+    QObject sender;
+    QVERIFY(!runGuarded(&sender, [] { abortSilently(); }));
+    QVERIFY(shown.isEmpty());
+    QVERIFY(!runGuarded(&sender, [] { throw std::runtime_error("ORA-00001: unique constraint"); }));
+    QCOMPARE(shown, QStringList{"ORA-00001: unique constraint"});
+    QCOMPARE(lastSender, &sender);
+    QVERIFY(!runGuarded(&sender, [] { throw 42; }));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(runGuarded(&sender, [] {}));
+    QCOMPARE(shown.size(), 2);
+    // A presenter that fails itself never lets the exception out.
+    setErrorPresenter([](QObject*, const std::exception&) { throw std::runtime_error("presenter down"); });
+    QVERIFY(!runGuarded(&sender, [] { throw std::runtime_error("x"); }));
+}
+
+void TestBaseForms::handlerExceptionReachesPresenter()
+{
+    QStringList shown;
+    setErrorPresenter([&](QObject*, const std::exception& e) { shown << QString::fromUtf8(e.what()); });
+    CountingSairForm form;
+    form.throwOnSair = true;
+    showActive(&form);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(shown, QStringList{"record is locked by another workstation"});
+    QVERIFY(form.isVisible());
+}
+
+void TestBaseForms::namedComponents()
+{
+    TF_Single_Form5 single;
+    for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Panel_Separator_1", "Bevel_Panel",
+                             "B_Sair", "PopupMenu3", "Sair1"})
+        QVERIFY2(single.findChild<QObject*>(name), name);
+    QCOMPARE(single.B_Sair->text(), QString("&Sair"));
+    QCOMPARE(single.B_Sair->toolTip(), QString("Fechar a tela"));
+    QCOMPARE(single.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(single.windowTitle(), QString("<Inserir um Título>"));
+    TFilter5 filter;
+    for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "SpeedButton1",
+                             "SpeedButton2"})
+        QVERIFY2(filter.findChild<QObject*>(name), name);
+    QCOMPARE(filter.SpeedButton2->text(), QString("&OK"));
+    QCOMPARE(filter.SpeedButton1->text(), QString("&Cancela"));
+    QCOMPARE(filter.SpeedButton1->size(), QSize(76, 25));
+    QCOMPARE(filter.windowTitle(), QString("Filter5"));
+}
+
+QTEST_MAIN(TestBaseForms)
+#include "tst_baseforms.moc"
