@@ -15,6 +15,7 @@
 #include "forms/controls/SpeedButton.h"
 #include "forms/controls/StatusLamp.h"
 #include "ph/HistoricoCamaraMestre.h"
+#include "ph/PesquisaPH.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
@@ -319,6 +320,43 @@ private slots:
         QVERIFY(F_DigitacaoPHDetalhe.isNull());
     }
 
+    void inspetorPeloF3EGravado()
+    {
+        abrirTela();
+        const QString codigoInspetor = valor(QStringLiteral(
+            "select c.codigo_entidade from zunda_ven.entidade c join zunda_rh.funcionario f on f.id_entidade = c.id_entidade"
+            " order by c.codigo_entidade desc limit 1"));
+        const QString nome = valor(QStringLiteral("select nome from zunda_ven.entidade where codigo_entidade = %1").arg(codigoInspetor));
+        QVERIFY(!nome.isEmpty());
+        bool escolhido = false;
+        QTimer::singleShot(100, this, [&] {
+            auto* d = qobject_cast<PesquisaPH::TF_PesquisaPH*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            // Two words of the name, in another letter case, narrow the list to that employee.
+            const QStringList palavras = nome.split(u' ', Qt::SkipEmptyParts);
+            d->edtPesquisa->setText(palavras.first().toLower() + QLatin1Char(' ') + palavras.last().toUpper());
+            escolhido = d->linhasVisiveis() >= 1;
+            d->btnOk->click();
+        });
+        tela->DBEdit2->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), tela->DBEdit2);
+        QTest::keyClick(tela->DBEdit2, Qt::Key_F3);
+        QVERIFY(escolhido);
+        Query& m = *mestre->query();
+        QCOMPARE(m.FieldByName(QStringLiteral("CODIGO_ENTIDADE")).AsString(), codigoInspetor);
+        QCOMPARE(m.FieldByName(QStringLiteral("NOME_ENTIDADE")).AsString(), nome);
+        QCOMPARE(tela->DBText2->text(), nome);
+        // "&Grava" stores the master with the inspector's id and closes the screen.
+        tela->B_Grava->click();
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QTRY_VERIFY(!tela->isVisible());
+        QCOMPARE(valor(QStringLiteral("select e.codigo_entidade from zunda_pec.historico_abertura_camara h"
+                                      " join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario"
+                                      " where h.id_historico_abertura_camara = %1").arg(historico)),
+                 codigoInspetor);
+    }
+
     void codigoEPhPelasPortas()
     {
         abrirTela();
@@ -398,6 +436,11 @@ private slots:
         QTest::newRow("id zero") << codigo(0, 1) << false << QString();
         QTest::newRow("pesagem fechada") << codigo(i.first, i.second) << true
                                          << QStringLiteral("É Necessário Abrir a Pesagem!");
+        const auto pesada = item(50);
+        tdb.exec(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET peso_liquido = 131.5"
+                                " WHERE id_historico_abertura_camara = %1 AND id_registro_abate = %2 AND banda = %3")
+                     .arg(historico).arg(pesada.first).arg(pesada.second));
+        QTest::newRow("já pesada") << codigo(pesada.first, pesada.second) << true << QStringLiteral("Carcaça já Pesada!");
     }
 
     void recusas()
@@ -408,6 +451,8 @@ private slots:
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = '%1'").arg(pesagem ? QStringLiteral("A") : QStringLiteral("N")));
         abrirTela();
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N'"));
+        if (QByteArray(QTest::currentDataTag()) == "já pesada")
+            tela->btnAbrirPesagem->setText(QStringLiteral("F1-E&ncerrar Pesagem")); // the weighing is open
         const int antes = itens().RecNo();
         {
             Modais modais;
@@ -421,7 +466,9 @@ private slots:
             }
         }
         QVERIFY(erros.isEmpty());
-        QCOMPARE(itens().RecNo(), antes);
+        if (QByteArray(QTest::currentDataTag()) != "já pesada") // that one was found, then refused
+            QCOMPARE(itens().RecNo(), antes);
+        QCOMPARE(itens().State(), DataSetState::Browse);
         QVERIFY(!tela->leuEtiqueta);
         QVERIFY(!tela->v_erro); // the weighing display was reset
         QVERIFY(!tela->Pesando || pesagem);
