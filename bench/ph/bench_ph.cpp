@@ -283,7 +283,8 @@ bool preparar()
     g->db = std::make_unique<Database>(QStringLiteral("Data_Base"));
     g->db->Open(QString::fromUtf8(conninfo));
     executar(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
-    const QString dia = valor(QStringLiteral("select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
+    const QString dia = valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
+                                             " where id_linha_producao = 1"));
     executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')").arg(dia));
     auto daCamara = [&](int codigo) {
         return valor(QStringLiteral("select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"

@@ -485,7 +485,7 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     cxGridIDRegistroAbate = g->addColumn(QStringLiteral("cxGridIDRegistroAbate"), QStringLiteral("ID_REGISTRO_ABATE"));
     cxGridBanda = g->addColumn(QStringLiteral("cxGridBanda"), QStringLiteral("BANDA"));
     for (zunda::DataGridColumn* c : {cxGrid1DBTableView1LOTE_SEQ_BANDA, cxGrid1DBTableView1NUMERO_DIA})
-        c->readOnly = true, c->focusable = false;
+        c->readOnly = true;
     cxGrid1DBTableView1Column1->readOnly = true;
     cxGridColunaPeso->readOnly = true;
     for (zunda::DataGridColumn* c : {cxGrid1DBTableViewID, cxGridIDRegistroAbate, cxGridBanda})
@@ -493,6 +493,10 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     g->applyColumns();
     // Column widths fit the grid.
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // A header that highlights the selected row's sections asks every row whether its column is wholly
+    // selected at each paint: at 10,000 rows that costs more than the reading itself.
+    g->horizontalHeader()->setHighlightSections(false);
+    g->verticalHeader()->setHighlightSections(false);
     g->setSortingEnabled(false);
 
     m_modeloItens = new ModeloItens(Q_Historico_Abertura_Camara_Item, this, [this](const QString& campo) {
@@ -520,6 +524,8 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
     connect(&q, &Query::currentChanged, this, [this](int rec) { sincronizarGrade(rec); });
     connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { gradeMudouLinha(cur.row()); });
+    connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex& ant) { gradeMudouCelula(cur, ant); });
     connect(&q, &Query::recordChanged, this, [this](int rec) {
         if (rec + 1 == Q_Historico_Abertura_Camara_Item->RecNo())
             atualizarEdicaoPH();
@@ -726,7 +732,6 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     m_algumMarcado = false;
     // 10
     cxGrid1DBTableView1STATUS->readOnly = true;
-    cxGrid1DBTableView1STATUS->focusable = false;
     // 11
     pnlCodigoBarra->hide();
     // 12
@@ -871,8 +876,42 @@ void TF_DigitacaoPHDetalhe::gradeMudouLinha(int row)
 void TF_DigitacaoPHDetalhe::permitirDigitacaoPH(bool permitir)
 {
     m_permitirDigitacaoPH = permitir;
-    cxGrid1DBTableView1VALOR_PH->focusable = permitir;
     atualizarEdicaoPH();
+}
+
+// Columns the cell focus skips. They stay selectable for the view: the grid header asks, at every
+// change of row, whether each column is wholly selected, and for a column without selectable cells
+// that question walks all the rows (10,000 of them at every reading).
+bool TF_DigitacaoPHDetalhe::colunaFocavel(int coluna) const
+{
+    const zunda::DataGridColumn* c = cxGrid1DBTableView1->column(coluna);
+    if (!c || !c->visible)
+        return false;
+    if (c == cxGrid1DBTableView1LOTE_SEQ_BANDA || c == cxGrid1DBTableView1NUMERO_DIA || c == cxGrid1DBTableView1STATUS)
+        return false;
+    return c != cxGrid1DBTableView1VALOR_PH || m_permitirDigitacaoPH;
+}
+
+void TF_DigitacaoPHDetalhe::gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior)
+{
+    if (m_pulandoColuna || !atual.isValid() || colunaFocavel(atual.column()))
+        return;
+    zunda::DataGrid* g = cxGrid1DBTableView1;
+    const int n = int(g->columns().size());
+    // Onwards in the direction the focus went (Enter and Tab go right, wrapping to the first column).
+    const int passo = anterior.isValid() && anterior.row() == atual.row() && anterior.column() > atual.column() &&
+                              !(anterior.column() == n - 1 && atual.column() == 0)
+                          ? -1
+                          : 1;
+    for (int i = 1; i < n; ++i) {
+        const int c = ((atual.column() + passo * i) % n + n) % n;
+        if (!colunaFocavel(c))
+            continue;
+        m_pulandoColuna = true;
+        g->setCurrentIndex(g->model()->index(atual.row(), c));
+        m_pulandoColuna = false;
+        return;
+    }
 }
 
 // A ticked row's pH cannot be typed while it is the selected row.

@@ -18,6 +18,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTcpSocket;
@@ -269,6 +270,8 @@ private:
     void sincronizarGrade(int rec);
     void gradeMudouLinha(int row);
     void focarColunaPH(bool abrirEditor);
+    bool colunaFocavel(int coluna) const;
+    void gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior);
     bool mestreAfetaClassificacao() const;
     void limparMarcas();
 
@@ -279,6 +282,7 @@ private:
     bool m_permitirDigitacaoPH = true;
     bool m_quietoRolagem = false;  // item query moves that are no choice of the operator
     bool m_sincronizando = false;
+    bool m_pulandoColuna = false;
     bool m_recarregarTudo = false; // the master save of this post may have reclassified every item
     bool m_algumMarcado = false;   // some row's SELECIONADO may be 1
     double m_registroDoPost = 0;

@@ -300,6 +300,17 @@ private slots:
         QVERIFY(tela->lblMensagem->isHidden());
         QVERIFY(!tela->dbCamara->isEnabled());
         QCOMPARE(tela->vFuncionamentoColetorPH, 1.0);
+        // Read-only columns and the pH read by the meter take no cell focus: it goes on to the next column.
+        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        for (zunda::DataGridColumn* c : {tela->cxGrid1DBTableView1LOTE_SEQ_BANDA, tela->cxGrid1DBTableView1VALOR_PH,
+                                         tela->cxGrid1DBTableView1STATUS}) {
+            g->setCurrentIndex(g->model()->index(2, g->columnIndex(c)));
+            const zunda::DataGridColumn* foco = g->column(g->currentIndex().column());
+            QVERIFY(foco == tela->cxGrid1DBTableView1Selecionado || foco == tela->cxGrid1DBTableView1Column1 ||
+                    foco == tela->cxGgridConferirPesagem);
+            QCOMPARE(g->currentIndex().row(), 2);
+        }
+        QCOMPARE(itens().RecNo(), 3);
         QCOMPARE(tela->DBText3->text(), valor(QStringLiteral("select descricao from zunda_pcp.linha_producao where id_linha_producao = 1")));
         fecharTela();
         QVERIFY(!PortaSerial::caminhoEmUso(QFileInfo(medidor->b()).canonicalFilePath()));
