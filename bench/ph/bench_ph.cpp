@@ -86,8 +86,8 @@ bool esperar(const std::function<bool()>& pronto, int ms = 5000)
 
 QString codigo(qint64 id, int banda)
 {
-    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) + QString::number(banda) +
-           QStringLiteral("2\r\n");
+    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) +
+           QString::number(banda) + QStringLiteral("2\r\n");
 }
 
 // The screen open on a history, as the list opens it, without the modal loop.
@@ -250,10 +250,30 @@ void BM_RecargaCompleta(benchmark::State& state)
 }
 
 BENCHMARK(BM_AbrirTela)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_CodigoAteLinha)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_LeituraPH)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_LeituraPrimeiroPH)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(90);
-BENCHMARK(BM_RecargaCompleta)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CodigoAteLinha)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_LeituraPH)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_LeituraPrimeiroPH)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(90);
+BENCHMARK(BM_RecargaCompleta)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 bool preparar()
 {
@@ -282,14 +302,18 @@ bool preparar()
 
     g->db = std::make_unique<Database>(QStringLiteral("Data_Base"));
     g->db->Open(QString::fromUtf8(conninfo));
-    executar(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
-    const QString dia = valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
-                                             " where id_linha_producao = 1"));
-    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')").arg(dia));
+    executar(QStringLiteral(
+        "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+    const QString dia =
+        valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
+                             " where id_linha_producao = 1"));
+    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
+                 .arg(dia));
     auto daCamara = [&](int codigo) {
-        return valor(QStringLiteral("select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
-                                    " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                                    " where h.id_linha_producao = 1 and h.data_abate = '%1' and c.codigo_camara = %2")
+        return valor(QStringLiteral(
+                         "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
+                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
+                         " where h.id_linha_producao = 1 and h.data_abate = '%1' and c.codigo_camara = %2")
                          .arg(dia)
                          .arg(codigo))
             .toDouble();
@@ -297,22 +321,27 @@ bool preparar()
     g->historicoGrande = daCamara(9);
     g->historicoPequeno = daCamara(1);
     if (g->historicoGrande <= 0 || g->historicoPequeno <= 0) {
-        std::fprintf(stderr, "no chamber histories for chambers 1 and 9 (load the demo with --big-chamber)\n");
+        std::fprintf(stderr,
+                     "no chamber histories for chambers 1 and 9 (load the demo with --big-chamber)\n");
         return false;
     }
     for (double h : {g->historicoGrande, g->historicoPequeno})
-        executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
+        executar(
+            QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
     // Every run starts from histories without pH.
     executar(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = NULL"
                             " WHERE id_historico_abertura_camara IN (%1, %2) AND valor_ph IS NOT NULL")
                  .arg(g->historicoGrande)
                  .arg(g->historicoPequeno));
     executar(QStringLiteral("ANALYZE"));
-    std::fprintf(stderr, "histories: %s half carcasses and %s half carcasses\n",
-                 qPrintable(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
-                                                 " where id_historico_abertura_camara = %1").arg(g->historicoGrande))),
-                 qPrintable(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
-                                                 " where id_historico_abertura_camara = %1").arg(g->historicoPequeno))));
+    std::fprintf(
+        stderr, "histories: %s half carcasses and %s half carcasses\n",
+        qPrintable(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
+                                        " where id_historico_abertura_camara = %1")
+                             .arg(g->historicoGrande))),
+        qPrintable(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
+                                        " where id_historico_abertura_camara = %1")
+                             .arg(g->historicoPequeno))));
     return true;
 }
 
@@ -323,7 +352,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zunda::setSoundOutput(std::make_unique<Silencio>());
-    zunda::setErrorPresenter([](QObject*, const std::exception& e) { std::fprintf(stderr, "error: %s\n", e.what()); });
+    zunda::setErrorPresenter(
+        [](QObject*, const std::exception& e) { std::fprintf(stderr, "error: %s\n", e.what()); });
     Ambiente ambiente;
     g = &ambiente;
     try {

@@ -48,7 +48,8 @@ HistoricoCamaraMestre::~HistoricoCamaraMestre() = default;
 void HistoricoCamaraMestre::abrir(double idHistoricoAberturaCamara)
 {
     m_query->Close();
-    m_query->ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistoricoAberturaCamara);
+    m_query->ParamByName(QStringLiteral("id_historico_abertura_camara"))
+        .SetAsFloat(idHistoricoAberturaCamara);
     m_query->Open();
     if (m_query->IsEmpty())
         throw std::runtime_error(QStringLiteral("Histórico de abertura de câmara %1 não encontrado!")
@@ -81,9 +82,11 @@ void HistoricoCamaraMestre::antesDeGravar(Query& q)
         for (v.First(); !v.Eof(); v.Next()) {
             QString texto;
             if (v.FieldByName(QStringLiteral("EXPEDIDO")).AsInteger() == 1)
-                texto = tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças expedidas!");
+                texto = tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
+                           "carcaças expedidas!");
             else if (v.FieldByName(QStringLiteral("CANCELADO")).AsInteger() == 1)
-                texto = tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças desossadas!");
+                texto = tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
+                           "carcaças desossadas!");
             else
                 continue;
             QMessageBox::warning(QApplication::activeWindow(), tr("Aviso"), texto, QMessageBox::Ok);
@@ -103,8 +106,9 @@ void HistoricoCamaraMestre::depoisDeGravar(Query& q)
     if (!m_reclassificar)
         return;
     Query b(QStringLiteral("Data_Base"));
-    b.SQL().Add(QStringLiteral("CALL /*PRG# 8011*/"
-                               " pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(:id_historico_abertura_camara)"));
+    b.SQL().Add(QStringLiteral(
+        "CALL /*PRG# 8011*/"
+        " pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(:id_historico_abertura_camara)"));
     b.ParamByName(QStringLiteral("id_historico_abertura_camara"))
         .SetAsFloat(q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
     b.ExecSQL();

@@ -24,8 +24,8 @@ enum class Recusa {
 struct CodigoBarras
 {
     Recusa recusa = Recusa::Nenhuma;
-    int banda = 0;       // from character 15 once it is a number
-    QString caracter15;  // for the messages
+    int banda = 0;      // from character 15 once it is a number
+    QString caracter15; // for the messages
     QString caracter16;
     bool aceito() const { return recusa == Recusa::Nenhuma; }
 };

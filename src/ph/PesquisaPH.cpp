@@ -68,7 +68,8 @@ zunda::db::Variant pesquisar(QWidget* parent, const QStringList& sql, const Opco
 }
 
 TF_PesquisaPH::TF_PesquisaPH(const QStringList& sql, const Opcoes& opcoes, QWidget* parent)
-    : QDialog(parent), m_coluna(std::max(0, opcoes.colunaResultado - 1)), m_resultado(zunda::db::Variant::null())
+    : QDialog(parent), m_coluna(std::max(0, opcoes.colunaResultado - 1)),
+      m_resultado(zunda::db::Variant::null())
 {
     setObjectName(QStringLiteral("F_PesquisaPH"));
     setWindowTitle(tr("Pesquisa"));

@@ -27,7 +27,8 @@ struct Opcoes
 };
 
 // The screens call through this; tests and the library may put another lookup here.
-using Funcao = std::function<zunda::db::Variant(QWidget* parent, const QStringList& sql, const Opcoes& opcoes)>;
+using Funcao =
+    std::function<zunda::db::Variant(QWidget* parent, const QStringList& sql, const Opcoes& opcoes)>;
 Funcao definir(Funcao f); // an empty function restores the dialog below; returns the previous one
 
 // Opens the lookup modally; Null when cancelled or nothing was chosen.

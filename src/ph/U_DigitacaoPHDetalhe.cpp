@@ -121,7 +121,8 @@ QLabel* visor(const QString& nome, QWidget* parent)
 
 } // namespace
 
-PlayerSom::PlayerSom(const QString& objectName, const QString& a, QObject* parent) : QObject(parent), arquivo(a)
+PlayerSom::PlayerSom(const QString& objectName, const QString& a, QObject* parent)
+    : QObject(parent), arquivo(a)
 {
     setObjectName(objectName);
 }
@@ -143,7 +144,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     Q_Historico_Abertura_Camara_Item->SetCachedUpdates(true);
     Q_Historico_Abertura_Camara_Item->SetUpdateObject(Upd_Historico_Abertura_Camara_Item.get());
 
-    auto consulta = [this](const char* nome, const QStringList& sql, const QString& banco = QStringLiteral("Data_Base")) {
+    auto consulta = [this](const char* nome, const QStringList& sql,
+                           const QString& banco = QStringLiteral("Data_Base")) {
         auto* q = new Query(banco, this);
         q->setObjectName(QString::fromLatin1(nome));
         for (const QString& l : sql)
@@ -153,12 +155,13 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     Q_ParametroGado = consulta("Q_ParametroGado", SqlDigitacaoPHDetalhe::parametroGado());
     qryTaraGrupoEspecie = consulta("qryTaraGrupoEspecie", SqlDigitacaoPHDetalhe::taraGrupoEspecie(),
                                    QStringLiteral("data_base"));
-    Q_ValidaRegistroExpedidos = consulta("Q_ValidaRegistroExpedidos", SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
+    Q_ValidaRegistroExpedidos =
+        consulta("Q_ValidaRegistroExpedidos", SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
     Q_HistoricoAnomalia = consulta("Q_HistoricoAnomalia", SqlDigitacaoPHDetalhe::historicoAnomalia());
-    Q_GravaPesagem = consulta("Q_GravaPesagem",
-                              {QStringLiteral("CALL /*PRG# 8011*/ pkg_quarteio.gera_quarteio_aut_abert_camara("
-                                              ":id_hist_abertura_camara_item, :peso_bruto, :peso_liquido, :tara,"
-                                              " :id_registro_abate, :banda)")});
+    Q_GravaPesagem = consulta(
+        "Q_GravaPesagem", {QStringLiteral("CALL /*PRG# 8011*/ pkg_quarteio.gera_quarteio_aut_abert_camara("
+                                          ":id_hist_abertura_camara_item, :peso_bruto, :peso_liquido, :tara,"
+                                          " :id_registro_abate, :banda)")});
 
     ComPortLeitor = new PortaSerial(this);
     ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
@@ -420,7 +423,8 @@ void TF_DigitacaoPHDetalhe::montarTela()
     grdAnomalias = new zunda::DataGrid(QStringLiteral("grdAnomalias"), grbDesclassificacao);
     grdAnomalias->setMaximumHeight(110);
     grdAnomalias->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    auto* cp = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasPONTO_CONTROLE"), QStringLiteral("PONTO_CONTROLE"));
+    auto* cp = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasPONTO_CONTROLE"),
+                                       QStringLiteral("PONTO_CONTROLE"));
     auto* cm = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasMOTIVO_DESCLASSIFICACAO"),
                                        QStringLiteral("MOTIVO_DESCLASSIFICACAO"));
     auto* cr = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasRESULTADO_CLASSIFICACAO"),
@@ -448,7 +452,8 @@ void TF_DigitacaoPHDetalhe::montarTela()
     lblMensagem = rotulo(QStringLiteral("lblMensagem"), clientArea());
     lblMensagem->setAlignment(Qt::AlignCenter);
     lblMensagem->setAutoFillBackground(true);
-    lblMensagem->setStyleSheet(QStringLiteral("QLabel { color: yellow; background: black; font-weight: bold; }"));
+    lblMensagem->setStyleSheet(
+        QStringLiteral("QLabel { color: yellow; background: black; font-weight: bold; }"));
     QFont fm = lblMensagem->font();
     fm.setPointSize(16);
     lblMensagem->setFont(fm);
@@ -465,24 +470,30 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     cxGrid1DBTableView1Selecionado = g->addColumn(QStringLiteral("cxGrid1DBTableView1Selecionado"),
                                                   QStringLiteral("SELECIONADO"), QStringLiteral("..."));
     cxGrid1DBTableView1Selecionado->kind = Kind::Check;
-    cxGrid1DBTableView1LOTE_SEQ_BANDA = g->addColumn(QStringLiteral("cxGrid1DBTableView1LOTE_SEQ_BANDA"),
-                                                     QStringLiteral("LOTE_SEQ_BANDA"));
-    cxGrid1DBTableView1NUMERO_DIA = g->addColumn(QStringLiteral("cxGrid1DBTableView1NUMERO_DIA"),
-                                                 QStringLiteral("NUMERO_DIA"));
-    cxGrid1DBTableView1VALOR_PH = g->addColumn(QStringLiteral("cxGrid1DBTableView1VALOR_PH"), QStringLiteral("VALOR_PH"));
+    cxGrid1DBTableView1LOTE_SEQ_BANDA =
+        g->addColumn(QStringLiteral("cxGrid1DBTableView1LOTE_SEQ_BANDA"), QStringLiteral("LOTE_SEQ_BANDA"));
+    cxGrid1DBTableView1NUMERO_DIA =
+        g->addColumn(QStringLiteral("cxGrid1DBTableView1NUMERO_DIA"), QStringLiteral("NUMERO_DIA"));
+    cxGrid1DBTableView1VALOR_PH =
+        g->addColumn(QStringLiteral("cxGrid1DBTableView1VALOR_PH"), QStringLiteral("VALOR_PH"));
     cxGrid1DBTableView1VALOR_PH->displayFormat = QStringLiteral("0.00;(0.00)");
     cxGrid1DBTableView1VALOR_PH->editFormat = QStringLiteral("0.00;(0.00)");
-    cxGrid1DBTableView1STATUS = g->addColumn(QStringLiteral("cxGrid1DBTableView1STATUS"),
-                                             QStringLiteral("RESULTADO_CLASSIFICACAO"));
+    cxGrid1DBTableView1STATUS =
+        g->addColumn(QStringLiteral("cxGrid1DBTableView1STATUS"), QStringLiteral("RESULTADO_CLASSIFICACAO"));
     cxGrid1DBTableView1STATUS->kind = Kind::Combo;
-    cxGrid1DBTableView1STATUS->comboItems = {QStringLiteral("EX"), QStringLiteral("NR"), QStringLiteral("NE")};
-    cxGrid1DBTableView1Column1 = g->addColumn(QStringLiteral("cxGrid1DBTableView1Column1"), QStringLiteral("SIGLA_DESTINO"));
+    cxGrid1DBTableView1STATUS->comboItems = {QStringLiteral("EX"), QStringLiteral("NR"),
+                                             QStringLiteral("NE")};
+    cxGrid1DBTableView1Column1 =
+        g->addColumn(QStringLiteral("cxGrid1DBTableView1Column1"), QStringLiteral("SIGLA_DESTINO"));
     cxGridColunaPeso = g->addColumn(QStringLiteral("cxGridColunaPeso"), QStringLiteral("PESO_LIQUIDO"));
-    cxGgridConferirPesagem = g->addColumn(QStringLiteral("cxGgridConferirPesagem"), QStringLiteral("CONFERIR_PESAGEM"));
+    cxGgridConferirPesagem =
+        g->addColumn(QStringLiteral("cxGgridConferirPesagem"), QStringLiteral("CONFERIR_PESAGEM"));
     cxGgridConferirPesagem->kind = Kind::Check;
     cxGgridConferirPesagem->postOnChange = true;
-    cxGrid1DBTableViewID = g->addColumn(QStringLiteral("cxGrid1DBTableViewID"), QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
-    cxGridIDRegistroAbate = g->addColumn(QStringLiteral("cxGridIDRegistroAbate"), QStringLiteral("ID_REGISTRO_ABATE"));
+    cxGrid1DBTableViewID =
+        g->addColumn(QStringLiteral("cxGrid1DBTableViewID"), QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+    cxGridIDRegistroAbate =
+        g->addColumn(QStringLiteral("cxGridIDRegistroAbate"), QStringLiteral("ID_REGISTRO_ABATE"));
     cxGridBanda = g->addColumn(QStringLiteral("cxGridBanda"), QStringLiteral("BANDA"));
     for (zunda::DataGridColumn* c : {cxGrid1DBTableView1LOTE_SEQ_BANDA, cxGrid1DBTableView1NUMERO_DIA})
         c->readOnly = true;
@@ -500,8 +511,10 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     g->setSortingEnabled(false);
 
     m_modeloItens = new ModeloItens(Q_Historico_Abertura_Camara_Item, this, [this](const QString& campo) {
-        if (campo.compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0)
+        if (campo.compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0) {
             SelecionandoRegistro = true;
+            m_algumMarcado = true;
+        }
     });
     g->setSourceModel(m_modeloItens);
 }
@@ -555,8 +568,9 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
         Field& codigo = m->FieldByName(QStringLiteral("CODIGO_CAMARA"));
         if (codigo.IsNull())
             return;
-        const Variant nome = zunda::BuscaValor(QStringLiteral("ZUNDA_MAT.CAMARA"), QStringLiteral("DESCRICAO"),
-                                               QStringLiteral("CODIGO_CAMARA"), QString(), codigo.Value());
+        const Variant nome =
+            zunda::BuscaValor(QStringLiteral("ZUNDA_MAT.CAMARA"), QStringLiteral("DESCRICAO"),
+                              QStringLiteral("CODIGO_CAMARA"), QString(), codigo.Value());
         dsHistorico->edit();
         m->FieldByName(QStringLiteral("DESCRICAO_CAMARA")).SetValue(nome);
     };
@@ -698,7 +712,8 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     SelecionandoRegistro = false;
     // 3
     Q_ParametroGado->Close();
-    Q_ParametroGado->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(m_linha.codigo_empresa.toDouble());
+    Q_ParametroGado->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
+        .SetAsFloat(m_linha.codigo_empresa.toDouble());
     Q_ParametroGado->Open();
     // 4
     cxGgridConferirPesagem->visible = m_linha.bloqueia_quarteio_pesagem_conf.toInt() == 2;
@@ -735,7 +750,8 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     // 11
     pnlCodigoBarra->hide();
     // 12
-    parametroPeriferico = CarregarParametrizacaoPeriferico(m_linha.codigo_empresa.toInt(), zunda::NomeEstacao());
+    parametroPeriferico =
+        CarregarParametrizacaoPeriferico(m_linha.codigo_empresa.toInt(), zunda::NomeEstacao());
     // 13
     if (parametroPeriferico.TerminalSemPortaSerial != 0) {
         exibirStatusLeitor(false);
@@ -764,17 +780,18 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     // 19
     abrirAnomalias();
     // 20
-    vFuncionamentoColetorPH = Q_ParametroGado->IsEmpty()
-                                  ? 0
-                                  : Q_ParametroGado->FieldByName(QStringLiteral("DIGITA_PH_COLETOR")).AsFloat();
+    vFuncionamentoColetorPH =
+        Q_ParametroGado->IsEmpty()
+            ? 0
+            : Q_ParametroGado->FieldByName(QStringLiteral("DIGITA_PH_COLETOR")).AsFloat();
     sincronizarGrade(itens.IsEmpty() ? -1 : itens.RecNo() - 1);
     atualizarEdicaoPH();
 }
 
 void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
 {
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca,
-                                                      btnBalanca})
+    for (QWidget* b : std::initializer_list<QWidget*>{btnAbrirPesagem, btnEstorno, btnSegundaVia,
+                                                      btnBaixarCarcaca, btnBalanca})
         mostrarBotao(b, ligar);
     grbPesagem->setVisible(ligar);
     lblMensagem->setVisible(ligar);
@@ -827,12 +844,14 @@ void TF_DigitacaoPHDetalhe::abrirAnomalias()
     a.Close();
     if (!itens.Active() || itens.IsEmpty())
         return;
-    const bool porBanda = !Q_ParametroGado->Active() || Q_ParametroGado->IsEmpty()
-                              ? false
-                              : Q_ParametroGado->FieldByName(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")).AsInteger() != 0;
+    const bool porBanda =
+        !Q_ParametroGado->Active() || Q_ParametroGado->IsEmpty()
+            ? false
+            : Q_ParametroGado->FieldByName(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")).AsInteger() != 0;
     const int banda = int(itens.FieldByName(QStringLiteral("BANDA")).AsInteger());
     a.ParamByName(QStringLiteral("banda"))
-        .SetAsString(!porBanda ? QStringLiteral("AB") : (banda == 1 ? QStringLiteral("A") : QStringLiteral("B")));
+        .SetAsString(!porBanda ? QStringLiteral("AB")
+                               : (banda == 1 ? QStringLiteral("A") : QStringLiteral("B")));
     a.ParamByName(QStringLiteral("id_registro_abate"))
         .SetAsFloat(itens.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat());
     a.Open();
@@ -869,8 +888,9 @@ void TF_DigitacaoPHDetalhe::gradeMudouLinha(int row)
     runGuarded(this, [&] { q.SetRecNo(row + 1); });
     m_sincronizando = false;
     if (q.RecNo() != row + 1)
-        QMetaObject::invokeMethod(this, [this] { sincronizarGrade(Q_Historico_Abertura_Camara_Item->RecNo() - 1); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { sincronizarGrade(Q_Historico_Abertura_Camara_Item->RecNo() - 1); },
+            Qt::QueuedConnection);
 }
 
 void TF_DigitacaoPHDetalhe::permitirDigitacaoPH(bool permitir)
@@ -887,7 +907,8 @@ bool TF_DigitacaoPHDetalhe::colunaFocavel(int coluna) const
     const zunda::DataGridColumn* c = cxGrid1DBTableView1->column(coluna);
     if (!c || !c->visible)
         return false;
-    if (c == cxGrid1DBTableView1LOTE_SEQ_BANDA || c == cxGrid1DBTableView1NUMERO_DIA || c == cxGrid1DBTableView1STATUS)
+    if (c == cxGrid1DBTableView1LOTE_SEQ_BANDA || c == cxGrid1DBTableView1NUMERO_DIA ||
+        c == cxGrid1DBTableView1STATUS)
         return false;
     return c != cxGrid1DBTableView1VALOR_PH || m_permitirDigitacaoPH;
 }
@@ -899,7 +920,8 @@ void TF_DigitacaoPHDetalhe::gradeMudouCelula(const QModelIndex& atual, const QMo
     zunda::DataGrid* g = cxGrid1DBTableView1;
     const int n = int(g->columns().size());
     // Onwards in the direction the focus went (Enter and Tab go right, wrapping to the first column).
-    const int passo = anterior.isValid() && anterior.row() == atual.row() && anterior.column() > atual.column() &&
+    const int passo = anterior.isValid() && anterior.row() == atual.row() &&
+                              anterior.column() > atual.column() &&
                               !(anterior.column() == n - 1 && atual.column() == 0)
                           ? -1
                           : 1;
@@ -1070,7 +1092,8 @@ void TF_DigitacaoPHDetalhe::Q_Historico_Abertura_Camara_ItemBeforePost(Query& q)
             armazenado.SQL().Add(l);
         armazenado.ParamByName(QStringLiteral("id_registro_abate"))
             .SetAsFloat(q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat());
-        armazenado.ParamByName(QStringLiteral("banda")).SetAsFloat(q.FieldByName(QStringLiteral("BANDA")).AsFloat());
+        armazenado.ParamByName(QStringLiteral("banda"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("BANDA")).AsFloat());
         armazenado.Open();
         if (!armazenado.IsEmpty())
             ph.SetValue(armazenado.Fields(0).Value());
@@ -1109,7 +1132,8 @@ void TF_DigitacaoPHDetalhe::Q_Historico_Abertura_Camara_ItemBeforePost(Query& q)
         outra.ParamByName(QStringLiteral("CONFERIR_PESAGEM")).SetAsFloat(conferir.AsFloat());
         outra.ParamByName(QStringLiteral("id_registro_abate"))
             .SetAsFloat(q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat());
-        outra.ParamByName(QStringLiteral("banda")).SetAsFloat(q.FieldByName(QStringLiteral("BANDA")).AsFloat());
+        outra.ParamByName(QStringLiteral("banda"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("BANDA")).AsFloat());
         outra.ExecSQL();
     }
     m_registroDoPost = q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
@@ -1328,10 +1352,13 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(this, guarded(this, [this, codigo] { tratarCodigoBarras(codigo); }),
                                       Qt::QueuedConnection);
         } else if (saiu && watched == cxDTColetaFim->editor()) {
-            QMetaObject::invokeMethod(this, [this] {
-                if (podeFocar(cxGrid1DBTableView1))
-                    cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (podeFocar(cxGrid1DBTableView1))
+                        cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
         }
     } else if (event->type() == QEvent::KeyPress && watched == DBEdit2 &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
@@ -1466,7 +1493,8 @@ void TF_DigitacaoPHDetalhe::tratarCodigoBarras(const QString& codigo)
     Q_UNUSED(aceito);
 }
 
-bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& banda, std::int32_t& idRegistroAbate)
+bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& banda,
+                                                  std::int32_t& idRegistroAbate)
 {
     auto mensagem = [](const QString& texto) { MostrarMensagem(texto, 27, true); };
     auto fim = [this] {
@@ -1532,7 +1560,8 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
             if (!t.IsEmpty())
                 edtTara->setValue(t.FieldByName(QStringLiteral("TARA")).AsFloat());
             else if (Q_ParametroGado->Active() && !Q_ParametroGado->IsEmpty())
-                edtTara->setValue(Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat());
+                edtTara->setValue(
+                    Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat());
             t.Close();
             // 9
             Query& q = *Q_Historico_Abertura_Camara_Item;

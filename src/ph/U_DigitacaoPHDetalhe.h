@@ -280,7 +280,7 @@ private:
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;
     bool m_permitirDigitacaoPH = true;
-    bool m_quietoRolagem = false;  // item query moves that are no choice of the operator
+    bool m_quietoRolagem = false; // item query moves that are no choice of the operator
     bool m_sincronizando = false;
     bool m_pulandoColuna = false;
     bool m_recarregarTudo = false; // the master save of this post may have reclassified every item

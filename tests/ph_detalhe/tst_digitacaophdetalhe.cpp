@@ -9,6 +9,7 @@
 #include "devices/MapaPortas.h"
 #include "devices/PortaSerial.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/NumEdit.h"
 #include "forms/controls/DBControls.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/Sound.h"
@@ -82,8 +83,8 @@ private:
 
 QString codigo(qint64 id, int banda, int origem = 2)
 {
-    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) + QString::number(banda) +
-           QString::number(origem);
+    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) +
+           QString::number(banda) + QString::number(origem);
 }
 
 bool iguais(const Variant& a, const Variant& b)
@@ -133,17 +134,24 @@ class TstDigitacaoPHDetalhe : public QObject
     // The n-th half carcass of the history (by record and side): record id and side.
     QPair<qint64, int> item(int n)
     {
-        const QString s = valor(QStringLiteral("select id_registro_abate || ':' || banda from zunda_pec.historico_abertura_camara_item"
-                                               " where id_historico_abertura_camara = %1 order by id_registro_abate, banda"
-                                               " offset %2 limit 1").arg(historico).arg(n));
+        const QString s =
+            valor(QStringLiteral(
+                      "select id_registro_abate || ':' || banda from zunda_pec.historico_abertura_camara_item"
+                      " where id_historico_abertura_camara = %1 order by id_registro_abate, banda"
+                      " offset %2 limit 1")
+                      .arg(historico)
+                      .arg(n));
         return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
     }
 
     QString phNoBanco(QPair<qint64, int> i)
     {
-        return valor(QStringLiteral("select valor_ph from zunda_pec.historico_abertura_camara_item"
-                                    " where id_historico_abertura_camara = %1 and id_registro_abate = %2 and banda = %3")
-                         .arg(historico).arg(i.first).arg(i.second));
+        return valor(QStringLiteral(
+                         "select valor_ph from zunda_pec.historico_abertura_camara_item"
+                         " where id_historico_abertura_camara = %1 and id_registro_abate = %2 and banda = %3")
+                         .arg(historico)
+                         .arg(i.first)
+                         .arg(i.second));
     }
 
     void abrirTela()
@@ -207,7 +215,11 @@ class TstDigitacaoPHDetalhe : public QObject
             .toString();
     }
 
-    void ajustarEstacao(const QString& set) { tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET %1 WHERE estacao = '%2'").arg(set, estacao)); }
+    void ajustarEstacao(const QString& set)
+    {
+        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET %1 WHERE estacao = '%2'")
+                     .arg(set, estacao));
+    }
 
 private slots:
     void initTestCase()
@@ -220,8 +232,10 @@ private slots:
         qputenv("ClientName", estacao.toUtf8());
         qputenv("ZUNDA_DATA", dados.path().toUtf8());
 
-        leitor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("leitorDev")), dados.filePath(QStringLiteral("leitorApp")));
-        medidor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("phDev")), dados.filePath(QStringLiteral("phApp")));
+        leitor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("leitorDev")),
+                                          dados.filePath(QStringLiteral("leitorApp")));
+        medidor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("phDev")),
+                                           dados.filePath(QStringLiteral("phApp")));
         QVERIFY(leitor->iniciar());
         QVERIFY(medidor->iniciar());
         QFile mapa(dados.filePath(QStringLiteral("ports.ini")));
@@ -245,22 +259,32 @@ private slots:
         db->Open(conninfo);
 
         // Weighing is its own group's work: here the screen only collects pH.
-        tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
-        const QString dia = valor(QStringLiteral("select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
+        tdb.exec(QStringLiteral(
+            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+        const QString dia = valor(QStringLiteral(
+            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
         QVERIFY(!dia.isEmpty());
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')").arg(dia));
-        historico = valor(QStringLiteral("select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
-                                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                                         " where h.id_linha_producao = 1 and h.data_abate = '%1' order by c.codigo_camara limit 1")
-                            .arg(dia))
-                        .toDouble();
+        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
+                     .arg(dia));
+        historico =
+            valor(
+                QStringLiteral(
+                    "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
+                    " join zunda_mat.camara c on c.id_camara = h.id_camara"
+                    " where h.id_linha_producao = 1 and h.data_abate = '%1' order by c.codigo_camara limit 1")
+                    .arg(dia))
+                .toDouble();
         QVERIFY(historico > 0);
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(historico));
+        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
+                     .arg(historico));
         QVERIFY(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
-                                     " where id_historico_abertura_camara = %1").arg(historico)).toInt() > 20);
+                                     " where id_historico_abertura_camara = %1")
+                          .arg(historico))
+                    .toInt() > 20);
 
         zunda::setSoundOutput(std::make_unique<SomGravado>(&sons));
-        zunda::setErrorPresenter([this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+        zunda::setErrorPresenter(
+            [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
     }
 
     void cleanup()
@@ -281,7 +305,9 @@ private slots:
     {
         abrirTela();
         const int total = valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
-                                               " where id_historico_abertura_camara = %1").arg(historico)).toInt();
+                                               " where id_historico_abertura_camara = %1")
+                                    .arg(historico))
+                              .toInt();
         QCOMPARE(itens().RecordCount(), total);
         QCOMPARE(tela->cxGrid1DBTableView1->model()->rowCount(), total);
         QCOMPARE(itens().RecNo(), 1);
@@ -302,16 +328,29 @@ private slots:
         QCOMPARE(tela->vFuncionamentoColetorPH, 1.0);
         // Read-only columns and the pH read by the meter take no cell focus: it goes on to the next column.
         zunda::DataGrid* g = tela->cxGrid1DBTableView1;
-        for (zunda::DataGridColumn* c : {tela->cxGrid1DBTableView1LOTE_SEQ_BANDA, tela->cxGrid1DBTableView1VALOR_PH,
-                                         tela->cxGrid1DBTableView1STATUS}) {
+        for (zunda::DataGridColumn* c :
+             {tela->cxGrid1DBTableView1LOTE_SEQ_BANDA, tela->cxGrid1DBTableView1VALOR_PH,
+              tela->cxGrid1DBTableView1STATUS}) {
             g->setCurrentIndex(g->model()->index(2, g->columnIndex(c)));
             const zunda::DataGridColumn* foco = g->column(g->currentIndex().column());
-            QVERIFY(foco == tela->cxGrid1DBTableView1Selecionado || foco == tela->cxGrid1DBTableView1Column1 ||
-                    foco == tela->cxGgridConferirPesagem);
+            QVERIFY(foco == tela->cxGrid1DBTableView1Selecionado ||
+                    foco == tela->cxGrid1DBTableView1Column1 || foco == tela->cxGgridConferirPesagem);
             QCOMPARE(g->currentIndex().row(), 2);
         }
         QCOMPARE(itens().RecNo(), 3);
-        QCOMPARE(tela->DBText3->text(), valor(QStringLiteral("select descricao from zunda_pcp.linha_producao where id_linha_producao = 1")));
+        // F8 goes to the tare; the key is not consumed.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tela.get(), Qt::Key_F8);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tela->edtTara));
+        // Ticking one row in the grid is stored nowhere and does not reload; a reading then shows the
+        // rows as a reload does, without ticks.
+        const QModelIndex tick = g->model()->index(4, g->columnIndex(tela->cxGrid1DBTableView1Selecionado));
+        QVERIFY(g->model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(itens().valueAt(4, itens().fieldIndex(QStringLiteral("SELECIONADO"))).toInt(), 1);
+        QVERIFY(!itens().UpdatesPending());
+        QVERIFY(erros.isEmpty());
+        QCOMPARE(tela->DBText3->text(),
+                 valor(QStringLiteral(
+                     "select descricao from zunda_pcp.linha_producao where id_linha_producao = 1")));
         fecharTela();
         QVERIFY(!PortaSerial::caminhoEmUso(QFileInfo(medidor->b()).canonicalFilePath()));
     }
@@ -324,7 +363,8 @@ private slots:
             if (F_DigitacaoPHDetalhe)
                 F_DigitacaoPHDetalhe->B_Sair->click();
         });
-        zunda::runGuarded(nullptr, [&] { resultado = TF_DigitacaoPHDetalhe::AbrirHistorico(nullptr, historico); });
+        zunda::runGuarded(nullptr,
+                          [&] { resultado = TF_DigitacaoPHDetalhe::AbrirHistorico(nullptr, historico); });
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
         QCOMPARE(resultado, int(QDialog::Rejected));
         QVERIFY(modais.textos.isEmpty());
@@ -334,10 +374,13 @@ private slots:
     void inspetorPeloF3EGravado()
     {
         abrirTela();
-        const QString codigoInspetor = valor(QStringLiteral(
-            "select c.codigo_entidade from zunda_ven.entidade c join zunda_rh.funcionario f on f.id_entidade = c.id_entidade"
-            " order by c.codigo_entidade desc limit 1"));
-        const QString nome = valor(QStringLiteral("select nome from zunda_ven.entidade where codigo_entidade = %1").arg(codigoInspetor));
+        const QString codigoInspetor =
+            valor(QStringLiteral("select c.codigo_entidade from zunda_ven.entidade c join "
+                                 "zunda_rh.funcionario f on f.id_entidade = c.id_entidade"
+                                 " order by c.codigo_entidade desc limit 1"));
+        const QString nome =
+            valor(QStringLiteral("select nome from zunda_ven.entidade where codigo_entidade = %1")
+                      .arg(codigoInspetor));
         QVERIFY(!nome.isEmpty());
         bool escolhido = false;
         QTimer::singleShot(100, this, [&] {
@@ -346,7 +389,8 @@ private slots:
                 return;
             // Two words of the name, in another letter case, narrow the list to that employee.
             const QStringList palavras = nome.split(u' ', Qt::SkipEmptyParts);
-            d->edtPesquisa->setText(palavras.first().toLower() + QLatin1Char(' ') + palavras.last().toUpper());
+            d->edtPesquisa->setText(palavras.first().toLower() + QLatin1Char(' ') +
+                                    palavras.last().toUpper());
             escolhido = d->linhasVisiveis() >= 1;
             d->btnOk->click();
         });
@@ -362,10 +406,12 @@ private slots:
         tela->B_Grava->click();
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
         QTRY_VERIFY(!tela->isVisible());
-        QCOMPARE(valor(QStringLiteral("select e.codigo_entidade from zunda_pec.historico_abertura_camara h"
-                                      " join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario"
-                                      " where h.id_historico_abertura_camara = %1").arg(historico)),
-                 codigoInspetor);
+        QCOMPARE(
+            valor(QStringLiteral("select e.codigo_entidade from zunda_pec.historico_abertura_camara h"
+                                 " join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario"
+                                 " where h.id_historico_abertura_camara = %1")
+                      .arg(historico)),
+            codigoInspetor);
     }
 
     void codigoEPhPelasPortas()
@@ -382,8 +428,10 @@ private slots:
         QCOMPARE(sons, QStringList{QStringLiteral("wave:") + dados.filePath(QStringLiteral("chimes.wav"))});
         QVERIFY(tela->leuEtiqueta);
         QVERIFY(erros.isEmpty());
-        const QString inicioAntes = valor(QStringLiteral("select data_inicio_coleta from zunda_pec.historico_abertura_camara"
-                                                         " where id_historico_abertura_camara = %1").arg(historico));
+        const QString inicioAntes =
+            valor(QStringLiteral("select data_inicio_coleta from zunda_pec.historico_abertura_camara"
+                                 " where id_historico_abertura_camara = %1")
+                      .arg(historico));
         QVERIFY(inicioAntes.isEmpty());
 
         // First pH of the half carcass: stored, collection stamped, classification shown.
@@ -396,9 +444,13 @@ private slots:
         const double fim1 = m.FieldByName(QStringLiteral("DATA_FIM_COLETA")).AsFloat();
         QVERIFY(fim1 > 0);
         QVERIFY(localizado(a));
-        const QString classe = valor(QStringLiteral("select resultado_classificacao from zunda_pec.historico_abertura_camara_item"
-                                                    " where id_historico_abertura_camara = %1 and id_registro_abate = %2 and banda = %3")
-                                         .arg(historico).arg(a.first).arg(a.second));
+        const QString classe =
+            valor(QStringLiteral(
+                      "select resultado_classificacao from zunda_pec.historico_abertura_camara_item"
+                      " where id_historico_abertura_camara = %1 and id_registro_abate = %2 and banda = %3")
+                      .arg(historico)
+                      .arg(a.first)
+                      .arg(a.second));
         QVERIFY(!classe.isEmpty());
         QCOMPARE(statusNaGrade(), classe);
         comparaComRecarga();
@@ -419,7 +471,9 @@ private slots:
         QTRY_COMPARE(phNoBanco(b), QStringLiteral("5.55"));
         QVERIFY(m.FieldByName(QStringLiteral("DATA_FIM_COLETA")).AsFloat() > fim1);
         QVERIFY(!valor(QStringLiteral("select data_inicio_coleta from zunda_pec.historico_abertura_camara"
-                                      " where id_historico_abertura_camara = %1").arg(historico)).isEmpty());
+                                      " where id_historico_abertura_camara = %1")
+                           .arg(historico))
+                     .isEmpty());
         QCOMPARE(statusNaGrade(), QStringLiteral("EX"));
         comparaComRecarga();
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
@@ -437,21 +491,29 @@ private slots:
                                      << QStringLiteral("O Código de Barras deve ter 16 posições!");
         QTest::newRow("banda letra") << codigo(i.first, i.second).left(14) + QStringLiteral("B2") << false
                                      << QStringLiteral("Código de Barras inválido!");
-        QTest::newRow("banda 3") << codigo(i.first, 3) << false << QStringLiteral("Código de Barras com Banda (3) Inválida!");
-        QTest::newRow("origem 0") << codigo(i.first, 1, 0) << false << QStringLiteral("Código de Barras com Origem (0) Inválida!");
-        QTest::newRow("origem 4") << codigo(i.first, 1, 4) << false << QStringLiteral("Código de Barras com Origem (4) Inválida!");
+        QTest::newRow("banda 3") << codigo(i.first, 3) << false
+                                 << QStringLiteral("Código de Barras com Banda (3) Inválida!");
+        QTest::newRow("origem 0") << codigo(i.first, 1, 0) << false
+                                  << QStringLiteral("Código de Barras com Origem (0) Inválida!");
+        QTest::newRow("origem 4") << codigo(i.first, 1, 4) << false
+                                  << QStringLiteral("Código de Barras com Origem (4) Inválida!");
         QTest::newRow("origem letra") << codigo(i.first, 1).left(15) + QStringLiteral("A") << false
                                       << QStringLiteral("Código de Barras com Origem (A) Inválida!");
-        QTest::newRow("outra câmara") << codigo(999999, 1) << false
-                                      << QStringLiteral("Registro Abate não localizado para Câmara e Data Abate selecionado!!!");
+        QTest::newRow("outra câmara")
+            << codigo(999999, 1) << false
+            << QStringLiteral("Registro Abate não localizado para Câmara e Data Abate selecionado!!!");
         QTest::newRow("id zero") << codigo(0, 1) << false << QString();
-        QTest::newRow("pesagem fechada") << codigo(i.first, i.second) << true
-                                         << QStringLiteral("É Necessário Abrir a Pesagem!");
+        QTest::newRow("pesagem fechada")
+            << codigo(i.first, i.second) << true << QStringLiteral("É Necessário Abrir a Pesagem!");
         const auto pesada = item(50);
-        tdb.exec(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET peso_liquido = 131.5"
-                                " WHERE id_historico_abertura_camara = %1 AND id_registro_abate = %2 AND banda = %3")
-                     .arg(historico).arg(pesada.first).arg(pesada.second));
-        QTest::newRow("já pesada") << codigo(pesada.first, pesada.second) << true << QStringLiteral("Carcaça já Pesada!");
+        tdb.exec(QStringLiteral(
+                     "UPDATE zunda_pec.historico_abertura_camara_item SET peso_liquido = 131.5"
+                     " WHERE id_historico_abertura_camara = %1 AND id_registro_abate = %2 AND banda = %3")
+                     .arg(historico)
+                     .arg(pesada.first)
+                     .arg(pesada.second));
+        QTest::newRow("já pesada") << codigo(pesada.first, pesada.second) << true
+                                   << QStringLiteral("Carcaça já Pesada!");
     }
 
     void recusas()
@@ -459,7 +521,8 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(bool, pesagem);
         QFETCH(QString, mensagem);
-        tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = '%1'").arg(pesagem ? QStringLiteral("A") : QStringLiteral("N")));
+        tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = '%1'")
+                     .arg(pesagem ? QStringLiteral("A") : QStringLiteral("N")));
         abrirTela();
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N'"));
         if (QByteArray(QTest::currentDataTag()) == "já pesada")
@@ -506,10 +569,13 @@ private slots:
     {
         QFETCH(int, coletor);
         ajustarEstacao(QStringLiteral("tipo_leitor = 'T', tipo_leitor_ph = 'T'"));
-        tdb.exec(QStringLiteral("UPDATE zunda_pec.parametros SET digita_ph_coletor = %1 WHERE codigo_empresa = 1").arg(coletor));
+        tdb.exec(
+            QStringLiteral("UPDATE zunda_pec.parametros SET digita_ph_coletor = %1 WHERE codigo_empresa = 1")
+                .arg(coletor));
         abrirTela();
         ajustarEstacao(QStringLiteral("tipo_leitor = 'S', tipo_leitor_ph = 'S'"));
-        tdb.exec(QStringLiteral("UPDATE zunda_pec.parametros SET digita_ph_coletor = 1 WHERE codigo_empresa = 1"));
+        tdb.exec(
+            QStringLiteral("UPDATE zunda_pec.parametros SET digita_ph_coletor = 1 WHERE codigo_empresa = 1"));
         QVERIFY(!tela->pnlCodigoBarra->isHidden());
         QVERIFY(!tela->ComPortLeitor->conectada());
         QVERIFY(!tela->cxGrid1DBTableView1VALOR_PH->readOnly);
@@ -531,7 +597,8 @@ private slots:
         const int colPH = g->columnIndex(tela->cxGrid1DBTableView1VALOR_PH);
         if (coletor) {
             // The located half carcass opens its pH cell; Enter stores it and goes back to the code.
-            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == g->viewport());
+            QTRY_VERIFY(QApplication::focusWidget() &&
+                        QApplication::focusWidget()->parentWidget() == g->viewport());
             QCOMPARE(g->currentIndex().column(), colPH);
             digitar(QStringLiteral("5.71"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -561,9 +628,11 @@ private slots:
     {
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("expedida") << "expedido" << QStringLiteral("Operação não permitida! Carcaça já foi Expedida!");
-        QTest::newRow("desossada") << "cancelado"
-                                   << QStringLiteral("Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
+        QTest::newRow("expedida") << "expedido"
+                                  << QStringLiteral("Operação não permitida! Carcaça já foi Expedida!");
+        QTest::newRow("desossada")
+            << "cancelado"
+            << QStringLiteral("Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
     }
 
     void bloqueios()
@@ -571,13 +640,20 @@ private slots:
         QFETCH(QString, coluna);
         QFETCH(QString, mensagem);
         const auto i = item(coluna == QLatin1String("expedido") ? 20 : 21);
-        tdb.exec(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = 5.60"
-                                " WHERE id_historico_abertura_camara = %1 AND id_registro_abate = %2 AND banda = %3")
-                     .arg(historico).arg(i.first).arg(i.second));
-        tdb.exec(QStringLiteral("WITH l AS (INSERT INTO zunda_pcp.lote_entrada (%1) VALUES (1) RETURNING id_lote_entrada)"
-                                " INSERT INTO zunda_pcp.quarteio (id_registro_abate, banda, peca, id_lote_entrada, origem)"
-                                " SELECT %2, %3, 1, id_lote_entrada, 'H' FROM l")
-                     .arg(coluna).arg(i.first).arg(i.second));
+        tdb.exec(QStringLiteral(
+                     "UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = 5.60"
+                     " WHERE id_historico_abertura_camara = %1 AND id_registro_abate = %2 AND banda = %3")
+                     .arg(historico)
+                     .arg(i.first)
+                     .arg(i.second));
+        tdb.exec(
+            QStringLiteral(
+                "WITH l AS (INSERT INTO zunda_pcp.lote_entrada (%1) VALUES (1) RETURNING id_lote_entrada)"
+                " INSERT INTO zunda_pcp.quarteio (id_registro_abate, banda, peca, id_lote_entrada, origem)"
+                " SELECT %2, %3, 1, id_lote_entrada, 'H' FROM l")
+                .arg(coluna)
+                .arg(i.first)
+                .arg(i.second));
         abrirTela();
         QVERIFY(leitorDev->escrever((codigo(i.first, i.second) + QStringLiteral("\r\n")).toLatin1()));
         QTRY_VERIFY(localizado(i));

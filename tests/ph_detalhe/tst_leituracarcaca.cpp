@@ -34,7 +34,8 @@ private slots:
         QTest::newRow("origem 4") << "R000000001234514" << Recusa::Origem << 1;
         QTest::newRow("origem letra") << "R00000000123451X" << Recusa::Origem << 1;
         QTest::newRow("origem antes da banda") << "R000000001234530" << Recusa::Origem << 3;
-        QTest::newRow("banda acentuada") << QString::fromUtf8("R0000000012345é2") << Recusa::CodigoInvalido << 0;
+        QTest::newRow("banda acentuada")
+            << QString::fromUtf8("R0000000012345é2") << Recusa::CodigoInvalido << 0;
     }
 
     void codigo()
@@ -56,13 +57,17 @@ private slots:
         QCOMPARE(LeituraCarcaca::idRegistroAbate(QStringLiteral("R000000000000012")), 0);
         QCOMPARE(LeituraCarcaca::idRegistroAbate(QStringLiteral("R000214748364712")), 2147483647);
         // Beyond a 32-bit integer, or not a number: the conversion error.
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, LeituraCarcaca::idRegistroAbate(QStringLiteral("R000214748364812")));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, LeituraCarcaca::idRegistroAbate(QStringLiteral("R00000000A234512")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 LeituraCarcaca::idRegistroAbate(QStringLiteral("R000214748364812")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 LeituraCarcaca::idRegistroAbate(QStringLiteral("R00000000A234512")));
         try {
-            LeituraCarcaca::idRegistroAbate(QStringLiteral("R9999999999999" "12"));
+            LeituraCarcaca::idRegistroAbate(QStringLiteral("R9999999999999"
+                                                           "12"));
             QFAIL("no error");
         } catch (const std::invalid_argument& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8("'9999999999999' não é um valor inteiro válido"));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QString::fromUtf8("'9999999999999' não é um valor inteiro válido"));
         }
     }
 
