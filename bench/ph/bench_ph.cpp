@@ -1,0 +1,371 @@
+// Timings of the pH collection screen on a chamber history of 10,000 half carcasses and on one of about
+// 100: opening the screen, a bar code from the reader to the row located, a pH string from the meter to
+// the row stored and shown with the database's classification, and the full reload beside them.
+//
+//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." ClientName=<workstation> bench_ph
+//
+// The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000)
+// and the device parameters written for the workstation named in ClientName. The reader and the pH meter
+// are socat pseudo-terminals that the program maps to COM2 and COM3 in a ports.ini of its own data
+// folder. bench/ph/run.sh starts a throwaway cluster, loads it and runs the program.
+#include <benchmark/benchmark.h>
+
+#include "ParPty.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "devices/MapaPortas.h"
+#include "forms/ExceptionGuard.h"
+#include "forms/controls/Sound.h"
+#include "ph/HistoricoCamaraMestre.h"
+#include "ph/U_DigitacaoPHDetalhe.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace zunda::db;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+struct Ambiente
+{
+    std::unique_ptr<QTemporaryDir> dados;
+    std::unique_ptr<ParPty> leitor, medidor;
+    std::unique_ptr<Dispositivo> leitorDev, medidorDev;
+    std::unique_ptr<Database> db;
+    double historicoGrande = 0, historicoPequeno = 0;
+};
+Ambiente* g = nullptr;
+
+class Silencio : public zunda::SoundOutput
+{
+public:
+    bool playWave(const QString&) override { return true; }
+    void beep() override {}
+};
+
+QString valor(const QString& sql)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().Add(sql);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
+void executar(const QString& sql)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().Add(sql);
+    q.ExecSQL();
+}
+
+double historico(int n)
+{
+    return n >= 1000 ? g->historicoGrande : g->historicoPequeno;
+}
+
+bool esperar(const std::function<bool()>& pronto, int ms = 5000)
+{
+    QDeadlineTimer prazo(ms);
+    while (!pronto()) {
+        if (prazo.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+QString codigo(qint64 id, int banda)
+{
+    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) +
+           QString::number(banda) + QStringLiteral("2\r\n");
+}
+
+// The screen open on a history, as the list opens it, without the modal loop.
+struct Tela
+{
+    std::unique_ptr<HistoricoCamaraMestre> mestre;
+    std::unique_ptr<TF_DigitacaoPHDetalhe> tela;
+
+    explicit Tela(double id)
+    {
+        mestre = std::make_unique<HistoricoCamaraMestre>();
+        mestre->abrir(id);
+        tela = std::make_unique<TF_DigitacaoPHDetalhe>();
+        tela->setLinhaProducao(TF_DigitacaoPHDetalhe::LinhaDaProducao(
+            mestre->query()->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat()));
+        tela->MainTable = mestre->query();
+        tela->Altera();
+        tela->show();
+        QCoreApplication::processEvents();
+    }
+    ~Tela()
+    {
+        tela->hide();
+        tela.reset();
+        mestre.reset();
+        QCoreApplication::processEvents();
+    }
+    Query& itens() { return *tela->Q_Historico_Abertura_Camara_Item; }
+    bool em(qint64 id, int banda)
+    {
+        return itens().FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsInteger() == id &&
+               itens().FieldByName(QStringLiteral("BANDA")).AsInteger() == banda;
+    }
+};
+
+void relatar(benchmark::State& state, std::vector<double>& ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["mediana_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+}
+
+void BM_AbrirTela(benchmark::State& state)
+{
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Relogio::now();
+        auto t = std::make_unique<Tela>(historico(int(state.range(0))));
+        const auto t1 = Relogio::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        state.counters["linhas"] = t->itens().RecordCount();
+        t.reset();
+    }
+    relatar(state, ms);
+}
+
+// Rows of the history to read, by slaughter record and side.
+std::vector<std::pair<qint64, int>> linhas(Tela& t, int quantas)
+{
+    std::vector<std::pair<qint64, int>> r;
+    Query& q = t.itens();
+    const int passo = std::max(1, q.RecordCount() / quantas);
+    for (int rec = 0; rec < q.RecordCount() && int(r.size()) < quantas; rec += passo)
+        r.emplace_back(q.valueAt(rec, q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"))).toInt64(),
+                       int(q.valueAt(rec, q.fieldIndex(QStringLiteral("BANDA"))).toInt64()));
+    return r;
+}
+
+void BM_CodigoAteLinha(benchmark::State& state)
+{
+    Tela t(historico(int(state.range(0))));
+    const auto alvos = linhas(t, 50);
+    std::vector<double> ms;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto [id, banda] = alvos[i++ % alvos.size()];
+        const auto t0 = Relogio::now();
+        g->leitorDev->escrever(codigo(id, banda).toLatin1());
+        if (!esperar([&] { return t.em(id, banda); })) {
+            state.SkipWithError("bar code not located");
+            break;
+        }
+        const auto t1 = Relogio::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    relatar(state, ms);
+}
+
+// pH strings alternate inside and outside the limits, so that each one changes the classification.
+void leituras(benchmark::State& state, bool primeiroPH)
+{
+    Tela t(historico(int(state.range(0))));
+    // Rows never read before: each reading is the first pH of its half carcass (collection stamps, master
+    // save). Otherwise one row read again and again.
+    const auto alvos = linhas(t, primeiroPH ? 200 : 1);
+    std::vector<double> ms;
+    size_t i = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const auto [id, banda] = alvos[i++ % alvos.size()];
+        state.PauseTiming();
+        if (!t.em(id, banda)) {
+            g->leitorDev->escrever(codigo(id, banda).toLatin1());
+            esperar([&] { return t.em(id, banda); });
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const bool dentro = (n++ % 2) == 0;
+        const QByteArray texto = dentro ? "0560\r\n" : "0712\r\n";
+        const double ph = dentro ? 5.60 : 7.12;
+        const auto t0 = Relogio::now();
+        g->medidorDev->escrever(texto);
+        Query& q = t.itens();
+        const bool ok = esperar([&] {
+            return q.State() == DataSetState::Browse && !q.UpdatesPending() &&
+                   std::abs(q.FieldByName(QStringLiteral("VALOR_PH")).AsFloat() - ph) < 1e-9 &&
+                   !q.FieldByName(QStringLiteral("RESULTADO_CLASSIFICACAO")).IsNull();
+        });
+        QCoreApplication::processEvents(); // the grid repaints the row
+        const auto t1 = Relogio::now();
+        if (!ok) {
+            state.SkipWithError("pH reading not stored");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    relatar(state, ms);
+}
+
+void BM_LeituraPH(benchmark::State& state)
+{
+    leituras(state, false);
+}
+
+void BM_LeituraPrimeiroPH(benchmark::State& state)
+{
+    leituras(state, true);
+}
+
+void BM_RecargaCompleta(benchmark::State& state)
+{
+    Tela t(historico(int(state.range(0))));
+    t.tela->guardarPosicao();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        t.tela->guardarPosicao();
+        const auto t0 = Relogio::now();
+        t.tela->reabrirNaPosicao();
+        QCoreApplication::processEvents();
+        const auto t1 = Relogio::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    relatar(state, ms);
+}
+
+BENCHMARK(BM_AbrirTela)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CodigoAteLinha)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_LeituraPH)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_LeituraPrimeiroPH)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(90);
+BENCHMARK(BM_RecargaCompleta)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+bool preparar()
+{
+    const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
+    if (conninfo.isEmpty()) {
+        std::fprintf(stderr, "ZUNDA_BENCH_CONNINFO is not set\n");
+        return false;
+    }
+    g->dados = std::make_unique<QTemporaryDir>();
+    qputenv("ZUNDA_DATA", g->dados->path().toUtf8());
+    g->leitor = std::make_unique<ParPty>(g->dados->filePath(QStringLiteral("leitorDev")),
+                                         g->dados->filePath(QStringLiteral("leitorApp")));
+    g->medidor = std::make_unique<ParPty>(g->dados->filePath(QStringLiteral("phDev")),
+                                          g->dados->filePath(QStringLiteral("phApp")));
+    if (!g->leitor->iniciar() || !g->medidor->iniciar()) {
+        std::fprintf(stderr, "socat could not make the pseudo-terminals\n");
+        return false;
+    }
+    QFile mapa(g->dados->filePath(QStringLiteral("ports.ini")));
+    mapa.open(QIODevice::WriteOnly);
+    mapa.write(QStringLiteral("COM2=%1\nCOM3=%2\n").arg(g->leitor->b(), g->medidor->b()).toUtf8());
+    mapa.close();
+    MapaPortas::recarregar();
+    g->leitorDev = std::make_unique<Dispositivo>(g->leitor->a());
+    g->medidorDev = std::make_unique<Dispositivo>(g->medidor->a());
+
+    g->db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    g->db->Open(QString::fromUtf8(conninfo));
+    executar(QStringLiteral(
+        "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+    const QString dia =
+        valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
+                             " where id_linha_producao = 1"));
+    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
+                 .arg(dia));
+    auto daCamara = [&](int codigo) {
+        return valor(QStringLiteral(
+                         "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
+                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
+                         " where h.id_linha_producao = 1 and h.data_abate = '%1' and c.codigo_camara = %2")
+                         .arg(dia)
+                         .arg(codigo))
+            .toDouble();
+    };
+    g->historicoGrande = daCamara(9);
+    g->historicoPequeno = daCamara(1);
+    if (g->historicoGrande <= 0 || g->historicoPequeno <= 0) {
+        std::fprintf(stderr,
+                     "no chamber histories for chambers 1 and 9 (load the demo with --big-chamber)\n");
+        return false;
+    }
+    for (double h : {g->historicoGrande, g->historicoPequeno})
+        executar(
+            QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
+    // Every run starts from histories without pH.
+    executar(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = NULL"
+                            " WHERE id_historico_abertura_camara IN (%1, %2) AND valor_ph IS NOT NULL")
+                 .arg(g->historicoGrande)
+                 .arg(g->historicoPequeno));
+    executar(QStringLiteral("ANALYZE"));
+    std::fprintf(
+        stderr, "histories: %s half carcasses and %s half carcasses\n",
+        qPrintable(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
+                                        " where id_historico_abertura_camara = %1")
+                             .arg(g->historicoGrande))),
+        qPrintable(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
+                                        " where id_historico_abertura_camara = %1")
+                             .arg(g->historicoPequeno))));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zunda::setSoundOutput(std::make_unique<Silencio>());
+    zunda::setErrorPresenter(
+        [](QObject*, const std::exception& e) { std::fprintf(stderr, "error: %s\n", e.what()); });
+    Ambiente ambiente;
+    g = &ambiente;
+    try {
+        if (!preparar())
+            return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "setup failed: %s\n", e.what());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g = nullptr;
+    return 0;
+}

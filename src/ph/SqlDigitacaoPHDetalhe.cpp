@@ -1,0 +1,234 @@
+#include "ph/SqlDigitacaoPHDetalhe.h"
+
+namespace SqlDigitacaoPHDetalhe {
+
+namespace {
+
+// One side's selection. The final provenance of side 2 falls back to the record's single provenance.
+QStringList lado(int banda, bool porRegistro)
+{
+    const QString procedencia = banda == 1
+                                    ? QStringLiteral("r.procedencia_final")
+                                    : QStringLiteral("COALESCE(r.procedencia_final_b, r.procedencia_final)");
+    QStringList s{
+        QStringLiteral(
+            "select /*PRG# 8011*/ h.ID_HIST_ABERTURA_CAMARA_ITEM, h.ID_HISTORICO_ABERTURA_CAMARA,"),
+        QStringLiteral("       h.ID_REGISTRO_ABATE, h.ID_DESTINO_ABATE, h.VALOR_PH, h.BANDA, "
+                       "h.RESULTADO_CLASSIFICACAO,"),
+        QStringLiteral(
+            "       h.DESCLASSIFICADO_PH, h.PESO_BRUTO, h.PESO_LIQUIDO, h.TARA, h.ID_TABELA_PCP_TENDAL,"),
+        QStringLiteral(
+            "       h.USUARIO_PESAGEM, h.TIPO_PESAGEM, h.QUEBRA_MANUAL, h.USUARIO_BAIXA, h.DATA_BAIXA,"),
+        QStringLiteral("       SUBSTR(H.JUSTIFICATIVA, 1, 500) JUSTIFICATIVA, h.nome_terminal,"),
+        QStringLiteral("       COALESCE(H.CONFERIR_PESAGEM, 0) CONFERIR_PESAGEM,"),
+        QStringLiteral(
+            "       to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||h.banda "
+            "lote_seq_banda,"),
+        QStringLiteral(
+            "       d.numero_dia, dt.sigla status, r.resultado_classificacao resultado_classificacao_abate,"),
+        QStringLiteral("       COALESCE(dr.desclassifica_ph, dt.desclassifica_ph) desclassifica_ph,"),
+        QStringLiteral("       COALESCE(dr.limite_ph, dt.limite_ph) limite_ph,"),
+        QStringLiteral("       COALESCE(dr.sigla, dt.sigla) sigla_destino,"),
+        QStringLiteral(
+            "       r.data_abate, r.codigo_empresa, r.cracha, r.id_carcaca_pesagem, 0 selecionado,"),
+        QStringLiteral("       CASE WHEN h.banda = 1 THEN cp.peso1 ELSE cp.peso2 END peso_abate"),
+        QStringLiteral("  from ZUNDA_PEC.Historico_Abertura_Camara_Item h"),
+        QStringLiteral("  join zunda_pec.registro_abate r on r.id_registro_abate = h.id_registro_abate"),
+        QStringLiteral("  join zunda_pec.lote_abate l on l.id_lote_abate = r.id_lote_abate"),
+        QStringLiteral("  left join zunda_pec.dia d on d.id_dia = r.id_dia"),
+        QStringLiteral("  left join zunda_pec.destino_abate dt on dt.id_destino_abate = h.id_destino_abate"),
+        QStringLiteral(
+            "  left join zunda_pec.carcaca_pesagem cp on cp.id_carcaca_pesagem = r.id_carcaca_pesagem"),
+        QStringLiteral("  left join zunda_pec.destino_abate dr on dr.id_destino_abate = %1").arg(procedencia),
+        QStringLiteral(" where h.id_historico_abertura_camara = :id_historico_abertura_camara"),
+        QStringLiteral("   and h.banda = %1").arg(banda),
+    };
+    if (porRegistro)
+        s << QStringLiteral("   and h.id_registro_abate = :id_registro_abate");
+    return s;
+}
+
+} // namespace
+
+QStringList itens(bool porRegistro)
+{
+    QStringList s{QStringLiteral("select * from (")};
+    s << lado(1, porRegistro);
+    s << QStringLiteral("union all");
+    s << lado(2, porRegistro);
+    s << QStringLiteral(") x");
+    s << QStringLiteral("order by lote_seq_banda, status");
+    return s;
+}
+
+QStringList modificaItem()
+{
+    return {
+        QStringLiteral("update /*PRG# 8011*/ zunda_pec.Historico_Abertura_Camara_Item"),
+        QStringLiteral("   set VALOR_PH = :VALOR_PH,"),
+        QStringLiteral("       ID_TABELA_PCP_TENDAL = :ID_TABELA_PCP_TENDAL,"),
+        QStringLiteral("       USUARIO_PESAGEM = :USUARIO_PESAGEM,"),
+        QStringLiteral("       TIPO_PESAGEM = :TIPO_PESAGEM,"),
+        QStringLiteral("       QUEBRA_MANUAL = :QUEBRA_MANUAL,"),
+        QStringLiteral("       USUARIO_BAIXA = :USUARIO_BAIXA,"),
+        QStringLiteral("       DATA_BAIXA = :DATA_BAIXA,"),
+        QStringLiteral("       NOME_TERMINAL = :NOME_TERMINAL,"),
+        QStringLiteral("       CONFERIR_PESAGEM = :CONFERIR_PESAGEM"),
+        QStringLiteral(" where ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM"),
+    };
+}
+
+QStringList parametroGado()
+{
+    return {
+        QStringLiteral("select /*PRG# 7184*/ p.exibir_media_pesagem_carcaca Media, p.tara_pesagem_carcaca,"),
+        QStringLiteral(
+            "       p.codigo_almoxarifado_padrao, p.codigo_tipo_movimentacao, p.utiliza_end_class_final,"),
+        QStringLiteral("       p.grava_dados_porta, p.imprime_romaneio_final, p.aguarda_estabilizacao,"),
+        QStringLiteral(
+            "       p.etq_abate_sem_rastreabilidade, p.porta_impressao_etq_abate, p.id_layout_etq_abate,"),
+        QStringLiteral("       p.quando_imp_etq_carcaca_abate, p.perc_desconto_acerto_preco,"),
+        QStringLiteral("       p.utiliza_desconto_default_preco,"),
+        QStringLiteral(
+            "       case when COALESCE(p.QUANTIDADE_ETIQUETAS,0) = 0 then 1 else p.QUANTIDADE_ETIQUETAS end"
+            " QUANTIDADE_ETIQUETAS,"),
+        QStringLiteral("       p.LAYOUT_ETIQUETA_CLASSIFICACAO, p.utiliza_desclassificacao_banda,"),
+        QStringLiteral("       p.local_imp_etq_rastreabilidade, COALESCE(l.novo_layout,0) novo_layout, "
+                       "p.digita_ph_coletor"),
+        QStringLiteral("  from zunda_pec.parametros p"),
+        QStringLiteral(
+            "  left join zunda_ven.layout_exp l on l.id_layout_exp = p.layout_etiqueta_classificacao"),
+        QStringLiteral(" where p.codigo_empresa = :codigo_empresa"),
+    };
+}
+
+QStringList taraGrupoEspecie()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ t.tara"),
+        QStringLiteral(
+            "  from zunda_pec.registro_abate r, zunda_pec.especie_gado e, zunda_pec.tara_grupo_especie t"),
+        QStringLiteral(" where r.id_registro_abate = :p_id_registro_abate"),
+        QStringLiteral("   and e.id_especie_gado = r.id_especie"),
+        QStringLiteral("   and t.id_grupo_especie = e.id_grupo_especie"),
+        QStringLiteral("   and t.codigo_empresa = r.codigo_empresa"),
+    };
+}
+
+QStringList validaRegistroExpedidos()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ le.expedido, le.cancelado"),
+        QStringLiteral("  from zunda_pec.historico_abertura_camara_item i, zunda_pcp.lote_entrada le,"
+                       " zunda_pcp.quarteio q"),
+        QStringLiteral(" where i.id_registro_abate = q.id_registro_abate"),
+        QStringLiteral("   and le.id_lote_entrada  = q.id_lote_entrada"),
+        QStringLiteral("   and q.banda = i.banda"),
+        QStringLiteral("   and i.id_historico_abertura_camara = :id_historico_abertura_camara"),
+        QStringLiteral("   and i.id_hist_abertura_camara_item = CASE WHEN :id_hist_abertura_camara_item = 0"
+                       " THEN i.id_hist_abertura_camara_item ELSE :id_hist_abertura_camara_item END"),
+    };
+}
+
+QStringList phArmazenado()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ valor_ph"),
+        QStringLiteral("  from zunda_pec.historico_abertura_camara_item"),
+        QStringLiteral(" where id_registro_abate = :id_registro_abate"),
+        QStringLiteral("   and banda = :banda"),
+    };
+}
+
+QStringList conferirOutraBanda()
+{
+    return {
+        QStringLiteral("update /*PRG# 8011*/ zunda_pec.historico_abertura_camara_item set CONFERIR_PESAGEM = "
+                       ":CONFERIR_PESAGEM "),
+        QStringLiteral(" where id_registro_abate = :id_registro_abate"),
+        QStringLiteral("   and banda <> :banda"),
+    };
+}
+
+QStringList historicoAnomalia()
+{
+    return {
+        QStringLiteral(
+            "select /*PRG# 8011*/ h.id_historico_anomalia, h.id_registro_abate, h.motivo_desclassificacao,"),
+        QStringLiteral("       h.resultado_classificacao, h.ponto_controle,"),
+        QStringLiteral(
+            "       CASE h.ponto_controle WHEN 'CUR' THEN 'CURRAL' WHEN 'CAL' THEN 'CALHA SANGRIA'"),
+        QStringLiteral(
+            "            WHEN 'CRO' THEN 'CRONOLOGIA' WHEN 'DIF' THEN 'DIF' WHEN 'FIN' THEN 'CLAS. FINAL'"),
+        QStringLiteral(
+            "            WHEN 'PH' THEN 'pH' WHEN 'CAM' THEN 'CÂMARA' END descricao_ponto_controle,"),
+        QStringLiteral("       h.banda, h.manual"),
+        QStringLiteral("  from zunda_pec.historico_anomalia h"),
+        QStringLiteral("  join zunda_pec.registro_abate r on r.id_registro_abate = h.id_registro_abate"),
+        QStringLiteral(" where h.manual = 1"),
+        QStringLiteral("   and h.id_registro_abate = :id_registro_abate"),
+        QStringLiteral(
+            "   and h.banda                    = CASE WHEN :banda = 'AB' THEN h.banda ELSE :banda END"),
+    };
+}
+
+QStringList pesquisaInspetor()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ c.codigo_entidade \"Código\", c.nome \"Funcionario\""),
+        QStringLiteral("  from zunda_ven.entidade c"),
+        QStringLiteral("  join zunda_rh.funcionario f on c.id_entidade = f.Id_Entidade"),
+    };
+}
+
+QStringList pesquisaCamara()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ c.codigo_camara \"Código\", c.descricao \"Descrição\""),
+        QStringLiteral("  from zunda_mat.camara c"),
+    };
+}
+
+QStringList historico()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ h.*, l.descricao descricao_linha, c.codigo_camara,"),
+        QStringLiteral(
+            "       c.descricao descricao_camara, e.codigo_entidade, e.nome nome_entidade, 0 imprimir"),
+        QStringLiteral("  from zunda_pec.historico_abertura_camara h"),
+        QStringLiteral("  join zunda_pcp.linha_producao l on l.id_linha_producao = h.id_linha_producao"),
+        QStringLiteral("  left join zunda_mat.camara c on c.id_camara = h.id_camara"),
+        QStringLiteral("  left join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario"),
+        QStringLiteral(" where h.id_historico_abertura_camara = :id_historico_abertura_camara"),
+    };
+}
+
+QStringList modificaHistorico()
+{
+    return {
+        QStringLiteral("update /*PRG# 8011*/ ZUNDA_PEC.HISTORICO_ABERTURA_CAMARA"),
+        QStringLiteral("   set ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO, ID_CAMARA = :ID_CAMARA,"),
+        QStringLiteral(
+            "       ID_ENTIDADE_FUNCIONARIO = :ID_ENTIDADE_FUNCIONARIO, DATA_ABATE = :DATA_ABATE,"),
+        QStringLiteral("       DATA_FECHAMENTO_CAMARA = :DATA_FECHAMENTO_CAMARA, DATA_ABERTURA_CAMARA = "
+                       ":DATA_ABERTURA_CAMARA,"),
+        QStringLiteral(
+            "       SEQUENCIA_FECHAMENTO = :SEQUENCIA_FECHAMENTO, SEQUENCIA_ABERTURA = :SEQUENCIA_ABERTURA,"),
+        QStringLiteral("       MATURACAO = :MATURACAO, DATA_INICIO_COLETA = :DATA_INICIO_COLETA,"),
+        QStringLiteral("       DATA_FIM_COLETA = :DATA_FIM_COLETA, DATA_LIBERACAO = :DATA_LIBERACAO,"),
+        QStringLiteral("       USUARIO_LIBERACAO = :USUARIO_LIBERACAO, LIBERADA = :LIBERADA"),
+        QStringLiteral(" where ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA"),
+    };
+}
+
+QStringList linhaProducao()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ l.codigo_empresa, pc.bloqueia_quarteio_pesagem_conf"),
+        QStringLiteral("  from zunda_pcp.linha_producao l"),
+        QStringLiteral("  left join zunda_pcp.parametros pc on pc.codigo_empresa = l.codigo_empresa"),
+        QStringLiteral(" where l.id_linha_producao = :id_linha_producao"),
+    };
+}
+
+} // namespace SqlDigitacaoPHDetalhe

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+
+// Statements of the pH collection screen, one line a list entry, built apart from the screen so their
+// shape is checked without a display. Every statement carries the screen's tag "/*PRG# 8011*/".
+namespace SqlDigitacaoPHDetalhe {
+
+// Items of one chamber history: one selection per side joined with UNION ALL, ordered by lot/sequence/
+// side and destination. Parameter :id_historico_abertura_camara. With porRegistro the selection is
+// limited to the items of one slaughter record (:id_registro_abate): the rows a pH change touches
+// (the item and, through the record's classification, its other side), read exactly as the full
+// statement reads them.
+QStringList itens(bool porRegistro = false);
+// Modify statement of the items (there is no insert and no delete).
+QStringList modificaItem();
+// Company cattle parameters (:codigo_empresa).
+QStringList parametroGado();
+// Tare of the carcass's species group in its company (:p_id_registro_abate).
+QStringList taraGrupoEspecie();
+// Shipped and boned/cancelled entry lots of a half carcass's quarters (:id_hist_abertura_camara_item,
+// 0 = every item; :id_historico_abertura_camara).
+QStringList validaRegistroExpedidos();
+// pH stored for a slaughter record and side in any chamber history (:id_registro_abate, :banda).
+QStringList phArmazenado();
+// Weighing-check flag copied to the other side of the carcass.
+QStringList conferirOutraBanda();
+// Manual anomalies of a carcass side (:id_registro_abate, :banda = 'A', 'B' or 'AB').
+QStringList historicoAnomalia();
+// Inspector lookup: employees with code and name.
+QStringList pesquisaInspetor();
+// Chamber lookup.
+QStringList pesquisaCamara();
+
+// The chamber history with its line, chamber and inspector (:id_historico_abertura_camara), the master
+// record of the screen when it is opened on a history id.
+QStringList historico();
+// Modify statement of the chamber history.
+QStringList modificaHistorico();
+// Company and weighing-check setting of the history's production line (:id_linha_producao).
+QStringList linhaProducao();
+
+} // namespace SqlDigitacaoPHDetalhe

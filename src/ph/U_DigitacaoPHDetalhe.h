@@ -1,0 +1,293 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+
+#include "db/Query.h"
+#include "devices/Rotinas.h"
+#include "forms/C_DetailGrid5.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QRadioButton;
+class QTcpSocket;
+class PacoteDados;
+class PortaSerial;
+class TBalanca;
+class TNumEdit;
+
+namespace zunda {
+class DataGrid;
+class DataGridColumn;
+class DataSource;
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBText;
+class ProgressGauge;
+class SpeedButton;
+class StatusLamp;
+} // namespace zunda
+
+namespace zunda::db {
+class QueryTableModel;
+class UpdateSQL;
+} // namespace zunda::db
+
+// One of the screen's two sound players: a WAV file of the workstation, enabled when the file exists.
+class PlayerSom : public QObject
+{
+    Q_OBJECT
+public:
+    PlayerSom(const QString& objectName, const QString& arquivo, QObject* parent);
+    QString arquivo;
+    bool Enabled = false;
+};
+
+// pH collection screen: one chamber history with a row per half carcass. A half carcass is identified by
+// its bar code (serial reader or keyboard) and its pH typed into the grid or read from a pH meter; each
+// change of a row is stored at once and the row shows the classification the database computed.
+class TF_DigitacaoPHDetalhe : public TF_DetailGrid5
+{
+    Q_OBJECT
+public:
+    // What the screen takes from the chamber history list's current production line.
+    struct LinhaProducao
+    {
+        QVariant codigo_empresa;                 // company of the line
+        QVariant bloqueia_quarteio_pesagem_conf; // 2 shows the "Conferir" column
+    };
+
+    explicit TF_DigitacaoPHDetalhe(QWidget* parent = nullptr);
+    ~TF_DigitacaoPHDetalhe() override;
+
+    // Opens the screen modally on the list's master query (positioned on the chosen chamber history),
+    // through the detail form's change operation, with the list's current line. The screen is owned by
+    // owner, held in F_DigitacaoPHDetalhe while it runs and released afterwards, also on failure.
+    // Returns the modal result.
+    static int AbrirNaConsulta(QWidget* owner, zunda::db::Query& mainTable, const LinhaProducao& linha);
+    // The same on a chamber history id whose items exist: the screen reads the history, its line and
+    // inspector itself and stores master changes with the list's rules.
+    static int AbrirHistorico(QWidget* owner, double idHistoricoAberturaCamara);
+    // The line data of a production line (company, weighing-check setting).
+    static LinhaProducao LinhaDaProducao(double idLinhaProducao);
+
+    void setLinhaProducao(const LinhaProducao& linha) { m_linha = linha; }
+    LinhaProducao linhaProducao() const { return m_linha; }
+
+    // Master fields (bound to the list's master record).
+    zunda::DataSource* dsHistorico;
+    zunda::DBText* DBText3;
+    zunda::DBText* DBText4;
+    QLabel* lblCamara;
+    zunda::DBEdit* dbCamara;
+    zunda::SpeedButton* btnCamara;
+    zunda::DBText* dbtCamara;
+    zunda::DBDateEdit* cxDBDateEdit2;
+    zunda::DBEdit* DBEdit3;
+    zunda::DBDateEdit* cxDBDateEdit3;
+    zunda::DBEdit* DBEdit4;
+    zunda::DBDateEdit* cxDTColetaInicial;
+    zunda::DBDateEdit* cxDTColetaFim;
+    zunda::DBEdit* DBEdit2;
+    zunda::SpeedButton* SpeedButton2;
+    zunda::DBText* DBText2;
+    zunda::DBCheckBox* DBCheckBox1;
+
+    // Tool bar buttons of weighing, reversal, label copy, write-off and scale (their groups).
+    zunda::SpeedButton* btnAbrirPesagem;
+    zunda::SpeedButton* btnEstorno;
+    zunda::SpeedButton* btnSegundaVia;
+    zunda::SpeedButton* btnBaixarCarcaca;
+    zunda::SpeedButton* btnBalanca;
+
+    // Bar-code panel and reader lamps.
+    QFrame* pnlCodigoBarra;
+    QLabel* Label28;
+    QLineEdit* edtCodBar;
+    zunda::StatusLamp* ComLed3;
+    QLabel* lblStatusLeitor;
+    zunda::StatusLamp* ComLedPH;
+    QLabel* lblStatusLeitorPH;
+    PlayerSom* PlayerOK1;
+    PlayerSom* PlayerOK2;
+
+    // Weighing group.
+    QGroupBox* grbPesagem;
+    QComboBox* cmbLinha;
+    QLabel* txtOrdemProducao;
+    TNumEdit* edtTara;
+    QLabel* lblPesoBruto;
+    QLabel* lblTara;
+    QLabel* lblLiquido;
+    QLabel* txtPesoBruto;
+    QLabel* txtTara;
+    QLabel* txtPesoLiquido;
+    QLabel* lblPesagemDesativada;
+    QPushButton* btnConfirma;
+    zunda::StatusLamp* LedConfirma;
+    QCheckBox* chkPesagemAuto;
+
+    // Item grid and selection tools.
+    QFrame* cxGrid1;
+    zunda::DataGrid* cxGrid1DBTableView1;
+    zunda::DataGridColumn* cxGrid1DBTableView1Selecionado;
+    zunda::DataGridColumn* cxGrid1DBTableView1LOTE_SEQ_BANDA;
+    zunda::DataGridColumn* cxGrid1DBTableView1NUMERO_DIA;
+    zunda::DataGridColumn* cxGrid1DBTableView1VALOR_PH;
+    zunda::DataGridColumn* cxGrid1DBTableView1STATUS;
+    zunda::DataGridColumn* cxGrid1DBTableView1Column1;
+    zunda::DataGridColumn* cxGridColunaPeso;
+    zunda::DataGridColumn* cxGgridConferirPesagem;
+    zunda::DataGridColumn* cxGrid1DBTableViewID;
+    zunda::DataGridColumn* cxGridIDRegistroAbate;
+    zunda::DataGridColumn* cxGridBanda;
+    zunda::SpeedButton* btnMarcarTodos;
+    zunda::SpeedButton* btnDesmarcarTodos;
+    zunda::SpeedButton* btnInverterTodos;
+
+    // Disqualification group.
+    QGroupBox* grbDesclassificacao;
+    QRadioButton* RBCamara;
+    QRadioButton* RbPH;
+    zunda::DataGrid* grdAnomalias;
+    QPushButton* btnAdicionaAnomalia;
+    QPushButton* btnExcluiAnomalia;
+    zunda::ProgressGauge* Gauge1;
+    QLabel* lblMensagem;
+
+    // Serial devices.
+    PortaSerial* ComPortLeitor;
+    PacoteDados* DataPacketLeitor;
+    PortaSerial* ComPortLeitorPH;
+    PacoteDados* DataPacketLeitorPH;
+    PortaSerial* ComPortBalanca;
+    PacoteDados* ComDataPacketBalanca;
+    QTcpSocket* ssClientBalanca;
+
+    // Queries.
+    zunda::db::Query* Q_Historico_Abertura_Camara_Item;
+    std::unique_ptr<zunda::db::UpdateSQL> Upd_Historico_Abertura_Camara_Item;
+    zunda::db::Query* Q_ParametroGado;
+    zunda::db::Query* qryTaraGrupoEspecie;
+    zunda::db::Query* Q_ValidaRegistroExpedidos;
+    zunda::db::Query* Q_HistoricoAnomalia;
+    zunda::db::Query* Q_GravaPesagem;
+
+    // Session state.
+    TParametrizacaoPeriferico parametroPeriferico;
+    QString nomeTerminal;
+    QString v_gerar_estoque_abate;
+    double v_utiliza_peso_abate_quarteio = 0;
+    double vFuncionamentoColetorPH = 0;
+    std::unique_ptr<TBalanca> objBalanca;
+    bool Pesando = false;
+    bool Nova_Pesagem = false;
+    bool leuEtiqueta = false;
+    bool estorno = false;
+    double Peso_Gravar = 0;
+    double PesoMinimoNovaPesagem = 20; // scale units (kg)
+    double id_tabela_pcp = 0;
+    QString balanca;
+    QString UsuarioPesagemManual;
+    bool v_erro = false;
+    bool atualizandoPH = true;
+    bool v_selecionando_registros = false;
+    bool SelecionandoRegistro = false;
+    zunda::db::Bookmark BookMark;
+    QString porta;
+    QString TempSQL;
+
+    // Reading a half carcass.
+    // Identifies a half carcass by its code; true when it was located. banda and idRegistroAbate are set
+    // once the code passed its checks.
+    bool processarCodigoBarras(const QString& codigo, int& banda, std::int32_t& idRegistroAbate);
+    // A code from the reader or the bar-code edit: identification, then the reader made ready again.
+    void tratarCodigoBarras(const QString& codigo);
+    void liberarLeitor();
+    void liberarLeitorPH();
+    void ativarLeitorCodigoBarras();
+    void ativarLeitorPH();
+    void gravarMedicaoPH(const QString& medicao);
+    void permitirDigitacaoPH(bool permitir);
+    void exibirStatusLeitor(bool exibir);
+    void exibirStatusLeitorPH(bool exibir);
+    void tocarSomConfirmacao();
+    void tocarSomLeitura();
+
+    // Weighing display (the weighing itself is its own group's work).
+    void configurarPesagem(bool ligar);
+    void limparPesagem();
+
+    // Position of the item query around a reload.
+    void guardarPosicao();
+    void reabrirNaPosicao();
+    // Reads again the rows of one slaughter record (the rows a stored pH change touches) and shows them
+    // as a full reload would, keeping the position.
+    void atualizarRegistroNaPosicao(double idRegistroAbate);
+
+    // Selection tools: 1 every row, 0 none, -1 the opposite of each row.
+    void marcarLinhas(int modo);
+    // Inspector and chamber lookups.
+    void pesquisarInspetor();
+    void pesquisarCamara();
+
+    // Handlers.
+    void FormShow(QObject* sender) override;
+    bool FormClose() override;
+    bool FormKeyPress(QKeyEvent* event) override;
+    void B_GravaClick() override;
+    void Q_Historico_Abertura_Camara_ItemBeforePost(zunda::db::Query& q);
+    void Q_Historico_Abertura_Camara_ItemAfterPost(zunda::db::Query& q);
+    void DataPacketLeitorPacket(const QString& texto);
+    void DataPacketLeitorPHPacket(const QString& texto);
+
+    // Shows or hides a tool bar button (a tool bar shows its widgets through their actions).
+    void mostrarBotao(QWidget* botao, bool mostrar);
+    bool botaoVisivel(QWidget* botao) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void retranslateUi() override;
+
+private:
+    void montarTela();
+    void montarGrade();
+    void ligarSinais();
+    void abrirAnomalias();
+    void atualizarEdicaoPH();
+    void sincronizarGrade(int rec);
+    void gradeMudouLinha(int row);
+    void focarColunaPH(bool abrirEditor);
+    bool colunaFocavel(int coluna) const;
+    void gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior);
+    bool mestreAfetaClassificacao() const;
+    void limparMarcas();
+
+    LinhaProducao m_linha;
+    zunda::db::QueryTableModel* m_modeloItens = nullptr;
+    zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
+    QHash<QWidget*, QAction*> m_acoesBarra;
+    bool m_permitirDigitacaoPH = true;
+    bool m_quietoRolagem = false; // item query moves that are no choice of the operator
+    bool m_sincronizando = false;
+    bool m_pulandoColuna = false;
+    bool m_recarregarTudo = false; // the master save of this post may have reclassified every item
+    bool m_algumMarcado = false;   // some row's SELECIONADO may be 1
+    double m_registroDoPost = 0;
+    bool m_conferirMudou = false;
+};
+
+// The screen while it is shown (its dialogs reach it here).
+extern QPointer<TF_DigitacaoPHDetalhe> F_DigitacaoPHDetalhe;
