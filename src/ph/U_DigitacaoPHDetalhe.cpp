@@ -48,6 +48,7 @@
 #include "ph/LeituraCarcaca.h"
 #include "ph/PesquisaPH.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
+#include "ph/U_DigitacaoPH.h"
 
 using zunda::guarded;
 using zunda::runGuarded;
@@ -59,6 +60,23 @@ using zunda::db::Variant;
 QPointer<TF_DigitacaoPHDetalhe> F_DigitacaoPHDetalhe;
 
 namespace {
+
+// "Preencher Planilha" of the chamber history list opens this screen on the list's current history,
+// owned by the list, with the line the list has chosen.
+TF_DetailGrid5* criarPelaLista(TF_DigitacaoPH* lista)
+{
+    auto* tela = new TF_DigitacaoPHDetalhe(lista);
+    F_DigitacaoPHDetalhe = tela;
+    TF_DigitacaoPHDetalhe::LinhaProducao linha;
+    linha.codigo_empresa = lista->empresaLinha.toQVariant();
+    if (lista->Q_LinhaProducao->Active() && !lista->Q_LinhaProducao->IsEmpty())
+        linha.bloqueia_quarteio_pesagem_conf =
+            lista->Q_LinhaProducao->FieldByName(QStringLiteral("BLOQUEIA_QUARTEIO_PESAGEM_CONF")).Value().toQVariant();
+    tela->setLinhaProducao(linha);
+    return tela;
+}
+
+const auto g_registroNaLista = zunda::registerDigitacaoPHDetalheFactory(criarPelaLista);
 
 bool editando(const Query& q)
 {
