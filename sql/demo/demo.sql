@@ -53,7 +53,9 @@ INSERT INTO zunda.permissao_usuario (usuario, no_insert, no_update, no_delete) V
 INSERT INTO zunda.usuario_empresa (usuario, codigo_empresa) VALUES
     ('OPERADOR', 1), ('OPERADOR', 2), ('INSPETOR', 1);
 
-UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0;
+-- pH entry without weighing ('A' puts the pH screen in chilled-weighing mode, where a half carcass is read
+-- only once the weighing is opened): the demo plant records pH first.
+UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0;
 
 -- Products, species, pieces -----------------------------------------------------------------------
 INSERT INTO zunda_ven.familia_produto VALUES (1, 'CARNE BOVINA RESFRIADA');
