@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +27,7 @@ using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
 using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
 using LibExitFn = void (*)();
 
-constexpr int kPrazo = 20000; // ms; the collection screen opens ports and reads a few thousand rows
+constexpr int kPrazo = 15000; // ms; the collection screen opens ports and reads a few thousand rows
 
 // One load of the library; LibExit (unless the test called it) and unload when it goes.
 class Biblioteca
@@ -121,8 +120,8 @@ void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
 
 QString codigo(qint64 id, int banda, int origem = 2)
 {
-    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) + QString::number(banda) +
-           QString::number(origem);
+    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) +
+           QString::number(banda) + QString::number(origem);
 }
 
 // A data grid seen from outside: a table view over a proxy whose source's header texts are field names.
@@ -188,8 +187,8 @@ class TstE2EPH : public QObject
             v.push_back(s.toUtf8());
         for (const QByteArray& b : v)
             p.push_back(b.constData());
-        PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr, p.empty() ? nullptr : p.data(),
-                                   nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
+                                   p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
         QString out;
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             qWarning() << PQresultErrorMessage(r);
@@ -202,8 +201,9 @@ class TstE2EPH : public QObject
 
     QString doItem(const QString& coluna, const Meia& m)
     {
-        return valor(QStringLiteral("select %1::text from zunda_pec.historico_abertura_camara_item"
-                                    " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
+        return valor(QStringLiteral(
+                         "select %1::text from zunda_pec.historico_abertura_camara_item"
+                         " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
                          .arg(coluna),
                      {historico, QString::number(m.id), QString::number(m.banda)});
     }
@@ -235,7 +235,8 @@ class TstE2EPH : public QObject
     }
 
     // On the open collection screen: the half carcass by the reader or typed, then its pH from the meter.
-    void coletar(QWidget* tela, const Meia& meia, const QString& leituraPH, const QString& phEsperado, bool digitado)
+    void coletar(QWidget* tela, const Meia& meia, const QString& leituraPH, const QString& phEsperado,
+                 bool digitado)
     {
         QVERIFY2(meia.id > 0, "the chamber has half carcasses");
         Grade g{tela->findChild<QTableView*>(QStringLiteral("cxGrid1DBTableView1"))};
@@ -280,7 +281,8 @@ class TstE2EPH : public QObject
         QVERIFY(naLinhaAtual(g, meia));
         const QString classe = doItem(QStringLiteral("resultado_classificacao"), meia);
         QVERIFY(!classe.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(g.mostrado(g.atual(), QStringLiteral("RESULTADO_CLASSIFICACAO")), classe, kPrazo);
+        QTRY_COMPARE_WITH_TIMEOUT(g.mostrado(g.atual(), QStringLiteral("RESULTADO_CLASSIFICACAO")), classe,
+                                  kPrazo);
         QCOMPARE(g.valor(g.atual(), QStringLiteral("VALOR_PH")).toDouble(), phEsperado.toDouble());
     }
 
@@ -323,8 +325,9 @@ private slots:
         qputenv("ZUNDA_DATA", dados.path().toUtf8());
         // The demo plant records pH without weighing; say so in case the demo ever changes.
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N'"));
-        QVERIFY(valor(QStringLiteral("select count(*) from zunda_pcp.parametro_balanca"
-                                     " where estacao = $1 and porta_leitor = 'COM2' and porta_leitor_ph = 'COM3'"),
+        QVERIFY(valor(QStringLiteral(
+                          "select count(*) from zunda_pcp.parametro_balanca"
+                          " where estacao = $1 and porta_leitor = 'COM2' and porta_leitor_ph = 'COM3'"),
                       {estacao})
                     .toInt() > 0);
 
@@ -355,8 +358,9 @@ private slots:
 
         Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
         lib.DBSync(0, conn.handle(), 0);
-        QCOMPARE(conn.exec(QStringLiteral("SELECT count(*) FROM zunda.zunda_session WHERE name LIKE '*BDE*%'")),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            conn.exec(QStringLiteral("SELECT count(*) FROM zunda.zunda_session WHERE name LIKE '*BDE*%'")),
+            QStringLiteral("0"));
 
         // The list, modeless: the demo day and the first line are chosen, the day's histories listed.
         lib.Ex_F_DigitacaoPH(0, 0);
@@ -375,9 +379,10 @@ private slots:
                             {idLinha}));
         Grade camaras{lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
         QVERIFY(camaras.view && camaras.proxy());
-        const QString nHistoricos = valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara"
-                                                         " where id_linha_producao = $1 and data_abate = $2"),
-                                          {idLinha, dia});
+        const QString nHistoricos =
+            valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara"
+                                 " where id_linha_producao = $1 and data_abate = $2"),
+                  {idLinha, dia});
         QVERIFY(nHistoricos.toInt() > 0);
         QTRY_COMPARE(QString::number(camaras.linhas()), nHistoricos);
 
@@ -413,14 +418,16 @@ private slots:
         QVERIFY(inicio <= fim);
 
         // Round 2: the bar code typed (the workstation's reader set to typing), the pH from the meter.
-        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET tipo_leitor = 'T' WHERE estacao = '%1'")
-                     .arg(estacao));
+        tdb.exec(
+            QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET tipo_leitor = 'T' WHERE estacao = '%1'")
+                .arg(estacao));
         preencher(lista, ordem + 5, QStringLiteral("0571\r\n"), QStringLiteral("5.71"), true, &textos);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(textos, QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
         QCOMPARE(doHistorico(QStringLiteral("data_inicio_coleta")), inicio);
         QVERIFY(doHistorico(QStringLiteral("data_fim_coleta")) >= fim);
+        QCOMPARE(doItem(QStringLiteral("valor_ph"), item(ordem)), QStringLiteral("5.62"));
 
         lista->close();
         lib.sair();
