@@ -1,0 +1,294 @@
+// Pictures of the two pH screens as the plant floor sees them, taken from outside the library: the host's
+// session rows on a connection of our own, libzunda_ph loaded with QLibrary, the chamber history list of
+// the demo day, then "Preencher Planilha" on its first chamber and the collection screen it opens.
+//
+//   zunda_ph_screenshots --conninfo CONNINFO --language 1|2|3 --out DIR [--workstation NAME]
+//
+// The password comes from PGPASSWORD (libpq reads it), never from the command line. Writes
+// DIR/F_DigitacaoPH_<pt|es|en>.png and DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png. The collection screen
+// is left without saving (its question answered No), so the database keeps only what opening it does.
+// Every serial port name maps to a missing file in a private data folder: no device is touched, and the
+// warnings about the missing ports are acknowledged as they come.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include <libpq-fe.h>
+
+namespace {
+
+using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
+using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
+using LibExitFn = void (*)();
+
+constexpr int kPrazo = 30000;    // ms; the collection screen generates and reads a few thousand rows
+constexpr int kAssentar = 400;   // ms for the grids to paint their rows after the data arrived
+constexpr int kLimiteTotal = 180000; // ms; a hung screen must not hang the script
+
+void aviso(const QString& texto)
+{
+    std::fprintf(stderr, "zunda_ph_screenshots: %s\n", qPrintable(texto));
+}
+
+// Runs the event loop until pronto() holds or prazoMs have passed; whether it held.
+bool esperar(const std::function<bool()>& pronto, int prazoMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pronto()) {
+        if (t.elapsed() > prazoMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void assentar()
+{
+    esperar([] { return false; }, kAssentar);
+}
+
+QWidget* janela(const QString& nome)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+int linhas(QWidget* tela, const QString& grade)
+{
+    auto* view = tela ? tela->findChild<QTableView*>(grade) : nullptr;
+    return view && view->model() ? view->model()->rowCount() : 0;
+}
+
+bool gravar(QWidget* w, const QString& arquivo)
+{
+    if (!w->grab().save(arquivo)) {
+        aviso(QStringLiteral("could not write %1").arg(arquivo));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(arquivo));
+    return true;
+}
+
+bool executar(PGconn* conn, const QString& sql, const QStringList& params)
+{
+    std::vector<QByteArray> v;
+    std::vector<const char*> p;
+    for (const QString& s : params)
+        v.push_back(s.toUtf8());
+    for (const QByteArray& b : v)
+        p.push_back(b.constData());
+    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), int(p.size()), nullptr, p.data(), nullptr,
+                               nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        aviso(QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+    PQclear(r);
+    return ok;
+}
+
+// Answers every modal window but the two screens: the question to save is answered No, a warning is
+// acknowledged, anything else closed. What they said goes to stderr.
+class Modais : public QObject
+{
+public:
+    Modais()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
+                w->objectName() == QLatin1String("F_DigitacaoPH"))
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                aviso(QStringLiteral("message: ") + box->text());
+                if (QAbstractButton* nao = box->button(QMessageBox::No))
+                    nao->click();
+                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->reject();
+            } else {
+                auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
+                aviso(QStringLiteral("window %1: %2").arg(w->objectName(), msg ? msg->text() : QString()));
+                w->close();
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser cmd;
+    cmd.setApplicationDescription(QStringLiteral("Pictures of the pH screens (password in PGPASSWORD)."));
+    cmd.addHelpOption();
+    const QCommandLineOption oConn(QStringLiteral("conninfo"), QStringLiteral("libpq conninfo."),
+                                   QStringLiteral("conninfo"));
+    const QCommandLineOption oLang(QStringLiteral("language"), QStringLiteral("1 pt, 2 es, 3 en."),
+                                   QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption oOut(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
+                                  QStringLiteral("."));
+    const QCommandLineOption oEst(QStringLiteral("workstation"),
+                                  QStringLiteral("Workstation name (ClientName) of the device parameters."),
+                                  QStringLiteral("name"));
+    cmd.addOptions({oConn, oLang, oOut, oEst});
+    cmd.process(app);
+
+    const QString idioma = cmd.value(oLang);
+    const QString sufixo = idioma == u"2" ? QStringLiteral("es") : idioma == u"3" ? QStringLiteral("en") : QStringLiteral("pt");
+    if (idioma != u"1" && idioma != u"2" && idioma != u"3") {
+        aviso(QStringLiteral("--language must be 1, 2 or 3"));
+        return 2;
+    }
+    const QDir saida(cmd.value(oOut));
+    if (!QDir().mkpath(saida.path())) {
+        aviso(QStringLiteral("cannot create %1").arg(saida.path()));
+        return 2;
+    }
+    if (cmd.isSet(oEst))
+        qputenv("ClientName", cmd.value(oEst).toUtf8());
+
+    // A private data folder whose port map sends every serial port to a file that does not exist.
+    QTemporaryDir dados;
+    if (!dados.isValid())
+        return 2;
+    {
+        QFile mapa(dados.filePath(QStringLiteral("ports.ini")));
+        if (!mapa.open(QIODevice::WriteOnly))
+            return 2;
+        for (int n = 1; n <= 32; ++n)
+            mapa.write(QStringLiteral("COM%1=%2/sem-porta/COM%1\n").arg(n).arg(dados.path()).toUtf8());
+    }
+    qputenv("ZUNDA_DATA", dados.path().toUtf8());
+
+    // A watchdog: the screens run their own modal loops, so a stuck one would never return.
+    QTimer::singleShot(kLimiteTotal, &app, [] {
+        aviso(QStringLiteral("timed out"));
+        std::fflush(nullptr);
+        std::_Exit(3);
+    });
+
+    PGconn* conn = PQconnectdb(cmd.value(oConn).toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        aviso(QStringLiteral("connection failed: %1").arg(QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+        PQfinish(conn);
+        return 2;
+    }
+    // The host's session rows, as it leaves them before calling the library.
+    const QList<QPair<QString, QString>> sessao{{QStringLiteral("SERVER NAME"), QStringLiteral("demo")},
+                                               {QStringLiteral("USER NAME"), QString::fromUtf8(PQuser(conn))},
+                                               {QStringLiteral("LANGUAGE"), idioma},
+                                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}};
+    int n = 0;
+    for (const auto& [nome, valor] : sessao)
+        if (!executar(conn,
+                      QStringLiteral("INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)"),
+                      {QStringLiteral("*BDE*") + nome, valor, QString::number(++n)})) {
+            PQfinish(conn);
+            return 2;
+        }
+
+    QLibrary lib(QStringLiteral(ZUNDA_PH_LIBRARY));
+    if (!lib.load()) {
+        aviso(lib.errorString());
+        PQfinish(conn);
+        return 2;
+    }
+    auto dbSync = reinterpret_cast<DBSyncFn>(lib.resolve("DBSync"));
+    auto exDigitacao = reinterpret_cast<ExDigitacaoFn>(lib.resolve("Ex_F_DigitacaoPH"));
+    auto libExit = reinterpret_cast<LibExitFn>(lib.resolve("LibExit"));
+    if (!dbSync || !exDigitacao || !libExit) {
+        aviso(QStringLiteral("an entry point is missing"));
+        PQfinish(conn);
+        return 2;
+    }
+
+    int falhas = 0;
+    Modais modais;
+    dbSync(0, reinterpret_cast<intptr_t>(conn), 0);
+    exDigitacao(0, 0); // modeless: returns with the list open
+
+    const QString grade = QStringLiteral("cxGrid1DBBandedTableView1");
+    QPointer<QWidget> lista = janela(QStringLiteral("F_DigitacaoPH"));
+    if (!lista || !esperar([&] { return !lista || linhas(lista, grade) > 0; }, kPrazo) || !lista) {
+        aviso(QStringLiteral("the chamber list did not open with rows"));
+        ++falhas;
+    } else {
+        assentar();
+        if (!gravar(lista, saida.filePath(QStringLiteral("F_DigitacaoPH_%1.png").arg(sufixo))))
+            ++falhas;
+
+        auto* camaras = lista->findChild<QTableView*>(grade);
+        camaras->setFocus();
+        camaras->selectRow(0);
+        esperar([&] { return camaras->currentIndex().row() == 0; }, kPrazo);
+
+        // Inside the collection screen's modal loop: wait for its items, take it, leave with "Sair".
+        bool fotografou = false;
+        auto* vigia = new QTimer(&app);
+        QObject::connect(vigia, &QTimer::timeout, vigia, [&, vigia] {
+            QWidget* tela = QApplication::activeModalWidget();
+            if (!tela || !tela->isVisible() || tela->objectName() != QLatin1String("F_DigitacaoPHDetalhe"))
+                return;
+            vigia->stop();
+            if (!esperar([&] { return linhas(tela, QStringLiteral("cxGrid1DBTableView1")) > 0; }, kPrazo))
+                aviso(QStringLiteral("the collection screen shows no half carcasses"));
+            assentar();
+            fotografou = gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
+            if (auto* sair = tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair")))
+                sair->click();
+            else
+                tela->close();
+        });
+        vigia->start(20);
+
+        auto* botao = lista->findChild<QToolButton*>(QStringLiteral("B_Altera"));
+        if (!botao || !botao->isEnabled()) {
+            aviso(QStringLiteral("B_Altera is missing or disabled"));
+        } else {
+            botao->click(); // returns when the collection screen has closed
+        }
+        delete vigia;
+        if (!fotografou) {
+            aviso(QStringLiteral("the collection screen was not taken"));
+            ++falhas;
+        }
+        if (QApplication::activeModalWidget()) {
+            aviso(QStringLiteral("a modal window is still open"));
+            ++falhas;
+        }
+        if (lista)
+            lista->close();
+    }
+    libExit();
+    lib.unload();
+    PQfinish(conn);
+    return falhas == 0 ? 0 : 1;
+}
