@@ -38,8 +38,8 @@ using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
 using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
 using LibExitFn = void (*)();
 
-constexpr int kPrazo = 30000;    // ms; the collection screen generates and reads a few thousand rows
-constexpr int kAssentar = 400;   // ms for the grids to paint their rows after the data arrived
+constexpr int kPrazo = 30000;        // ms; the collection screen generates and reads a few thousand rows
+constexpr int kAssentar = 400;       // ms for the grids to paint their rows after the data arrived
 constexpr int kLimiteTotal = 180000; // ms; a hung screen must not hang the script
 
 void aviso(const QString& texto)
@@ -99,8 +99,8 @@ bool executar(PGconn* conn, const QString& sql, const QStringList& params)
         v.push_back(s.toUtf8());
     for (const QByteArray& b : v)
         p.push_back(b.constData());
-    PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), int(p.size()), nullptr, p.data(), nullptr,
-                               nullptr, 0);
+    PGresult* r =
+        PQexecParams(conn, sql.toUtf8().constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)
         aviso(QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
@@ -153,8 +153,8 @@ int main(int argc, char** argv)
                                    QStringLiteral("conninfo"));
     const QCommandLineOption oLang(QStringLiteral("language"), QStringLiteral("1 pt, 2 es, 3 en."),
                                    QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption oOut(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
-                                  QStringLiteral("."));
+    const QCommandLineOption oOut(QStringLiteral("out"), QStringLiteral("Output folder."),
+                                  QStringLiteral("dir"), QStringLiteral("."));
     const QCommandLineOption oEst(QStringLiteral("workstation"),
                                   QStringLiteral("Workstation name (ClientName) of the device parameters."),
                                   QStringLiteral("name"));
@@ -162,7 +162,9 @@ int main(int argc, char** argv)
     cmd.process(app);
 
     const QString idioma = cmd.value(oLang);
-    const QString sufixo = idioma == u"2" ? QStringLiteral("es") : idioma == u"3" ? QStringLiteral("en") : QStringLiteral("pt");
+    const QString sufixo = idioma == u"2"   ? QStringLiteral("es")
+                           : idioma == u"3" ? QStringLiteral("en")
+                                            : QStringLiteral("pt");
     if (idioma != u"1" && idioma != u"2" && idioma != u"3") {
         aviso(QStringLiteral("--language must be 1, 2 or 3"));
         return 2;
@@ -202,14 +204,16 @@ int main(int argc, char** argv)
         return 2;
     }
     // The host's session rows, as it leaves them before calling the library.
-    const QList<QPair<QString, QString>> sessao{{QStringLiteral("SERVER NAME"), QStringLiteral("demo")},
-                                               {QStringLiteral("USER NAME"), QString::fromUtf8(PQuser(conn))},
-                                               {QStringLiteral("LANGUAGE"), idioma},
-                                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}};
+    const QList<QPair<QString, QString>> sessao{
+        {QStringLiteral("SERVER NAME"), QStringLiteral("demo")},
+        {QStringLiteral("USER NAME"), QString::fromUtf8(PQuser(conn))},
+        {QStringLiteral("LANGUAGE"), idioma},
+        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}};
     int n = 0;
     for (const auto& [nome, valor] : sessao)
         if (!executar(conn,
-                      QStringLiteral("INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)"),
+                      QStringLiteral(
+                          "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)"),
                       {QStringLiteral("*BDE*") + nome, valor, QString::number(++n)})) {
             PQfinish(conn);
             return 2;
@@ -261,7 +265,8 @@ int main(int argc, char** argv)
             if (!esperar([&] { return linhas(tela, QStringLiteral("cxGrid1DBTableView1")) > 0; }, kPrazo))
                 aviso(QStringLiteral("the collection screen shows no half carcasses"));
             assentar();
-            fotografou = gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
+            fotografou =
+                gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
             if (auto* sair = tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair")))
                 sair->click();
             else
