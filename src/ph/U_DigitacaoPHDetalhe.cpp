@@ -527,6 +527,7 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     g->horizontalHeader()->setHighlightSections(false);
     g->verticalHeader()->setHighlightSections(false);
     g->setSortingEnabled(false);
+    ajustarLargurasItens();
 
     m_modeloItens = new ModeloItens(Q_Historico_Abertura_Camara_Item, this, [this](const QString& campo) {
         if (campo.compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0) {
@@ -666,6 +667,7 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     cxGridColunaPeso->caption = tr("Peso Resfriado");
     cxGgridConferirPesagem->caption = tr("Conferir");
     cxGrid1DBTableView1->applyColumns();
+    ajustarLargurasItens();
     btnMarcarTodos->setToolTip(tr("Selecionar Todos"));
     btnDesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     btnInverterTodos->setToolTip(tr("Inverter Seleção"));
@@ -716,6 +718,22 @@ int TF_DigitacaoPHDetalhe::AbrirHistorico(QWidget* owner, double idHistoricoAber
     const LinhaProducao linha =
         LinhaDaProducao(mestre.query()->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat());
     return AbrirNaConsulta(owner, *mestre.query(), linha);
+}
+
+// The tick column needs only its box and the lot column its whole caption; the others share the rest.
+// Fixed widths, never sized to the contents: that would measure thousands of rows on every layout.
+void TF_DigitacaoPHDetalhe::ajustarLargurasItens()
+{
+    zunda::DataGrid* g = cxGrid1DBTableView1;
+    QHeaderView* h = g->horizontalHeader();
+    const int sel = g->columnIndex(cxGrid1DBTableView1Selecionado);
+    const int lote = g->columnIndex(cxGrid1DBTableView1LOTE_SEQ_BANDA);
+    if (sel < 0 || lote < 0)
+        return;
+    h->setSectionResizeMode(sel, QHeaderView::Fixed);
+    h->resizeSection(sel, 32);
+    h->setSectionResizeMode(lote, QHeaderView::Fixed);
+    h->resizeSection(lote, std::max(150, h->fontMetrics().horizontalAdvance(cxGrid1DBTableView1LOTE_SEQ_BANDA->caption) + 24));
 }
 
 // ---- show -------------------------------------------------------------------------------------------

@@ -262,6 +262,7 @@ protected:
     void retranslateUi() override;
 
 private:
+    void ajustarLargurasItens();
     void montarTela();
     void montarGrade();
     void ligarSinais();
