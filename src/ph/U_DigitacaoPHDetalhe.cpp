@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 #include "db/Database.h"
 #include "db/QueryTableModel.h"
@@ -33,6 +34,7 @@
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
 #include "devices/U_RotinaBalanca.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/NumEdit.h"
 #include "forms/U_MensagemPadrao.h"
@@ -46,7 +48,6 @@
 #include "library/U_ZUNDA.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/LeituraCarcaca.h"
-#include "ph/PesquisaPH.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/U_DigitacaoPH.h"
 
@@ -1257,15 +1258,28 @@ void TF_DigitacaoPHDetalhe::marcarLinhas(int modo)
 
 // ---- lookups ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The library's global lookup (result column 1, search column 2, operator 3 "Contendo", word search); a
+// screen shown without the library's start-up (its tests) gets a dialog of its own.
+Variant pesquisaGlobal(const QStringList& sql)
+{
+    std::unique_ptr<TF_PesquisaGlobal5> proprio;
+    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
+    if (!dialogo) {
+        proprio = std::make_unique<TF_PesquisaGlobal5>();
+        dialogo = proprio.get();
+    }
+    return dialogo->Open(sql.join(QLatin1Char('\n')), 1, 2, 3, pgWordSearch);
+}
+
+} // namespace
+
 void TF_DigitacaoPHDetalhe::pesquisarInspetor()
 {
     if (podeFocar(DBEdit2))
         DBEdit2->setFocus(Qt::OtherFocusReason);
-    PesquisaPH::Opcoes o;
-    o.colunaResultado = 1;
-    o.colunaPesquisa = 2;
-    o.operador = 3;
-    const Variant r = PesquisaPH::pesquisar(this, SqlDigitacaoPHDetalhe::pesquisaInspetor(), o);
+    const Variant r = pesquisaGlobal(SqlDigitacaoPHDetalhe::pesquisaInspetor());
     if (r.isNull() || !MainTable)
         return;
     dsHistorico->edit();
@@ -1279,8 +1293,7 @@ void TF_DigitacaoPHDetalhe::pesquisarCamara()
 {
     if (podeFocar(dbCamara))
         dbCamara->setFocus(Qt::OtherFocusReason);
-    PesquisaPH::Opcoes o;
-    const Variant r = PesquisaPH::pesquisar(this, SqlDigitacaoPHDetalhe::pesquisaCamara(), o);
+    const Variant r = pesquisaGlobal(SqlDigitacaoPHDetalhe::pesquisaCamara());
     if (r.isNull() || !MainTable)
         return;
     dsHistorico->edit();

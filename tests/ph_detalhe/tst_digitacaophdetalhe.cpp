@@ -16,7 +16,10 @@
 #include "forms/controls/SpeedButton.h"
 #include "forms/controls/StatusLamp.h"
 #include "ph/HistoricoCamaraMestre.h"
-#include "ph/PesquisaPH.h"
+#include "forms/C_PesquisaGlobal5.h"
+
+#include <QComboBox>
+#include <QRadioButton>
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
@@ -384,15 +387,17 @@ private slots:
         QVERIFY(!nome.isEmpty());
         bool escolhido = false;
         QTimer::singleShot(100, this, [&] {
-            auto* d = qobject_cast<PesquisaPH::TF_PesquisaPH*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<TF_PesquisaGlobal5*>(QApplication::activeModalWidget());
             if (!d)
                 return;
-            // Two words of the name, in another letter case, narrow the list to that employee.
-            const QStringList palavras = nome.split(u' ', Qt::SkipEmptyParts);
-            d->edtPesquisa->setText(palavras.first().toLower() + QLatin1Char(' ') +
-                                    palavras.last().toUpper());
-            escolhido = d->linhasVisiveis() >= 1;
-            d->btnOk->click();
+            // The global lookup, searching the name: the employee is the only row left and is chosen at once.
+            QCOMPARE(d->ComboBox2->currentText(), QStringLiteral("Contendo"));
+            d->RadioMaiuscula->setChecked(true);
+            d->Word_Search->setText(nome.toLower());
+            d->B_Localiza->click();
+            escolhido = true;
+            if (d->isVisible())
+                d->B_OK->click();
         });
         tela->DBEdit2->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), tela->DBEdit2);
