@@ -9,6 +9,7 @@
 #include "devices/MapaPortas.h"
 #include "devices/PortaSerial.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "forms/NumEdit.h"
 #include "forms/controls/DBControls.h"
 #include "forms/controls/DataGrid.h"
@@ -16,14 +17,12 @@
 #include "forms/controls/SpeedButton.h"
 #include "forms/controls/StatusLamp.h"
 #include "ph/HistoricoCamaraMestre.h"
-#include "forms/C_PesquisaGlobal5.h"
-
-#include <QComboBox>
-#include <QRadioButton>
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
