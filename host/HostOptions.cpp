@@ -42,7 +42,9 @@ QString HostOptions::parse(const QStringList& args)
             bool ok = false;
             language = v.toInt(&ok);
             if (!ok || language < 1 || language > 3)
-                return QStringLiteral("--language must be 1 (Portuguese), 2 (Spanish) or 3 (English), not \"%1\"").arg(v);
+                return QStringLiteral(
+                           "--language must be 1 (Portuguese), 2 (Spanish) or 3 (English), not \"%1\"")
+                    .arg(v);
         } else if (a == QLatin1String("--company")) {
             if (!value(&v))
                 return QStringLiteral("--company needs a value");

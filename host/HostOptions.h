@@ -6,13 +6,13 @@
 // What the user asked the host for on the command line, and where the database is.
 struct HostOptions
 {
-    QString conninfo;      // --conninfo; empty: ZUNDA_CONNINFO, the PG* variables or the embedded default
-    int language = 1;      // --language 1|2|3 (Portuguese, Spanish, English)
-    int company = 1;       // --company N: DEFAULT COMPANY of the session
-    QString workstation;   // --workstation NAME
-    bool modal = true;     // --modeless clears it
-    QString screenshot;    // --screenshot FILE
-    QString library;       // --library PATH; default libzunda_ph next to the host (ZUNDA_PH_LIBRARY overrides)
+    QString conninfo;    // --conninfo; empty: ZUNDA_CONNINFO, the PG* variables or the embedded default
+    int language = 1;    // --language 1|2|3 (Portuguese, Spanish, English)
+    int company = 1;     // --company N: DEFAULT COMPANY of the session
+    QString workstation; // --workstation NAME
+    bool modal = true;   // --modeless clears it
+    QString screenshot;  // --screenshot FILE
+    QString library;     // --library PATH; default libzunda_ph next to the host (ZUNDA_PH_LIBRARY overrides)
 
     // Parses the arguments (without the program name). Returns an empty text when they are fine, else
     // what is wrong; "help" asks for the usage text.

@@ -58,8 +58,9 @@ bool HostSession::connect(const QString& conninfo, const AskLogin& askLogin, QSt
         c = nullptr;
         if (!needsPassword || !askLogin || tries >= kMaxLoginTries) {
             if (error)
-                *error = tries >= kMaxLoginTries ? QStringLiteral("login failed %1 times: %2").arg(tries).arg(failure)
-                                                 : failure;
+                *error = tries >= kMaxLoginTries
+                             ? QStringLiteral("login failed %1 times: %2").arg(tries).arg(failure)
+                             : failure;
             return false;
         }
         QString password;
@@ -103,9 +104,9 @@ bool HostSession::writeSessionRows(int language, int company, QString* error)
         const QByteArray v = value.toUtf8();
         const QByteArray o = QByteArray::number(++order);
         const char* params[] = {n.constData(), v.constData(), o.constData()};
-        PGresult* r = PQexecParams(m_conn,
-                                   "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)", 3,
-                                   nullptr, params, nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(
+            m_conn, "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)", 3,
+            nullptr, params, nullptr, nullptr, 0);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!ok && error)
             *error = QStringLiteral("writing the session row %1 failed: %2")
@@ -117,10 +118,13 @@ bool HostSession::writeSessionRows(int language, int company, QString* error)
     // The host works in its company: the library's routines read it from the session.
     const QByteArray c = QByteArray::number(company);
     const char* params[] = {c.constData()};
-    PGresult* r = PQexecParams(m_conn, "CALL pkg_zunda.set_empresa($1)", 1, nullptr, params, nullptr, nullptr, 0);
+    PGresult* r =
+        PQexecParams(m_conn, "CALL pkg_zunda.set_empresa($1)", 1, nullptr, params, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok && error)
-        *error = QStringLiteral("setting the company %1 failed: %2").arg(company).arg(QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+        *error = QStringLiteral("setting the company %1 failed: %2")
+                     .arg(company)
+                     .arg(QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
     PQclear(r);
     return ok;
 }

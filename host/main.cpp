@@ -60,8 +60,8 @@ void armScreenshot(const QString& file, bool* taken, QString* error)
             *taken = true;
         else
             *error = QStringLiteral("cannot write the screenshot %1").arg(file);
-        std::fprintf(stderr, "zunda-host: screenshot of \"%s\" (%s) saved to %s\n", qPrintable(w->windowTitle()),
-                     qPrintable(w->objectName()), qPrintable(file));
+        std::fprintf(stderr, "zunda-host: screenshot of \"%s\" (%s) saved to %s\n",
+                     qPrintable(w->windowTitle()), qPrintable(w->objectName()), qPrintable(file));
         w->close();
         delete seenSince;
         timer->deleteLater();
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
 
     const QString path = resolveLibrary(opt.library, QCoreApplication::applicationDirPath());
     if (!QFileInfo::exists(path))
-        return fail(QStringLiteral("the pH library is not at %1 (use --library or ZUNDA_PH_LIBRARY)").arg(path));
+        return fail(
+            QStringLiteral("the pH library is not at %1 (use --library or ZUNDA_PH_LIBRARY)").arg(path));
     QLibrary library(path);
     if (!library.load())
         return fail(QStringLiteral("cannot load %1: %2").arg(path, library.errorString()));
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     library.unload();
 
     if (!opt.screenshot.isEmpty() && !taken)
-        return fail(shotError.isEmpty() ? QStringLiteral("no screen was shown, no screenshot taken") : shotError);
+        return fail(shotError.isEmpty() ? QStringLiteral("no screen was shown, no screenshot taken")
+                                        : shotError);
     return 0;
 }

@@ -68,7 +68,8 @@ void prepareItemQuery(Query& q, UpdateSQL& u, int n)
     q.SetCachedUpdates(true);
     u.ModifySQL().Add(QStringLiteral("update /*PRG# 8011*/ zbench.item set VALOR_PH = :VALOR_PH, "
                                      "NOME_TERMINAL = :NOME_TERMINAL"));
-    u.ModifySQL().Add(QStringLiteral(" where ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM"));
+    u.ModifySQL().Add(
+        QStringLiteral(" where ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM"));
     q.SetUpdateObject(&u);
     q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(n);
 }
@@ -107,7 +108,8 @@ void BM_Locate(benchmark::State& state)
     q.Locate(QStringLiteral("ID_REGISTRO_ABATE;BANDA"), {Variant(1), Variant(1)}); // builds the index once
     int misses = 0;
     for (auto _ : state) {
-        if (!q.Locate(QStringLiteral("ID_REGISTRO_ABATE;BANDA"), {Variant::fromDouble(reg(rng)), Variant(side(rng))}))
+        if (!q.Locate(QStringLiteral("ID_REGISTRO_ABATE;BANDA"),
+                      {Variant::fromDouble(reg(rng)), Variant(side(rng))}))
             ++misses;
     }
     if (misses)
@@ -134,9 +136,27 @@ void BM_EditPostApply(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_OpenFetch)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Locate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EditPostApply)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenFetch)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Locate)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditPostApply)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -145,7 +165,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
     if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "set ZUNDA_BENCH_CONNINFO to the conninfo of a database the benchmark may write to\n");
+        std::fprintf(stderr,
+                     "set ZUNDA_BENCH_CONNINFO to the conninfo of a database the benchmark may write to\n");
         return 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -46,25 +46,37 @@ void processar(benchmark::State& state, int protocolo, const QStringList& string
     state.SetBytesProcessed(caracteres);
     const double porString = double(caracteres) / double(state.iterations());
     // Strings per second the line can carry, compared with strings per second parsed.
-    state.counters["strings_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["x_link"] = benchmark::Counter(double(state.iterations()) / (CaracteresPorSegundo115200 / porString),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["strings_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_link"] = benchmark::Counter(
+        double(state.iterations()) / (CaracteresPorSegundo115200 / porString), benchmark::Counter::kIsRate);
 }
 
 void BM_processarString_plain(benchmark::State& state)
 {
-    processar(state, 0, {QStringLiteral("\x02" "E245300\r"), QStringLiteral("\x02" "O245310\r"),
-                         QStringLiteral("\x02" "E000000\r")});
+    processar(state, 0,
+              {QStringLiteral("\x02"
+                              "E245300\r"),
+               QStringLiteral("\x02"
+                              "O245310\r"),
+               QStringLiteral("\x02"
+                              "E000000\r")});
 }
 void BM_processarString_protocol2(benchmark::State& state)
 {
-    processar(state, 2, {QStringLiteral("[0245.300]\r\n"), QStringLiteral("[0245.300]\r\n"),
-                         QStringLiteral("[U0246.100]\r\n")});
+    processar(state, 2,
+              {QStringLiteral("[0245.300]\r\n"), QStringLiteral("[0245.300]\r\n"),
+               QStringLiteral("[U0246.100]\r\n")});
 }
 void BM_processarString_sendMode1(benchmark::State& state)
 {
-    processar(state, 1, {QStringLiteral("\x02" "0001 0245300\r"), QStringLiteral("\x02" "0001 0245300\r"),
-                         QStringLiteral("\x02" "0002 0000000\r")});
+    processar(state, 1,
+              {QStringLiteral("\x02"
+                              "0001 0245300\r"),
+               QStringLiteral("\x02"
+                              "0001 0245300\r"),
+               QStringLiteral("\x02"
+                              "0002 0000000\r")});
 }
 
 void BM_splitter(benchmark::State& state)
@@ -74,7 +86,8 @@ void BM_splitter(benchmark::State& state)
     d.setStringFim("\r");
     QByteArray fluxo;
     for (int i = 0; i < 200; ++i)
-        fluxo += "\x02" "E245300\r";
+        fluxo += "\x02"
+                 "E245300\r";
     const qsizetype leitura = state.range(0); // bytes per read from the port
     qint64 pacotes = 0;
     for (auto _ : state) {
@@ -85,7 +98,8 @@ void BM_splitter(benchmark::State& state)
     benchmark::DoNotOptimize(pacotes);
     const double bytes = double(fluxo.size()) * double(state.iterations());
     state.SetBytesProcessed(qint64(bytes));
-    state.counters["x_link"] = benchmark::Counter(bytes / CaracteresPorSegundo115200, benchmark::Counter::kIsRate);
+    state.counters["x_link"] =
+        benchmark::Counter(bytes / CaracteresPorSegundo115200, benchmark::Counter::kIsRate);
 }
 
 } // namespace

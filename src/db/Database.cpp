@@ -195,8 +195,9 @@ void Database::Commit()
         return;
     PgResult r = ExecRaw("COMMIT");
     if (QByteArray(PQcmdStatus(r.get())) == "ROLLBACK")
-        throw DatabaseError(QStringLiteral("A transação falhou e foi desfeita pelo servidor; nada foi gravado"),
-                            QStringLiteral("25P02"));
+        throw DatabaseError(
+            QStringLiteral("A transação falhou e foi desfeita pelo servidor; nada foi gravado"),
+            QStringLiteral("25P02"));
 }
 
 void Database::Rollback()
@@ -210,8 +211,8 @@ void Database::Rollback()
 void Database::ensureConnected(const QString& tagSource) const
 {
     if (!m_conn)
-        throw DatabaseError(QStringLiteral("Banco de dados '%1' não está conectado").arg(m_name), QStringLiteral("08003"),
-                            {}, {}, tagSource);
+        throw DatabaseError(QStringLiteral("Banco de dados '%1' não está conectado").arg(m_name),
+                            QStringLiteral("08003"), {}, {}, tagSource);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         QString msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         if (msg.isEmpty())
@@ -251,8 +252,8 @@ PgResult Database::run(const QByteArray& sql, const std::vector<BoundValue>& val
         ptrs[i] = values[i].text ? values[i].text->constData() : nullptr;
         types[i] = forceTypes ? (values[i].type ? values[i].type : kTextOid) : 0;
     }
-    PGresult* r = PQexecParams(m_conn, sql.constData(), n, n ? types.data() : nullptr, n ? ptrs.data() : nullptr,
-                               nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(m_conn, sql.constData(), n, n ? types.data() : nullptr,
+                               n ? ptrs.data() : nullptr, nullptr, nullptr, 0);
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
         return PgResult(r);
@@ -274,7 +275,8 @@ PgResult Database::Exec(const QString& sql, const std::vector<BoundValue>& value
 
     PgResult r = run(text, values, false, src, false);
     ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (st == PGRES_FATAL_ERROR && r && QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) == "42P18" &&
+    if (st == PGRES_FATAL_ERROR && r &&
+        QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) == "42P18" &&
         PQstatus(m_conn) == CONNECTION_OK) {
         // The server could not infer a parameter's type (e.g. ":x IS NULL"): say what each value is.
         if (guarded)
@@ -291,7 +293,8 @@ PgResult Database::Exec(const QString& sql, const std::vector<BoundValue>& value
         fail(r.release(), src);
     }
     if (guarded && PQtransactionStatus(m_conn) == PQTRANS_INTRANS) {
-        // A statement that ended the transaction itself (COMMIT, a block that commits) took the savepoint along.
+        // A statement that ended the transaction itself (COMMIT, a block that commits) took the savepoint
+        // along.
         PGresult* rel = PQexec(m_conn, "RELEASE SAVEPOINT zunda_stmt");
         const bool relOk = PQresultStatus(rel) == PGRES_COMMAND_OK;
         PQclear(rel);
@@ -300,9 +303,7 @@ PgResult Database::Exec(const QString& sql, const std::vector<BoundValue>& value
     return r;
 }
 
-TransactionGuard::TransactionGuard(Database& db)
-    : m_db(db)
-    , m_lock(db.lock())
+TransactionGuard::TransactionGuard(Database& db) : m_db(db), m_lock(db.lock())
 {
     if (!m_db.InTransaction()) {
         m_db.StartTransaction();

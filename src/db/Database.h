@@ -51,10 +51,10 @@ public:
     static Database& ByAlias(const QString& alias);      // throws DatabaseError when unknown
 
     // Connection.
-    void Adopt(PGconn* handle);          // borrows: never closed by this object
-    PGconn* Detach();                    // stops using the handle and returns it, open
-    void Open(const QString& conninfo);  // opens and owns a connection, then runs AfterConnect
-    void Close();                        // closes an owned connection, forgets a borrowed one
+    void Adopt(PGconn* handle);         // borrows: never closed by this object
+    PGconn* Detach();                   // stops using the handle and returns it, open
+    void Open(const QString& conninfo); // opens and owns a connection, then runs AfterConnect
+    void Close();                       // closes an owned connection, forgets a borrowed one
     bool Connected() const;
     PGconn* Handle() const { return m_conn; }
     std::function<void(Database&)> AfterConnect;
@@ -62,7 +62,7 @@ public:
     // Parameter list: "name=value" lines, replaced whole by the host's session parameters.
     QStringList Params() const;
     void SetParams(const QStringList& lines);
-    void SetParamsText(const QString& text); // one line per parameter
+    void SetParamsText(const QString& text);       // one line per parameter
     QString ParamValue(const QString& name) const; // name matched ignoring case; empty when absent
 
     // Transactions (the server's own state decides: a block that commits inside ends it too).
@@ -77,16 +77,16 @@ public:
 
     // Runs one statement with positional parameters ($1..$n, text format). Throws DatabaseError.
     // tagSource is the statement as written (for the error's tag); savepoint false runs it bare.
-    PgResult Exec(const QString& sql, const std::vector<BoundValue>& values = {}, const QString& tagSource = {},
-                  bool savepoint = true);
+    PgResult Exec(const QString& sql, const std::vector<BoundValue>& values = {},
+                  const QString& tagSource = {}, bool savepoint = true);
     // Runs a statement without parameters outside any savepoint logic (transaction control and the like).
     PgResult ExecRaw(const QByteArray& sql, const QString& tagSource = {});
 
 private:
     void ensureConnected(const QString& tagSource) const;
     [[noreturn]] void fail(PGresult* res, const QString& tagSource) const;
-    PgResult run(const QByteArray& sql, const std::vector<BoundValue>& values, bool forceTypes, const QString& tagSource,
-                 bool throwOnError);
+    PgResult run(const QByteArray& sql, const std::vector<BoundValue>& values, bool forceTypes,
+                 const QString& tagSource, bool throwOnError);
     void prepareSession();
 
     QString m_name;

@@ -26,16 +26,13 @@ QString field(const PGresult* res, int code)
 
 DatabaseError::DatabaseError(const QString& message, const QString& sqlState, const QString& detail,
                              const QString& hint, const QString& tag)
-    : std::runtime_error(compose(message, detail))
-    , m_message(message)
-    , m_sqlState(sqlState)
-    , m_detail(detail)
-    , m_hint(hint)
-    , m_tag(tag)
+    : std::runtime_error(compose(message, detail)), m_message(message), m_sqlState(sqlState),
+      m_detail(detail), m_hint(hint), m_tag(tag)
 {
 }
 
-DatabaseError DatabaseError::fromResult(const pg_result* res, const QString& connectionMessage, const QString& sql)
+DatabaseError DatabaseError::fromResult(const pg_result* res, const QString& connectionMessage,
+                                        const QString& sql)
 {
     QString message = field(res, PG_DIAG_MESSAGE_PRIMARY);
     QString state = field(res, PG_DIAG_SQLSTATE);

@@ -18,16 +18,20 @@ public:
                   const QString& hint = {}, const QString& tag = {});
 
     // Built from a failed result (or from the connection's message when there is no result).
-    static DatabaseError fromResult(const pg_result* res, const QString& connectionMessage, const QString& sql);
+    static DatabaseError fromResult(const pg_result* res, const QString& connectionMessage,
+                                    const QString& sql);
 
-    QString message() const { return m_message; }    // primary message only
+    QString message() const { return m_message; } // primary message only
     QString sqlState() const { return m_sqlState; }
     QString detail() const { return m_detail; }
     QString hint() const { return m_hint; }
     QString tag() const { return m_tag; }
     QString text() const { return QString::fromUtf8(what()); } // message and detail, as shown
 
-    bool isConnectionLost() const { return m_sqlState.startsWith(QLatin1String("08")) || m_sqlState == QLatin1String("57P01"); }
+    bool isConnectionLost() const
+    {
+        return m_sqlState.startsWith(QLatin1String("08")) || m_sqlState == QLatin1String("57P01");
+    }
 
 private:
     QString m_message;

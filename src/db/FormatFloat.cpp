@@ -119,7 +119,8 @@ QString applySection(const QString& f, double v, const FormatSettings& fs)
                 out += number;
                 placed = true;
             }
-            if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(','))
+            if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
+                c == QLatin1Char(','))
                 continue;
         }
         out += c;

@@ -60,7 +60,8 @@ void SqlLines::Set(int i, const QString& line)
 
 namespace {
 
-constexpr Oid kInt8 = 20, kNumeric = 1700, kText = 25, kDate = 1082, kTimestamp = 1114, kBool = 16, kBytea = 17;
+constexpr Oid kInt8 = 20, kNumeric = 1700, kText = 25, kDate = 1082, kTimestamp = 1114, kBool = 16,
+              kBytea = 17;
 
 Oid oidFor(FieldType t, const Variant& v)
 {
@@ -115,7 +116,8 @@ BoundValue bindValue(FieldType t, const Variant& v)
         b.text = doubleToDateTime(v.toDateTime()).date().toString(Qt::ISODate).toUtf8();
         break;
     case FieldType::DateTime:
-        b.text = doubleToDateTime(v.toDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        b.text =
+            doubleToDateTime(v.toDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
         break;
     case FieldType::Boolean:
         b.text = v.toBool() ? QByteArray("true") : QByteArray("false");
@@ -238,7 +240,8 @@ QString Field::AsString() const
 bool Field::Modified() const
 {
     const Query& q = *m_query;
-    return (q.m_state == DataSetState::Edit || q.m_state == DataSetState::Insert) && q.m_bufferModified.at(m_index);
+    return (q.m_state == DataSetState::Edit || q.m_state == DataSetState::Insert) &&
+           q.m_bufferModified.at(m_index);
 }
 
 Variant Field::coerce(const Variant& v) const
@@ -317,14 +320,12 @@ struct Query::Index
     QHash<QString, int> first; // key text → first record holding it
 };
 
-Query::Query(QObject* parent)
-    : QObject(parent)
+Query::Query(QObject* parent) : QObject(parent)
 {
     m_sql.OnChange = [this] { sqlChanged(); };
 }
 
-Query::Query(const QString& databaseName, QObject* parent)
-    : Query(parent)
+Query::Query(const QString& databaseName, QObject* parent) : Query(parent)
 {
     m_databaseName = databaseName;
 }
@@ -500,7 +501,8 @@ Variant Query::fromResult(int src, int col) const
         return Variant::fromInt64(std::strtoll(v, nullptr, 10));
     case FieldType::Float:
         if (f.m_oid == 790) // money carries a currency sign and separators
-            return Variant::fromCurrency(QString::fromUtf8(v, len).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble());
+            return Variant::fromCurrency(
+                QString::fromUtf8(v, len).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble());
         return Variant::fromDouble(std::strtod(v, nullptr));
     case FieldType::Boolean:
         return Variant::fromBool(v[0] == 't');
@@ -587,8 +589,8 @@ void Query::Open()
     std::vector<BoundValue> values = bindParams(m_parsed);
     PgResult res = db.Exec(m_parsed.text, values, m_parsedFrom);
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
-        throw DatabaseError(QStringLiteral("A instrução não retorna registros"), QStringLiteral("24000"), {}, {},
-                            statementTag(m_parsedFrom));
+        throw DatabaseError(QStringLiteral("A instrução não retorna registros"), QStringLiteral("24000"), {},
+                            {}, statementTag(m_parsedFrom));
     m_result = std::move(res);
     buildFields();
     const int n = PQntuples(m_result.get());
@@ -799,7 +801,8 @@ bool keyText(FieldType t, const Variant& v, bool ci, QString& out)
 
 } // namespace
 
-QString Query::indexKey(const std::vector<int>& cols, const std::vector<Variant>& vals, bool ci, bool* ok) const
+QString Query::indexKey(const std::vector<int>& cols, const std::vector<Variant>& vals, bool ci,
+                        bool* ok) const
 {
     QString key;
     *ok = true;
@@ -821,7 +824,8 @@ bool Query::Locate(const QString& fields, const std::vector<Variant>& values, in
     for (const QString& n : names)
         cols.push_back(FieldByName(n).m_index);
     if (cols.size() != values.size())
-        throw DatabaseError(QStringLiteral("Locate: %1 campos e %2 valores").arg(cols.size()).arg(values.size()));
+        throw DatabaseError(
+            QStringLiteral("Locate: %1 campos e %2 valores").arg(cols.size()).arg(values.size()));
     const bool ci = options & CaseInsensitive;
     int found = -1;
     if (options & PartialKey) {
@@ -830,8 +834,9 @@ bool Query::Locate(const QString& fields, const std::vector<Variant>& values, in
             for (size_t i = 0; i < cols.size() && match; ++i) {
                 const Variant v = rowValue(m_rows[rec], cols[i]);
                 if (m_fields[cols[i]]->m_type == FieldType::String) {
-                    match = !v.isNull() && v.toString().startsWith(values[i].toString(),
-                                                                   ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                    match =
+                        !v.isNull() && v.toString().startsWith(values[i].toString(),
+                                                               ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
                 } else {
                     QString a, b;
                     match = keyText(m_fields[cols[i]]->m_type, v, ci, a) &&
@@ -1168,7 +1173,8 @@ Variant Query::oldValueAt(int rec, int field) const
 void Query::applyOne(Row& r, UpdateKind kind, bool savepoint)
 {
     if (!m_updateObject)
-        throw DatabaseError(QStringLiteral("A consulta não tem objeto de atualização para gravar os registros"));
+        throw DatabaseError(
+            QStringLiteral("A consulta não tem objeto de atualização para gravar os registros"));
     const int n = m_updateObject->run(*this, r, kind, savepoint);
     if (n >= 0 && n != 1)
         throw DatabaseError(QStringLiteral("Falha na atualização: %1 registros afetados (esperado 1)").arg(n),

@@ -24,8 +24,8 @@ class SqlLines
 public:
     void Clear();
     void Add(const QString& line);
-    void SetText(const QString& text);   // split at line breaks
-    QString Text() const;                // lines joined with "\n"
+    void SetText(const QString& text); // split at line breaks
+    QString Text() const;              // lines joined with "\n"
     int Count() const { return static_cast<int>(m_lines.size()); }
     QString operator[](int i) const { return m_lines.at(i); }
     void Set(int i, const QString& line);
@@ -88,9 +88,9 @@ public:
     bool IsBlob() const { return m_type == FieldType::Blob; }
 
     bool IsNull() const { return Value().isNull(); }
-    Variant Value() const;     // current value (the edit buffer while editing)
+    Variant Value() const; // current value (the edit buffer while editing)
     Variant AsVariant() const { return Value(); }
-    Variant OldValue() const;  // value as last read or applied
+    Variant OldValue() const; // value as last read or applied
     Variant NewValue() const { return Value(); }
     QString AsString() const;
     qint64 AsInteger() const { return Value().toInt64(); }
@@ -236,8 +236,8 @@ public:
     // Events.
     using Event = std::function<void(Query&)>;
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforePost, AfterPost, BeforeDelete, AfterDelete,
-        BeforeScroll, AfterScroll, BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, BeforeCancel, AfterCancel,
-        OnNewRecord;
+        BeforeScroll, AfterScroll, BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, BeforeCancel,
+        AfterCancel, OnNewRecord;
 
     // Read access to any record without moving (for views). rec counts from 0.
     Variant valueAt(int rec, int field) const;
@@ -245,9 +245,9 @@ public:
     UpdateStatus updateStatusAt(int rec) const;
 
 signals:
-    void recordsReset();            // opened, closed, rows added or removed
-    void recordChanged(int rec);    // values of one record changed (0-based)
-    void currentChanged(int rec);   // the current record moved
+    void recordsReset();          // opened, closed, rows added or removed
+    void recordChanged(int rec);  // values of one record changed (0-based)
+    void currentChanged(int rec); // the current record moved
 
 private:
     friend class Field;
@@ -255,8 +255,8 @@ private:
     // One record: a row of the server's result (src) until written, then its own values.
     struct Row
     {
-        int src = -1;   // row of the result, -1 for a record inserted here
-        double ord = 0; // original order, to put cancelled deletes back in place
+        int src = -1;                               // row of the result, -1 for a record inserted here
+        double ord = 0;                             // original order, to put cancelled deletes back in place
         std::unique_ptr<std::vector<Variant>> base; // values as read or applied (null: the result row)
         std::unique_ptr<std::vector<Variant>> cur;  // values as posted to the cache (null: base)
         UpdateStatus status = UpdateStatus::Unmodified;

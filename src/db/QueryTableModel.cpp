@@ -5,9 +5,7 @@
 
 namespace zunda::db {
 
-QueryTableModel::QueryTableModel(Query* query, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_query(query)
+QueryTableModel::QueryTableModel(Query* query, QObject* parent) : QAbstractTableModel(parent), m_query(query)
 {
     if (m_query && m_query->Active()) {
         m_rows = m_query->RecordCount();

@@ -12,8 +12,8 @@ namespace zunda::db {
 // Names are letters, digits and '_' (a name may start with a digit: ":1") and match ignoring case.
 struct ParsedSql
 {
-    QString text;       // the statement with $n in place of each parameter
-    QStringList names;  // one entry per position, spelled as first written
+    QString text;      // the statement with $n in place of each parameter
+    QStringList names; // one entry per position, spelled as first written
 };
 
 ParsedSql parseSql(const QString& sql);

@@ -46,8 +46,9 @@ int UpdateSQL::run(Query& q, const Query::Row& row, UpdateKind kind, bool savepo
             old = true;
         }
         if (col < 0)
-            throw DatabaseError(QStringLiteral("Campo '%1' da instrução de atualização não existe na consulta").arg(name),
-                                {}, {}, {}, statementTag(m_from[static_cast<int>(kind)]));
+            throw DatabaseError(
+                QStringLiteral("Campo '%1' da instrução de atualização não existe na consulta").arg(name), {},
+                {}, {}, statementTag(m_from[static_cast<int>(kind)]));
         const Field& f = q.Fields(col);
         Param prm(name);
         prm.SetDataType(f.DataType());

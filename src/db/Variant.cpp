@@ -31,8 +31,9 @@ double parseNumber(const QString& s)
 QDateTime parseDateTimeText(const QString& s)
 {
     const QString t = s.trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd", "dd/MM/yyyy"}) {
+    for (const char* f :
+         {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd", "dd/MM/yyyy"}) {
         QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
         if (dt.isValid())
             return dt;
@@ -63,7 +64,8 @@ QDateTime doubleToDateTime(double days)
         whole += 1;
         ms -= static_cast<qint64>(kMsPerDay);
     }
-    return QDateTime(kEpoch.addDays(static_cast<qint64>(whole)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return QDateTime(kEpoch.addDays(static_cast<qint64>(whole)),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 QString formatDouble(double v)
@@ -80,13 +82,13 @@ Variant Variant::null()
     return v;
 }
 
-#define ZV_NUM(name, kindv, field, type)                                                                   \
-    Variant Variant::name(type x)                                                                          \
-    {                                                                                                      \
-        Variant v;                                                                                         \
-        v.m_kind = Kind::kindv;                                                                            \
-        v.m_num.field = x;                                                                                 \
-        return v;                                                                                          \
+#define ZV_NUM(name, kindv, field, type)                                                                     \
+    Variant Variant::name(type x)                                                                            \
+    {                                                                                                        \
+        Variant v;                                                                                           \
+        v.m_kind = Kind::kindv;                                                                              \
+        v.m_num.field = x;                                                                                   \
+        return v;                                                                                            \
     }
 ZV_NUM(fromBool, Boolean, b, bool)
 ZV_NUM(fromSmallInt, SmallInt, i, int16_t)
@@ -185,8 +187,9 @@ QString Variant::toString() const
     if (isIntegral(m_kind))
         return QString::number(m_num.i);
     if (isNumeric())
-        return m_kind == Kind::Single ? QString::number(static_cast<float>(m_num.d), 'g', QLocale::FloatingPointShortest)
-                                      : formatDouble(m_num.d);
+        return m_kind == Kind::Single
+                   ? QString::number(static_cast<float>(m_num.d), 'g', QLocale::FloatingPointShortest)
+                   : formatDouble(m_num.d);
     return m_text;
 }
 
@@ -372,9 +375,9 @@ bool Variant::operator==(const Variant& o) const
 
 QString Variant::kindName(Kind k)
 {
-    static const char* const names[] = {"Empty",  "Null",     "Boolean", "SmallInt",   "Integer", "Int64",
-                                        "Byte",   "Single",   "Double",  "Currency",   "Date",    "DateTime",
-                                        "String", "WideString", "OleStr", "Blob"};
+    static const char* const names[] = {"Empty",  "Null",       "Boolean", "SmallInt", "Integer", "Int64",
+                                        "Byte",   "Single",     "Double",  "Currency", "Date",    "DateTime",
+                                        "String", "WideString", "OleStr",  "Blob"};
     return QString::fromLatin1(names[static_cast<int>(k)]);
 }
 

@@ -22,11 +22,11 @@ class Variant
 {
 public:
     enum class Kind {
-        Empty,      // never assigned
+        Empty, // never assigned
         Null,
         Boolean,
-        SmallInt,   // 16-bit
-        Integer,    // 32-bit
+        SmallInt, // 16-bit
+        Integer,  // 32-bit
         Int64,
         Byte,
         Single,
@@ -54,8 +54,8 @@ public:
     static Variant fromDate(QDate d);
     static Variant fromDateTime(double days);
     static Variant fromDateTime(const QDateTime& dt);
-    static Variant fromString(const QString& s);      // 8-bit string kind
-    static Variant fromWideString(const QString& s);  // Unicode string kind
+    static Variant fromString(const QString& s);     // 8-bit string kind
+    static Variant fromWideString(const QString& s); // Unicode string kind
     static Variant fromOleStr(const QString& s);
     static Variant fromBlob(const QByteArray& b);
 
@@ -71,18 +71,21 @@ public:
     bool isNull() const { return m_kind == Kind::Null || m_kind == Kind::Empty; }
     bool isEmpty() const { return m_kind == Kind::Empty; }
     bool isNumeric() const;
-    bool isString() const { return m_kind == Kind::String || m_kind == Kind::WideString || m_kind == Kind::OleStr; }
+    bool isString() const
+    {
+        return m_kind == Kind::String || m_kind == Kind::WideString || m_kind == Kind::OleStr;
+    }
     bool isDate() const { return m_kind == Kind::Date || m_kind == Kind::DateTime; }
 
     // Conversions. A Null converts to 0, false, an empty text. A text that is no number throws
     // std::invalid_argument naming the text, as a failed conversion does in the original system.
-    QString toString() const;        // display text: numbers with '.', dates "dd/MM/yyyy[ hh:mm:ss]"
-    QString toSqlText() const;       // text PostgreSQL reads back: ISO dates, shortest exact numbers
+    QString toString() const;  // display text: numbers with '.', dates "dd/MM/yyyy[ hh:mm:ss]"
+    QString toSqlText() const; // text PostgreSQL reads back: ISO dates, shortest exact numbers
     double toDouble() const;
     int64_t toInt64() const;
     int32_t toInt() const { return static_cast<int32_t>(toInt64()); }
     bool toBool() const;
-    double toDateTime() const;       // days since 1899-12-30
+    double toDateTime() const; // days since 1899-12-30
     QDateTime toQDateTime() const;
     QByteArray toBytes() const;
 

@@ -46,7 +46,8 @@ void mostrar(const QString& texto, const QString& tituloCaixa)
 
 QString textoPorta(const QString& porta)
 {
-    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.").arg(porta);
+    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.")
+        .arg(porta);
 }
 
 QString textoDispositivoDesconhecido()

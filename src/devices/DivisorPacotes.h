@@ -48,7 +48,7 @@ private:
     bool m_incluir = true;
     qsizetype m_maximo = TamanhoMaximoPadrao;
     QByteArray m_buffer;
-    bool m_dentro = false;    // the buffer starts with the start string
-    qsizetype m_busca = 0;    // where the search for the end resumes (the bytes before were searched)
+    bool m_dentro = false; // the buffer starts with the start string
+    qsizetype m_busca = 0; // where the search for the end resumes (the bytes before were searched)
     quint64 m_descartados = 0;
 };

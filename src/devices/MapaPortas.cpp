@@ -81,7 +81,8 @@ QString pastaDados()
     if (::geteuid() == 0)
         return QStringLiteral("/var/lib/zunda-ph");
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-    const QString base = xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : QString::fromLocal8Bit(xdg);
+    const QString base =
+        xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : QString::fromLocal8Bit(xdg);
     return base + QStringLiteral("/zunda-ph");
 }
 

@@ -31,11 +31,16 @@ bool ehPseudoTerminal(const QString& canonico)
 QSerialPort::Parity paridadeQt(TParidadePeriferico p)
 {
     switch (p) {
-    case ppPar: return QSerialPort::EvenParity;
-    case ppImpar: return QSerialPort::OddParity;
-    case ppMarca: return QSerialPort::MarkParity;
-    case ppEspaco: return QSerialPort::SpaceParity;
-    case ppNenhum: break;
+    case ppPar:
+        return QSerialPort::EvenParity;
+    case ppImpar:
+        return QSerialPort::OddParity;
+    case ppMarca:
+        return QSerialPort::MarkParity;
+    case ppEspaco:
+        return QSerialPort::SpaceParity;
+    case ppNenhum:
+        break;
     }
     return QSerialPort::NoParity;
 }
@@ -43,9 +48,12 @@ QSerialPort::Parity paridadeQt(TParidadePeriferico p)
 QSerialPort::FlowControl fluxoQt(TControleFluxo f)
 {
     switch (f) {
-    case cfHardware: return QSerialPort::HardwareControl;
-    case cfSoftware: return QSerialPort::SoftwareControl;
-    case cfNenhum: break;
+    case cfHardware:
+        return QSerialPort::HardwareControl;
+    case cfSoftware:
+        return QSerialPort::SoftwareControl;
+    case cfNenhum:
+        break;
     }
     return QSerialPort::NoFlowControl;
 }
@@ -53,9 +61,12 @@ QSerialPort::FlowControl fluxoQt(TControleFluxo f)
 QSerialPort::StopBits paradaQt(PortaSerial::BitsParada b)
 {
     switch (b) {
-    case PortaSerial::UmEMeioBits: return QSerialPort::OneAndHalfStop;
-    case PortaSerial::DoisBits: return QSerialPort::TwoStop;
-    case PortaSerial::UmBit: break;
+    case PortaSerial::UmEMeioBits:
+        return QSerialPort::OneAndHalfStop;
+    case PortaSerial::DoisBits:
+        return QSerialPort::TwoStop;
+    case PortaSerial::UmBit:
+        break;
     }
     return QSerialPort::OneStop;
 }

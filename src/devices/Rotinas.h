@@ -134,7 +134,8 @@ QStringList SqlParametrizacaoPeriferico(int itemBalanca);
 
 // Ports. "componente" is a PortaSerial or a QTcpSocket; anything else is an unknown device.
 bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& parametros);
-bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& parametros);
+bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote,
+                         const TParametrizacaoPeriferico& parametros);
 bool ConectarPortaLeitorPH(PortaSerial* porta, PacoteDados* pacote,
                            const TParametrizacaoPeriferico& parametros);
 void DesconectarPorta(QObject* componente);

@@ -18,29 +18,36 @@ QStringList SqlParametrizacaoPeriferico(int itemBalanca)
       << QStringLiteral("       COALESCE(PBI.BITS_SEGUNDOS, P.BITS_SEGUNDOS) BITS_SEGUNDOS,")
       << QStringLiteral("       COALESCE(PBI.CARACTER_ESTAB, P.CARACTER_ESTAB) CARACTER_ESTAB,")
       << QStringLiteral("       COALESCE(PBI.CARACTER_ZERADA, P.CARACTER_ZERADA) CARACTER_ZERADA,")
-      << QStringLiteral("       COALESCE(PBI.CASAS_DECIMAIS_ARREDONDA_PESO, P.CASAS_DECIMAIS_ARREDONDA_PESO) CASAS_DECIMAIS_ARREDONDA_PESO,")
+      << QStringLiteral("       COALESCE(PBI.CASAS_DECIMAIS_ARREDONDA_PESO, P.CASAS_DECIMAIS_ARREDONDA_PESO) "
+                        "CASAS_DECIMAIS_ARREDONDA_PESO,")
       << QStringLiteral("       COALESCE(PBI.CONTROLE_FLUXO, P.CONTROLE_FLUXO) CONTROLE_FLUXO,")
       << QStringLiteral("       COALESCE(PBI.FIM_STRING, P.FIM_STRING) FIM_STRING,")
       << QStringLiteral("       COALESCE(PBI.INICIO_STRING, P.INICIO_STRING) INICIO_STRING,")
       << QStringLiteral("       COALESCE(PBI.INTERVALO_PESO, P.INTERVALO_PESO) INTERVALO_PESO,")
-      << QStringLiteral("       COALESCE(PBI.MASCARA_STRING_PESO, P.MASCARA_STRING_PESO) MASCARA_STRING_PESO,")
+      << QStringLiteral(
+             "       COALESCE(PBI.MASCARA_STRING_PESO, P.MASCARA_STRING_PESO) MASCARA_STRING_PESO,")
       << QStringLiteral("       COALESCE(PBI.NUMERO_DECIMAIS, P.NUMERO_DECIMAIS) NUMERO_DECIMAIS,")
       << QStringLiteral("       COALESCE(PBI.PARIDADE, P.PARIDADE) PARIDADE,")
       << QStringLiteral("       COALESCE(PBI.PORTA, P.PORTA) PORTA,")
       << QStringLiteral("       COALESCE(PBI.POSICOES_ESTAB, P.POSICOES_ESTAB) POSICOES_ESTAB,")
       << QStringLiteral("       COALESCE(PBI.POSICOES_PESO, P.POSICOES_PESO) POSICOES_PESO,")
-      << QStringLiteral("       COALESCE(PBI.QUANTIDADE_VERIFICACAO_PESO, P.QUANTIDADE_VERIFICACAO_PESO) QUANTIDADE_VERIFICACAO_PESO,")
+      << QStringLiteral("       COALESCE(PBI.QUANTIDADE_VERIFICACAO_PESO, P.QUANTIDADE_VERIFICACAO_PESO) "
+                        "QUANTIDADE_VERIFICACAO_PESO,")
       << QStringLiteral("       COALESCE(PBI.SLEEP, P.SLEEP) SLEEP,")
       << QStringLiteral("       COALESCE(PBI.TAMANHO_STRING, P.TAMANHO_STRING) TAMANHO_STRING,")
-      << QStringLiteral("       COALESCE(PBI.UTILIZA_ESTABILIZACAO_BALANCA, P.UTILIZA_ESTABILIZACAO_BALANCA) UTILIZA_ESTABILIZACAO_BALANCA,")
-      << QStringLiteral("       COALESCE(PBI.VARIACAO_VERIFICACAO_PESO, P.VARIACAO_VERIFICACAO_PESO) VARIACAO_VERIFICACAO_PESO,")
+      << QStringLiteral("       COALESCE(PBI.UTILIZA_ESTABILIZACAO_BALANCA, P.UTILIZA_ESTABILIZACAO_BALANCA) "
+                        "UTILIZA_ESTABILIZACAO_BALANCA,")
+      << QStringLiteral("       COALESCE(PBI.VARIACAO_VERIFICACAO_PESO, P.VARIACAO_VERIFICACAO_PESO) "
+                        "VARIACAO_VERIFICACAO_PESO,")
       // scale model
       << QStringLiteral("       COALESCE(B.NOME_MODELO_BALANCA, P.BALANCA) NOME_MODELO_BALANCA,")
       << QStringLiteral("       COALESCE(B.ROTINA, 'G') ROTINA,")
       // scale item value over model value
       << QStringLiteral("       COALESCE(PBI.FORMA_ENVIO_PESO, B.FORMA_ENVIO_PESO) FORMA_ENVIO_PESO,")
-      << QStringLiteral("       COALESCE(PBI.POSICAO_INICIO_SEQ_PESAGEM, B.POSICAO_INICIO_SEQ_PESAGEM) POSICAO_INICIO_SEQ_PESAGEM,")
-      << QStringLiteral("       COALESCE(PBI.TAMANHO_SEQ_PESAGEM, B.TAMANHO_SEQ_PESAGEM) TAMANHO_SEQ_PESAGEM,")
+      << QStringLiteral("       COALESCE(PBI.POSICAO_INICIO_SEQ_PESAGEM, B.POSICAO_INICIO_SEQ_PESAGEM) "
+                        "POSICAO_INICIO_SEQ_PESAGEM,")
+      << QStringLiteral(
+             "       COALESCE(PBI.TAMANHO_SEQ_PESAGEM, B.TAMANHO_SEQ_PESAGEM) TAMANHO_SEQ_PESAGEM,")
       << QStringLiteral("       COALESCE(PBI.TAMANHO_BUFFER, 0) TAMANHO_BUFFER,")
       // scale item only
       << QStringLiteral("       PBI.COMANDO_LEITURA_BALANCA, PBI.PROTOCOLO_CAPTURA_PESO, PBI.COMUNICACAO,")
@@ -49,28 +56,38 @@ QStringList SqlParametrizacaoPeriferico(int itemBalanca)
       // terminal only
       << QStringLiteral("       P.UTILIZA_ESTABILIZACAO_BALANCAO,")
       << QStringLiteral("       P.PORTA_LEITOR, P.TIPO_LEITOR, P.STRING_INICIO_LEITOR, P.STRING_FIM_LEITOR,")
-      << QStringLiteral("       P.BITS_SEGUNDOS_LEITOR, P.BITS_DADOS_LEITOR, P.BITS_PARADA_LEITOR, P.PARIDADE_LEITOR,")
+      << QStringLiteral(
+             "       P.BITS_SEGUNDOS_LEITOR, P.BITS_DADOS_LEITOR, P.BITS_PARADA_LEITOR, P.PARIDADE_LEITOR,")
       << QStringLiteral("       P.CONTROLE_FLUXO_LEITOR, P.ENVIAR_FEEDBACK_LEITOR_SERIAL,")
       << QStringLiteral("       P.USA_SPOOL_IMPRESSAO_ETIQUETA, P.TERMINAL_SEM_PORTA_SERIAL,")
-      << QStringLiteral("       P.TAMANHO_STRING_LEITOR_PH, P.NUMERO_DECIMAIS_MEDICAO_PH, P.POSICAO_INICIO_MEDICAO_PH,")
+      << QStringLiteral(
+             "       P.TAMANHO_STRING_LEITOR_PH, P.NUMERO_DECIMAIS_MEDICAO_PH, P.POSICAO_INICIO_MEDICAO_PH,")
       << QStringLiteral("       P.TAMANHO_MEDICAO_PH, P.STRING_FIM_LEITOR_PH, P.STRING_INICIO_LEITOR_PH,")
       << QStringLiteral("       P.CONTROLE_FLUXO_LEITOR_PH, P.BITS_PARADA_LEITOR_PH, P.PARIDADE_LEITOR_PH,")
-      << QStringLiteral("       P.BITS_DADOS_LEITOR_PH, P.BITS_SEGUNDOS_LEITOR_PH, P.PORTA_LEITOR_PH, P.TIPO_LEITOR_PH,")
-      << QStringLiteral("       P.UTILIZA_LEITOR_PH,")
-      << QStringLiteral("       P.UTILIZA_RFID,")
-      << QStringLiteral("       P.EQUIP_CLAS_CONFIRMACAO_AUTO, P.EQUIP_CLAS_CARC_INI_STR, P.EQUIP_CLAS_CARC_FIM_STR,")
-      << QStringLiteral("       P.EQUIP_CLAS_UTILIZA, P.EQUIP_CLAS_PORTA, P.EQUIP_CLAS_BITS_SEGUNDOS, P.EQUIP_CLAS_BITS_DADOS,")
-      << QStringLiteral("       P.EQUIP_CLAS_PARIDADE, P.EQUIP_CLAS_BITS_PARADA, P.EQUIP_CLAS_CONTROLE_FLUXO,")
-      << QStringLiteral("       P.EQUIP_CLAS_INICIO_TOUCINHO, P.EQUIP_CLAS_TAMANHO_TOUCINHO, P.EQUIP_CLAS_INICIO_LOMBO,")
-      << QStringLiteral("       P.EQUIP_CLAS_TAMANHO_LOMBO, P.EQUIP_CLAS_INICIO_PCM, P.EQUIP_CLAS_TAMANHO_PCM,")
-      << QStringLiteral("       P.TROCAR_PROD_BALANCA_ZERADA, P.PORTA_IMPRESSORA_1, P.PORTA_IMPRESSORA_2, P.TERMINAL_DIF,")
-      << QStringLiteral("       P.TIPO_LEITOR_2, P.PORTA_LEITOR_2, P.BITS_SEGUNDOS_LEITOR_2, P.BITS_DADOS_LEITOR_2,")
+      << QStringLiteral(
+             "       P.BITS_DADOS_LEITOR_PH, P.BITS_SEGUNDOS_LEITOR_PH, P.PORTA_LEITOR_PH, P.TIPO_LEITOR_PH,")
+      << QStringLiteral("       P.UTILIZA_LEITOR_PH,") << QStringLiteral("       P.UTILIZA_RFID,")
+      << QStringLiteral(
+             "       P.EQUIP_CLAS_CONFIRMACAO_AUTO, P.EQUIP_CLAS_CARC_INI_STR, P.EQUIP_CLAS_CARC_FIM_STR,")
+      << QStringLiteral("       P.EQUIP_CLAS_UTILIZA, P.EQUIP_CLAS_PORTA, P.EQUIP_CLAS_BITS_SEGUNDOS, "
+                        "P.EQUIP_CLAS_BITS_DADOS,")
+      << QStringLiteral(
+             "       P.EQUIP_CLAS_PARIDADE, P.EQUIP_CLAS_BITS_PARADA, P.EQUIP_CLAS_CONTROLE_FLUXO,")
+      << QStringLiteral(
+             "       P.EQUIP_CLAS_INICIO_TOUCINHO, P.EQUIP_CLAS_TAMANHO_TOUCINHO, P.EQUIP_CLAS_INICIO_LOMBO,")
+      << QStringLiteral(
+             "       P.EQUIP_CLAS_TAMANHO_LOMBO, P.EQUIP_CLAS_INICIO_PCM, P.EQUIP_CLAS_TAMANHO_PCM,")
+      << QStringLiteral("       P.TROCAR_PROD_BALANCA_ZERADA, P.PORTA_IMPRESSORA_1, P.PORTA_IMPRESSORA_2, "
+                        "P.TERMINAL_DIF,")
+      << QStringLiteral(
+             "       P.TIPO_LEITOR_2, P.PORTA_LEITOR_2, P.BITS_SEGUNDOS_LEITOR_2, P.BITS_DADOS_LEITOR_2,")
       << QStringLiteral("       P.PARIDADE_LEITOR_2, P.BITS_PARADA_LEITOR_2, P.CONTROLE_FLUXO_LEITOR_2,")
       << QStringLiteral("       P.TAMANHO_STRING_LEITOR_2, P.STRING_INICIO_LEITOR_2, P.STRING_FIM_LEITOR_2,")
       << QStringLiteral("       P.ENV_FEEDBACK_LEITOR_SERIAL_2, P.ATIVA_LEITOR_2,")
       << QStringLiteral("       P.ID_PARAMETRO_BALANCA")
       << QStringLiteral("  FROM ZUNDA_PCP.PARAMETRO_BALANCA P")
-      << QStringLiteral("  LEFT JOIN ZUNDA_PCP.PARAMETRO_BALANCA_ITEM PBI ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA")
+      << QStringLiteral("  LEFT JOIN ZUNDA_PCP.PARAMETRO_BALANCA_ITEM PBI ON P.ID_PARAMETRO_BALANCA = "
+                        "PBI.ID_PARAMETRO_BALANCA")
       << QStringLiteral("  LEFT JOIN ZUNDA_PCP.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA")
       << QStringLiteral(" WHERE P.ESTACAO = :NOME_ESTACAO")
       << QStringLiteral("   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
@@ -191,7 +208,8 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
     p.BitsDadosLeitorPH = r.inteiro("BITS_DADOS_LEITOR_PH");
     p.BitsParadaLeitorPH = r.real("BITS_PARADA_LEITOR_PH");
     p.ParidadeLeitorPH = ParidadeDoTexto(r.valor("PARIDADE_LEITOR_PH"));
-    p.ControleFluxoLeitorPH = ControleFluxoDoTexto(r.valor("CONTROLE_FLUXO_LEITOR_PH"), p.ControleFluxoLeitorPH);
+    p.ControleFluxoLeitorPH =
+        ControleFluxoDoTexto(r.valor("CONTROLE_FLUXO_LEITOR_PH"), p.ControleFluxoLeitorPH);
     p.TerminalPossuiLeitorPH = r.inteiro("UTILIZA_LEITOR_PH");
     p.StringInicioLeitorPH = r.texto("STRING_INICIO_LEITOR_PH");
     p.StringFimLeitorPH = r.texto("STRING_FIM_LEITOR_PH");
@@ -211,7 +229,8 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
     p.EquipClasBitsDados = r.inteiro("EQUIP_CLAS_BITS_DADOS");
     p.EquipClasBitsParada = r.inteiro("EQUIP_CLAS_BITS_PARADA");
     p.EquipClasParidade = ParidadeDoTexto(r.valor("EQUIP_CLAS_PARIDADE"));
-    p.EquipClasControleFluxo = ControleFluxoDoTexto(r.valor("EQUIP_CLAS_CONTROLE_FLUXO"), p.EquipClasControleFluxo);
+    p.EquipClasControleFluxo =
+        ControleFluxoDoTexto(r.valor("EQUIP_CLAS_CONTROLE_FLUXO"), p.EquipClasControleFluxo);
     p.PosicaoInicialToucinho = qint16(r.inteiro("EQUIP_CLAS_INICIO_TOUCINHO"));
     p.TamanhoToucinho = qint16(r.inteiro("EQUIP_CLAS_TAMANHO_TOUCINHO"));
     p.PosicaoInicialLombo = qint16(r.inteiro("EQUIP_CLAS_INICIO_LOMBO"));
@@ -240,15 +259,16 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const
     if (nomePorta.trimmed().isEmpty())
         return;
     auto q = std::make_unique<Query>(QStringLiteral("data_base"));
-    q->SQL().Add(QStringLiteral("CALL pkg_parametro_balanca_item.setar_porta_serial_balanca("
-                                "p_id_parametro_balanca_item => :p_id_parametro_balanca_item, p_porta => :p_porta)"));
+    q->SQL().Add(
+        QStringLiteral("CALL pkg_parametro_balanca_item.setar_porta_serial_balanca("
+                       "p_id_parametro_balanca_item => :p_id_parametro_balanca_item, p_porta => :p_porta)"));
     q->ParamByName(QStringLiteral("p_id_parametro_balanca_item")).SetDataType(FieldType::Float);
-    q->ParamByName(QStringLiteral("p_id_parametro_balanca_item")).SetAsFloat(parametros.id_parametro_balanca_item.toDouble());
+    q->ParamByName(QStringLiteral("p_id_parametro_balanca_item"))
+        .SetAsFloat(parametros.id_parametro_balanca_item.toDouble());
     q->ParamByName(QStringLiteral("p_porta")).SetDataType(FieldType::String);
     q->ParamByName(QStringLiteral("p_porta")).SetAsString(nomePorta);
     q->ExecSQL();
 }
-
 
 TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, const QString& nomeEstacao)
 {

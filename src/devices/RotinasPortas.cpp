@@ -22,7 +22,7 @@ Q_LOGGING_CATEGORY(lcRotinas, "zunda.devices.rotinas")
 namespace {
 
 // Baud rates (bit/s) each kind of device may be set to; any other value leaves the port's rate.
-constexpr std::array<qint32, 15> BaudBalanca{110,   300,   600,   1200,  2400,  4800,   9600,  14400,
+constexpr std::array<qint32, 15> BaudBalanca{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                              19200, 38400, 56000, 57600, 115200, 128000, 256000};
 constexpr std::array<qint32, 6> BaudLeitor{2400, 4800, 9600, 14400, 19200, 38400};
 
@@ -37,8 +37,7 @@ struct Grupo
     TControleFluxo fluxo;
 };
 
-template <size_t N>
-void aplicarGrupo(PortaSerial* porta, const Grupo& g, const std::array<qint32, N>& taxas)
+template <size_t N> void aplicarGrupo(PortaSerial* porta, const Grupo& g, const std::array<qint32, N>& taxas)
 {
     if (std::find(taxas.begin(), taxas.end(), g.baud) != taxas.end())
         porta->setBaudRate(g.baud);
@@ -83,7 +82,8 @@ QString nomeSocket(const QTcpSocket* socket)
 }
 
 bool conectarLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p,
-                    const QString& nomeParametro, const Grupo& grupo, const QString& inicio, const QString& fim)
+                    const QString& nomeParametro, const Grupo& grupo, const QString& inicio,
+                    const QString& fim)
 {
     if (!porta) {
         Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
@@ -150,10 +150,11 @@ bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& p)
         // Give the scale's network interface time to drop the old connection (ms).
         QThread::msleep(250);
         socket->setProperty(PropriedadeHost, p.balancaIP);
-        socket->setProperty(PropriedadePorta, int(quint16(p.balancaIpPorta))); // SmallInt column: above 32767 wraps
+        socket->setProperty(PropriedadePorta,
+                            int(quint16(p.balancaIpPorta))); // SmallInt column: above 32767 wraps
         socket->connectToHost(p.balancaIP, quint16(p.balancaIpPorta));
-        if (socket->state() == QAbstractSocket::UnconnectedState
-            && socket->error() != QAbstractSocket::UnknownSocketError) {
+        if (socket->state() == QAbstractSocket::UnconnectedState &&
+            socket->error() != QAbstractSocket::UnknownSocketError) {
             Advertencia::mostrar(QStringLiteral("Não foi possível abrir a porta de comunicação \"%1:%2\r%3")
                                      .arg(p.balancaIP)
                                      .arg(p.balancaIpPorta)
@@ -272,7 +273,8 @@ void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial*
         }
     }
     porta->fechar();
-    Advertencia::mostrar(QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                                        "conectada na Estação de Trabalho!!"),
-                         Advertencia::tituloAviso());
+    Advertencia::mostrar(
+        QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                       "conectada na Estação de Trabalho!!"),
+        Advertencia::tituloAviso());
 }

@@ -157,7 +157,8 @@ void TF_DetailGrid5::readFlags()
 
 bool TF_DetailGrid5::editing() const
 {
-    return MainTable && (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert);
+    return MainTable &&
+           (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert);
 }
 
 int TF_DetailGrid5::runModal()

@@ -51,9 +51,8 @@ TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
     connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { SpeedButton2Click(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, [this] { SpeedButton1Click(); }));
 
-    m_preview = new zunda::KeyPreview(this, [this](QWidget* target, QKeyEvent* e) {
-        return controlKeyDown(target, e) || FormKeyPress(e);
-    });
+    m_preview = new zunda::KeyPreview(
+        this, [this](QWidget* target, QKeyEvent* e) { return controlKeyDown(target, e) || FormKeyPress(e); });
     TFilter5::retranslateUi();
 }
 

@@ -44,9 +44,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     connect(Sair1, &QAction::triggered, this, guarded(this, [this] { Sair1Click(); }));
 
     // Key preview on: the form sees every key typed on any of its controls first.
-    m_preview = new zunda::KeyPreview(this, [this](QWidget* target, QKeyEvent* e) {
-        return controlKeyDown(target, e) || FormKeyPress(e);
-    });
+    m_preview = new zunda::KeyPreview(
+        this, [this](QWidget* target, QKeyEvent* e) { return controlKeyDown(target, e) || FormKeyPress(e); });
 
     TF_Single_Form5::retranslateUi();
     zunda::runGuarded(this, [this] { FormCreate(); });

@@ -35,8 +35,7 @@ void presentException(QObject* sender, std::exception_ptr error) noexcept;
 
 // Runs one handler body: the single entry point that keeps exceptions from crossing the Qt event loop.
 // Returns true when the body ran to its end.
-template <typename F>
-bool runGuarded(QObject* sender, F&& body) noexcept
+template <typename F> bool runGuarded(QObject* sender, F&& body) noexcept
 {
     try {
         std::forward<F>(body)();
@@ -49,8 +48,7 @@ bool runGuarded(QObject* sender, F&& body) noexcept
 
 // Wraps a handler for QObject::connect: the returned functor takes whatever the signal passes (handing it
 // on when the handler takes it, else dropping it) and runs the handler inside runGuarded.
-template <typename F>
-auto guarded(QObject* sender, F handler)
+template <typename F> auto guarded(QObject* sender, F handler)
 {
     return [sender, handler = std::move(handler)](auto&&... args) mutable {
         runGuarded(sender, [&] {

@@ -257,7 +257,8 @@ void TNumEdit::paintEvent(QPaintEvent* event)
         x = r.right() - w - margin - 1;
     else if (m_alignment & Qt::AlignHCenter)
         x = r.left() + (r.width() - w) / 2;
-    p.setPen(isEnabled() ? palette().color(QPalette::Text) : palette().color(QPalette::Disabled, QPalette::Text));
+    p.setPen(isEnabled() ? palette().color(QPalette::Text)
+                         : palette().color(QPalette::Disabled, QPalette::Text));
     p.setFont(font());
     p.drawText(QRect(x, r.top(), w + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
 }

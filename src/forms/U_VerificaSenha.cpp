@@ -35,7 +35,8 @@ void wipe(QByteArray& secret)
 
 } // namespace
 
-TF_VerificaSenha::TF_VerificaSenha(PGconn* mainConnection, QWidget* parent) : TFilter5(parent), m_main(mainConnection)
+TF_VerificaSenha::TF_VerificaSenha(PGconn* mainConnection, QWidget* parent)
+    : TFilter5(parent), m_main(mainConnection)
 {
     setObjectName(QStringLiteral("F_VerificaSenha"));
     auto* grid = new QGridLayout(clientArea());

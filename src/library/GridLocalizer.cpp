@@ -18,8 +18,8 @@ GridLocalizer::~GridLocalizer()
 
 QStringList GridLocalizer::gridContexts()
 {
-    return {QStringLiteral("zunda::DataGrid"), QStringLiteral("zunda::DataGridModel"), QStringLiteral("DataGrid"),
-            QStringLiteral("cxGrid")};
+    return {QStringLiteral("zunda::DataGrid"), QStringLiteral("zunda::DataGridModel"),
+            QStringLiteral("DataGrid"), QStringLiteral("cxGrid")};
 }
 
 // A plain reader rather than QSettings: the order of the sections matters (the second language is

@@ -41,8 +41,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("Library", text);
 }
 
-template <typename T>
-void release(T*& global)
+template <typename T> void release(T*& global)
 {
     T* object = global;
     global = nullptr;
@@ -62,7 +61,8 @@ void closeDataSets(db::Database& database)
         for (db::Query* q : root->findChildren<db::Query*>()) {
             if (!q->Active())
                 continue;
-            db::Database* target = q->DatabaseName().isEmpty() ? nullptr : db::Database::FindDatabase(q->DatabaseName());
+            db::Database* target =
+                q->DatabaseName().isEmpty() ? nullptr : db::Database::FindDatabase(q->DatabaseName());
             if (target == &database)
                 q->Close();
         }
@@ -131,7 +131,8 @@ void Ex_F_DigitacaoPH(bool modal)
         startUp();
         const DigitacaoPHFactory factory = digitacaoPHFactory();
         if (!factory)
-            throw std::runtime_error(tr("A tela de Digitação de PH não faz parte desta versão da biblioteca.").toStdString());
+            throw std::runtime_error(
+                tr("A tela de Digitação de PH não faz parte desta versão da biblioteca.").toStdString());
         QDialog* form = factory(nullptr);
         if (!form)
             throw std::runtime_error(tr("A tela de Digitação de PH não pôde ser criada.").toStdString());
@@ -146,7 +147,8 @@ void Ex_F_DigitacaoPH(bool modal)
         const double local = db::dateTimeToDouble(QDateTime::currentDateTime());
         if (!relogiosConferem(servidor, local)) {
             QMessageBox::warning(nullptr, tr("Advertência"),
-                                 tr("Data/hora do servidor é muito diferente do computador local."), QMessageBox::Ok);
+                                 tr("Data/hora do servidor é muito diferente do computador local."),
+                                 QMessageBox::Ok);
             return;
         }
         owner->exec();

@@ -46,7 +46,8 @@ struct GlobalsState
     bool digitacaoPH = false;
     bool anySet() const
     {
-        return pesquisaGlobal || pesquisaGlobal2 || pesquisaGlobal5 || pesquisaGlobal5Report || erro || dataModule;
+        return pesquisaGlobal || pesquisaGlobal2 || pesquisaGlobal5 || pesquisaGlobal5Report || erro ||
+               dataModule;
     }
 };
 GlobalsState globalsState();

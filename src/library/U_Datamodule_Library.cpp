@@ -99,9 +99,9 @@ void TDataModule_Library::Database1AfterConnect(zunda::db::Database& db)
                                "current_user AS usuario"));
     q.Open();
     if (!q.FieldByName(QStringLiteral("tem_papel")).AsBoolean())
-        throw zunda::db::DatabaseError(
-            QStringLiteral("O usuário %1 não tem o papel zunda_user.").arg(q.FieldByName(QStringLiteral("usuario")).AsString()),
-            QStringLiteral("42501"));
+        throw zunda::db::DatabaseError(QStringLiteral("O usuário %1 não tem o papel zunda_user.")
+                                           .arg(q.FieldByName(QStringLiteral("usuario")).AsString()),
+                                       QStringLiteral("42501"));
     q.Close();
     q.SQL().Clear();
     q.SQL().Add(QStringLiteral("CALL zunda.set_nls_parameters()"));

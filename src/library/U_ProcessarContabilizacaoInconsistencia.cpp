@@ -48,8 +48,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     {
         const char* field;
         int width;
-    } cols[] = {{"CODIGO_EMPRESA", 70}, {"DATA", 80}, {"CHAVE", 110}, {"ESPECIE", 90}, {"DOCUMENTO", 100},
-                {"DESCRICAO", 300}};
+    } cols[] = {{"CODIGO_EMPRESA", 70}, {"DATA", 80},       {"CHAVE", 110},
+                {"ESPECIE", 90},        {"DOCUMENTO", 100}, {"DESCRICAO", 300}};
     for (const auto& c : cols) {
         DataGridColumn* col = cxGrid1DBTableView1->addColumn(
             QStringLiteral("cxGrid1DBTableView1") + QLatin1String(c.field), QLatin1String(c.field));
@@ -74,7 +74,8 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     sEmpresaContabil = zunda::NomeEmpresa(zunda::EmpresaAtual().toDouble());
-    const QString hoje = zunda::db::doubleToDateTime(zunda::DataHoraServidor()).date().toString(zunda::shortDateFormatQt());
+    const QString hoje =
+        zunda::db::doubleToDateTime(zunda::DataHoraServidor()).date().toString(zunda::shortDateFormatQt());
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
 }
 
@@ -119,8 +120,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
 
     if (!Q_Inconsistencia->Active())
         Q_Inconsistencia->Open();
-    const QString emissao =
-        zunda::db::doubleToDateTime(zunda::DataHoraServidor()).toString(zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss"));
+    const QString emissao = zunda::db::doubleToDateTime(zunda::DataHoraServidor())
+                                .toString(zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss"));
 
     QPainter p;
     if (!p.begin(&printer))
@@ -148,9 +149,12 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         QString caption;
         double width; // tenths of a millimetre
     };
-    const Col cols[] = {{"CODIGO_EMPRESA", tr("Empresa"), 180},  {"ESPECIE", tr("Espécie"), 220},
-                        {"DATA", tr("Data"), 190},              {"CHAVE", tr("Chave"), 280},
-                        {"DOCUMENTO", tr("Documento"), 250},    {"DESCRICAO_ERRO", tr("Descrição"), 0}};
+    const Col cols[] = {{"CODIGO_EMPRESA", tr("Empresa"), 180},
+                        {"ESPECIE", tr("Espécie"), 220},
+                        {"DATA", tr("Data"), 190},
+                        {"CHAVE", tr("Chave"), 280},
+                        {"DOCUMENTO", tr("Documento"), 250},
+                        {"DESCRICAO_ERRO", tr("Descrição"), 0}};
     double used = 0;
     for (const Col& c : cols)
         used += c.width;
@@ -164,7 +168,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         ++pageNo;
         y = 0;
         p.setFont(title);
-        p.drawText(R(0, y, W, 70), Qt::AlignHCenter | Qt::AlignVCenter, tr("Relação Inconsistências Contabilização"));
+        p.drawText(R(0, y, W, 70), Qt::AlignHCenter | Qt::AlignVCenter,
+                   tr("Relação Inconsistências Contabilização"));
         y += 80;
         p.setFont(label);
         p.drawText(R(0, y, 180, 45), Qt::AlignLeft | Qt::AlignVCenter, tr("Empresa:"));
@@ -193,7 +198,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         const QRectF r = R(0, footerTop + 5, W, 50);
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zunda - Sistemas Corporativos - RB"));
         p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, tr("Emissão:") + QLatin1Char(' ') + emissao);
-        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, tr("Pag.:") + QLatin1Char(' ') + QString::number(pageNo));
+        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
+                   tr("Pag.:") + QLatin1Char(' ') + QString::number(pageNo));
     };
 
     header();
@@ -207,7 +213,9 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
             if (v.isNull())
                 texts << QString();
             else if (v.isDate())
-                texts << zunda::db::doubleToDateTime(v.toDateTime()).date().toString(zunda::shortDateFormatQt());
+                texts << zunda::db::doubleToDateTime(v.toDateTime())
+                             .date()
+                             .toString(zunda::shortDateFormatQt());
             else
                 texts << v.toString();
         }
@@ -222,7 +230,8 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPrinter& printer)
         double x = 0;
         for (int i = 0; i < texts.size(); ++i) {
             const double w = cols[i].width > 0 ? cols[i].width : lastWidth;
-            p.drawText(R(x, y + 4, w - 10, rowH - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.at(i));
+            p.drawText(R(x, y + 4, w - 10, rowH - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                       texts.at(i));
             x += w;
         }
         y += rowH;

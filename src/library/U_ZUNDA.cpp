@@ -34,7 +34,8 @@ QString NomeEmpresa(double codigoEmpresa)
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
     Query q(QString::fromLatin1(kAlias));
-    q.SQL().Add(QStringLiteral("select RAZAO_SOCIAL NOME from ZUNDA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.SQL().Add(
+        QStringLiteral("select RAZAO_SOCIAL NOME from ZUNDA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigoEmpresa);
     q.Open();
     return q.FieldByName(QStringLiteral("NOME")).AsString().toUpper();
@@ -73,8 +74,8 @@ Variant BuscaValor(const QString& Tabela, const QString& Campo, const QString& C
     requireName(QStringLiteral("Nome de campo"), Campo, false);
     requireName(QStringLiteral("Nome de campo chave"), Chave, false);
     Query q(QString::fromLatin1(kAlias));
-    q.SQL().Add(QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela + QStringLiteral(" WHERE ") +
-                Chave + QStringLiteral(" = :1"));
+    q.SQL().Add(QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela +
+                QStringLiteral(" WHERE ") + Chave + QStringLiteral(" = :1"));
     if (!Filtro.isEmpty())
         q.SQL().Add(QStringLiteral("AND (") + Filtro + QStringLiteral(")"));
     q.ParamByName(QStringLiteral("1")).SetAsString(Valor.toSqlText());
@@ -116,7 +117,8 @@ double ProximoValorSequencia(const QString& sequencia)
         q.Open();
         return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
     } catch (...) {
-        throw std::runtime_error((QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!")).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!")).toStdString());
     }
 }
 
@@ -243,8 +245,9 @@ QString NomeEstacao()
 {
     const QString cliente = qEnvironmentVariable("ClientName");
     const QString limpo = cliente.trimmed();
-    const bool inutil = limpo.isEmpty() || limpo == QLatin1String("Console") || limpo == QLatin1String("MS Sans Serif") ||
-                        limpo.size() <= 3 || cliente.contains(QLatin1Char('?')) || cliente.contains(QChar(0x00FF));
+    const bool inutil = limpo.isEmpty() || limpo == QLatin1String("Console") ||
+                        limpo == QLatin1String("MS Sans Serif") || limpo.size() <= 3 ||
+                        cliente.contains(QLatin1Char('?')) || cliente.contains(QChar(0x00FF));
     return (inutil ? QSysInfo::machineHostName() : cliente).toUpper();
 }
 
@@ -260,7 +263,8 @@ void SetaUtilizacaoLayout(const QString& alias, double idLayoutExp)
 QString LeParametrosSessao()
 {
     Query q(QString::fromLatin1(kAlias));
-    q.SQL().Add(QStringLiteral("select * from zunda.zunda_session where name like '*BDE*%' order by n_value"));
+    q.SQL().Add(
+        QStringLiteral("select * from zunda.zunda_session where name like '*BDE*%' order by n_value"));
     q.Open();
     QStringList lines;
     for (q.First(); !q.Eof(); q.Next())

@@ -23,8 +23,8 @@ QString UsuarioBanco();
 // First column of "SELECT Campo FROM Tabela WHERE Chave = :1 [AND (Filtro)]", or Null without a row.
 // Tabela, Campo and Chave must be names (Tabela may be schema-qualified); anything else is refused with
 // std::invalid_argument before any statement runs. Filtro is a condition written in the program.
-db::Variant BuscaValor(const QString& Tabela, const QString& Campo, const QString& Chave, const QString& Filtro,
-                       const db::Variant& Valor);
+db::Variant BuscaValor(const QString& Tabela, const QString& Campo, const QString& Chave,
+                       const QString& Filtro, const db::Variant& Valor);
 // A column of the configuration table's first row, or Null when the table is empty. Campo must be a name.
 db::Variant BuscaConfiguracao(const QString& Campo);
 // The session's company as an Integer variant (0 when the database has none set).

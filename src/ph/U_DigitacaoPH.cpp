@@ -67,8 +67,9 @@ PlanilhaPreenchidaFactory planilhaPreenchidaFactory()
 namespace {
 
 // The library's entry point opens this list.
-const zunda::DigitacaoPHFactoryRegistration s_registro(
-    [](QWidget* parent) -> QDialog* { return new TF_DigitacaoPH(parent); });
+const zunda::DigitacaoPHFactoryRegistration s_registro([](QWidget* parent) -> QDialog* {
+    return new TF_DigitacaoPH(parent);
+});
 
 const char* const kMainTable = R"SQL(select /*PRG# 8010*/ h.*,
        l.descricao descricao_linha,
@@ -102,7 +103,8 @@ where
   ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA)SQL";
 
 // Active slaughter lines of the companies the operator may see, the session's company first.
-const char* const kLinhaProducao = R"SQL(select /*PRG# 8010*/ l.id_linha_producao, l.codigo_empresa, l.descricao descricao,
+const char* const kLinhaProducao =
+    R"SQL(select /*PRG# 8010*/ l.id_linha_producao, l.codigo_empresa, l.descricao descricao,
        case l.codigo_empresa when pkg_zunda.get_empresa() then 1 else 2 end campo_ordem,
        p.utiliza_liberacao_camara, pc.bloqueia_quarteio_pesagem_conf
   from zunda_pcp.linha_producao l
@@ -138,7 +140,8 @@ SELECT /*PRG# 8010*/ R.ID_REGISTRO_ABATE
    AND R.DATA_ABATE >= :DATA_ABATE)SQL";
 
 // The histories marked for printing (key 0 of the IN-list work rows).
-const char* const kRelatorio = R"SQL(select /*PRG# 8010*/ h.id_historico_abertura_camara, h.id_linha_producao, h.id_camara,
+const char* const kRelatorio =
+    R"SQL(select /*PRG# 8010*/ h.id_historico_abertura_camara, h.id_linha_producao, h.id_camara,
        h.id_entidade_funcionario, h.data_abate,
        h.data_abertura_camara data,
        to_char(h.data_fechamento_camara, 'DD/MM/YYYY HH24:MI:SS') data_fechamento_camara,
@@ -161,7 +164,8 @@ const char* const kRelatorio = R"SQL(select /*PRG# 8010*/ h.id_historico_abertur
 // The half carcasses of one history: its items with pH and status (filled sheet), or the chamber's
 // slaughter records of the day as side A and side B without pH (collection sheet). The print dialog
 // replaces the markers with the sort order.
-const char* const kRelatorioItem = R"SQL(select /*PRG# 8010*/ x.lote_seq_banda, x.numero_dia, x.valor_ph, x.status, x.lote, x.sequencia_abate,
+const char* const kRelatorioItem =
+    R"SQL(select /*PRG# 8010*/ x.lote_seq_banda, x.numero_dia, x.valor_ph, x.status, x.lote, x.sequencia_abate,
        c.id_camara, c.codigo_camara, c.descricao descricao_camara,
        count(*) over (partition by c.id_camara, x.status) total_cabecas
   from (select to_char(la.sequencia, 'FM00') || '-' || to_char(r.sequencia_abate, 'FM0000') || '-' ||
@@ -331,8 +335,10 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
     fl->addLayout(dataBox);
     fl->addStretch(1);
     layout->addWidget(Panel1);
-    connect(DBLookupComboBox1, &QComboBox::activated, this, guarded(this, [this] { DBLookupComboBox1CloseUp(); }));
-    connect(cxDateEdit1, &QDateEdit::dateChanged, this, guarded(this, [this] { cxDateEdit1PropertiesChange(); }));
+    connect(DBLookupComboBox1, &QComboBox::activated, this,
+            guarded(this, [this] { DBLookupComboBox1CloseUp(); }));
+    connect(cxDateEdit1, &QDateEdit::dateChanged, this,
+            guarded(this, [this] { cxDateEdit1PropertiesChange(); }));
 
     // The grid: two banded views over the same rows.
     cxGrid1 = new QWidget(clientArea());
@@ -430,9 +436,12 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
     bl->addWidget(b_InverterSelecao);
     bl->addStretch(1);
     layout->addWidget(Panel2);
-    connect(b_SelecionarTodos, &QToolButton::clicked, this, guarded(this, [this] { b_SelecionarTodosClick(); }));
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { b_DesmarcarTodosClick(); }));
-    connect(b_InverterSelecao, &QToolButton::clicked, this, guarded(this, [this] { b_InverterSelecaoClick(); }));
+    connect(b_SelecionarTodos, &QToolButton::clicked, this,
+            guarded(this, [this] { b_SelecionarTodosClick(); }));
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this,
+            guarded(this, [this] { b_DesmarcarTodosClick(); }));
+    connect(b_InverterSelecao, &QToolButton::clicked, this,
+            guarded(this, [this] { b_InverterSelecaoClick(); }));
 
     resize(1093, 656 + 41);
     retranslateUi();
@@ -457,7 +466,8 @@ void TF_DigitacaoPH::retranslateUi()
     B_Pesquisa_Principal->setText(tr("Pesqui&sa"));
     // Widths in pixels as laid out for the plant's screens, wider where this machine's font needs it.
     const auto largura = [](QToolButton* b, int pixels) {
-        b->setFixedWidth(qMax(pixels, b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 16));
+        b->setFixedWidth(
+            qMax(pixels, b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 16));
     };
     largura(B_Altera, 127);
     largura(B_Filtro, 146);
@@ -468,7 +478,8 @@ void TF_DigitacaoPH::retranslateUi()
     b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
     for (zunda::DataGrid* v : {cxGrid1DBBandedTableView1, cxGrid1DBBandedTableView2}) {
-        v->setBands({{QString(), false}, {tr("Fechamento"), true}, {tr("Abertura"), true}, {QString(), false}});
+        v->setBands(
+            {{QString(), false}, {tr("Fechamento"), true}, {tr("Abertura"), true}, {QString(), false}});
         const struct
         {
             const char* field;
@@ -528,15 +539,16 @@ void TF_DigitacaoPH::B_LocalizaClick()
         TF_EntryGrid5::B_LocalizaClick();
     const double linha = linhaEscolhida();
     const double data = dataEscolhida();
-    executaRotina(QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_historico_abertura_camara("
-                                 ":id_linha_producao, :data_abate)"),
-                  [&](Query& q) {
-                      q.ParamByName(QStringLiteral("id_linha_producao")).SetDataType(FieldType::Float);
-                      q.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(linha);
-                      q.ParamByName(QStringLiteral("data_abate")).SetDataType(FieldType::Date);
-                      q.ParamByName(QStringLiteral("data_abate")).SetAsDate(data);
-                  },
-                  true);
+    executaRotina(
+        QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_historico_abertura_camara("
+                       ":id_linha_producao, :data_abate)"),
+        [&](Query& q) {
+            q.ParamByName(QStringLiteral("id_linha_producao")).SetDataType(FieldType::Float);
+            q.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(linha);
+            q.ParamByName(QStringLiteral("data_abate")).SetDataType(FieldType::Date);
+            q.ParamByName(QStringLiteral("data_abate")).SetAsDate(data);
+        },
+        true);
 
     MainTable->Close();
     MainTable->ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(linha);
@@ -549,7 +561,8 @@ void TF_DigitacaoPH::B_LocalizaClick()
     if (Q_LinhaProducao->Active() &&
         Q_LinhaProducao->Locate(QStringLiteral("ID_LINHA_PRODUCAO"), Variant::fromDouble(linha))) {
         empresaLinha = Q_LinhaProducao->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
-        usaLiberacao = Q_LinhaProducao->FieldByName(QStringLiteral("UTILIZA_LIBERACAO_CAMARA")).AsInteger() == 1;
+        usaLiberacao =
+            Q_LinhaProducao->FieldByName(QStringLiteral("UTILIZA_LIBERACAO_CAMARA")).AsInteger() == 1;
     } else {
         empresaLinha = Variant::null();
     }
@@ -596,19 +609,21 @@ void TF_DigitacaoPH::B_AlteraClick()
     if (MainTable->State() == zunda::db::DataSetState::Edit)
         MainTable->Post();
     const double id = MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
-    executaRotina(QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_hist_abertura_camara_item("
-                                 ":id_historico_abertura_camara)"),
-                  [&](Query& q) {
-                      q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
-                      q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
-                  },
-                  true);
+    executaRotina(
+        QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_hist_abertura_camara_item("
+                       ":id_historico_abertura_camara)"),
+        [&](Query& q) {
+            q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
+            q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
+        },
+        true);
 
     if (!zunda::digitacaoPHDetalheFactory()) {
-        QMessageBox::warning(this, tr("Advertência"),
-                             tr("A tela de coleta de pH não faz parte desta versão da biblioteca. Os itens da "
-                                "câmara foram gerados, mas a planilha não pode ser preenchida."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            this, tr("Advertência"),
+            tr("A tela de coleta de pH não faz parte desta versão da biblioteca. Os itens da "
+               "câmara foram gerados, mas a planilha não pode ser preenchida."),
+            QMessageBox::Ok);
         zunda::abortSilently();
     }
     // Owned by this form and released when it ends, also when it failed.
@@ -683,21 +698,25 @@ void TF_DigitacaoPH::b_InverterSelecaoClick()
 void TF_DigitacaoPH::MainTableBeforePost()
 {
     Query& q = *MainTable;
-    auto field = [&](const char* name) -> zunda::db::Field& { return q.FieldByName(QString::fromLatin1(name)); };
+    auto field = [&](const char* name) -> zunda::db::Field& {
+        return q.FieldByName(QString::fromLatin1(name));
+    };
 
     // Chamber and employee are typed by code on the pH collection screen.
     if (field("CODIGO_CAMARA").IsNull())
         field("ID_CAMARA").Clear();
     else
-        field("ID_CAMARA").SetValue(zunda::BuscaValor(QStringLiteral("ZUNDA_MAT.CAMARA"), QStringLiteral("ID_CAMARA"),
-                                                      QStringLiteral("CODIGO_CAMARA"), QString(),
-                                                      field("CODIGO_CAMARA").Value()));
+        field("ID_CAMARA")
+            .SetValue(zunda::BuscaValor(QStringLiteral("ZUNDA_MAT.CAMARA"), QStringLiteral("ID_CAMARA"),
+                                        QStringLiteral("CODIGO_CAMARA"), QString(),
+                                        field("CODIGO_CAMARA").Value()));
     if (field("CODIGO_ENTIDADE").IsNull())
         field("ID_ENTIDADE_FUNCIONARIO").Clear();
     else
         field("ID_ENTIDADE_FUNCIONARIO")
             .SetValue(zunda::BuscaValor(QStringLiteral("ZUNDA_VEN.ENTIDADE"), QStringLiteral("ID_ENTIDADE"),
-                                        QStringLiteral("CODIGO_ENTIDADE"), QString(), field("CODIGO_ENTIDADE").Value()));
+                                        QStringLiteral("CODIGO_ENTIDADE"), QString(),
+                                        field("CODIGO_ENTIDADE").Value()));
 
     if (q.State() != zunda::db::DataSetState::Edit)
         return;
@@ -707,9 +726,11 @@ void TF_DigitacaoPH::MainTableBeforePost()
     zunda::db::Field& maturacao = field("MATURACAO");
     if (!mesmoValor(maturacao.NewValue(), maturacao.OldValue())) {
         Q_ValidaRegistroExpedidos->Close();
-        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetDataType(FieldType::Float);
+        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
+            .SetDataType(FieldType::Float);
         Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetAsFloat(0);
-        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
+        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_historico_abertura_camara"))
+            .SetDataType(FieldType::Float);
         Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_historico_abertura_camara"))
             .SetAsFloat(field("ID_HISTORICO_ABERTURA_CAMARA").AsFloat());
         Q_ValidaRegistroExpedidos->Open();
@@ -743,7 +764,8 @@ void TF_DigitacaoPH::MainTableBeforePost()
         Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("DATA_ABATE")).SetDataType(FieldType::Date);
         Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(hoje);
         Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("ID_CAMARA")).SetDataType(FieldType::Float);
-        Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("ID_CAMARA")).SetValue(field("ID_CAMARA").Value());
+        Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("ID_CAMARA"))
+            .SetValue(field("ID_CAMARA").Value());
         Q_ValidaRegistrosLiberados->Open();
         if (!Q_ValidaRegistrosLiberados->IsEmpty()) {
             QMessageBox::warning(this, tr("Advertência"),
@@ -767,13 +789,14 @@ void TF_DigitacaoPH::MainTableAfterPost()
     MainTable->ApplyUpdates();
     MainTable->CommitUpdates();
     const double id = MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
-    executaRotina(QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.desclass_ph_tempo_maturacao("
-                                 ":id_historico_abertura_camara)"),
-                  [&](Query& q) {
-                      q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
-                      q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
-                  },
-                  false);
+    executaRotina(
+        QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.desclass_ph_tempo_maturacao("
+                       ":id_historico_abertura_camara)"),
+        [&](Query& q) {
+            q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
+            q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
+        },
+        false);
 }
 
 void TF_DigitacaoPH::B_PrintClick(QObject* sender)
@@ -792,7 +815,8 @@ void TF_DigitacaoPH::B_PrintClick(QObject* sender)
         ++marcados;
     }
     if (marcados == 0) {
-        QMessageBox::critical(this, tr("Erro"), tr("É necessário selecionar o(s) histórico(s) que deseja Imprimir."),
+        QMessageBox::critical(this, tr("Erro"),
+                              tr("É necessário selecionar o(s) histórico(s) que deseja Imprimir."),
                               QMessageBox::Ok);
         cxGrid1DBBandedTableView1->setFocus();
         zunda::abortSilently();

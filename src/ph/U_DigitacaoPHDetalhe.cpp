@@ -72,7 +72,9 @@ TF_DetailGrid5* criarPelaLista(TF_DigitacaoPH* lista)
     linha.codigo_empresa = lista->empresaLinha.toQVariant();
     if (lista->Q_LinhaProducao->Active() && !lista->Q_LinhaProducao->IsEmpty())
         linha.bloqueia_quarteio_pesagem_conf =
-            lista->Q_LinhaProducao->FieldByName(QStringLiteral("BLOQUEIA_QUARTEIO_PESAGEM_CONF")).Value().toQVariant();
+            lista->Q_LinhaProducao->FieldByName(QStringLiteral("BLOQUEIA_QUARTEIO_PESAGEM_CONF"))
+                .Value()
+                .toQVariant();
     tela->setLinhaProducao(linha);
     return tela;
 }
@@ -734,7 +736,9 @@ void TF_DigitacaoPHDetalhe::ajustarLargurasItens()
     h->setSectionResizeMode(sel, QHeaderView::Fixed);
     h->resizeSection(sel, 32);
     h->setSectionResizeMode(lote, QHeaderView::Fixed);
-    h->resizeSection(lote, std::max(150, h->fontMetrics().horizontalAdvance(cxGrid1DBTableView1LOTE_SEQ_BANDA->caption) + 24));
+    h->resizeSection(
+        lote,
+        std::max(150, h->fontMetrics().horizontalAdvance(cxGrid1DBTableView1LOTE_SEQ_BANDA->caption) + 24));
 }
 
 // ---- show -------------------------------------------------------------------------------------------

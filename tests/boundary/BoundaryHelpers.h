@@ -30,10 +30,11 @@ class OperatorConnection
 public:
     explicit OperatorConnection(const TestDatabase& db)
     {
-        m_conn = PQconnectdb(db.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                           TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
-                                 .toUtf8()
-                                 .constData());
+        m_conn =
+            PQconnectdb(db.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                      TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
+                            .toUtf8()
+                            .constData());
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw std::runtime_error(std::string("operator login failed: ") + PQerrorMessage(m_conn));
     }
@@ -73,7 +74,8 @@ public:
     {
         int n = 0;
         for (const auto& [name, value] : rows)
-            exec(QStringLiteral("INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)"),
+            exec(QStringLiteral(
+                     "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ($1, $2, $3)"),
                  {QStringLiteral("*BDE*") + name, value, QString::number(++n)});
     }
 

@@ -125,7 +125,8 @@ void TestLibraryLifecycle::startUpAndLibExitSetAndClearEveryGlobal()
     QCOMPARE(zunda::shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(zunda::shortDateFormatQt(), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(DataModule_Library->parent(), qApp);
-    QCOMPARE(zunda::db::Database::FindDatabase(QStringLiteral("data_BASE")), DataModule_Library->Database1.get());
+    QCOMPARE(zunda::db::Database::FindDatabase(QStringLiteral("data_BASE")),
+             DataModule_Library->Database1.get());
 
     lib::LibExit();
     s = lib::globalsState();
@@ -144,9 +145,12 @@ void TestLibraryLifecycle::ownLoginSetsTheCompany_data()
 {
     QTest::addColumn<QString>("defaultCompany"); // "-" for none
     QTest::addColumn<QString>("company");
-    QTest::newRow("DEFAULT COMPANY 2") << "2" << "2";
-    QTest::newRow("no DEFAULT COMPANY gives 1") << "-" << "1";
-    QTest::newRow("unreadable DEFAULT COMPANY gives 1") << "dois" << "1";
+    QTest::newRow("DEFAULT COMPANY 2") << "2"
+                                       << "2";
+    QTest::newRow("no DEFAULT COMPANY gives 1") << "-"
+                                                << "1";
+    QTest::newRow("unreadable DEFAULT COMPANY gives 1") << "dois"
+                                                        << "1";
 }
 
 void TestLibraryLifecycle::ownLoginSetsTheCompany()
@@ -177,7 +181,8 @@ void TestLibraryLifecycle::gridLocaliserTakesTheFilesSecondLanguage()
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Portuguese]\nTotal:=Total:\n[Espa\xc3\xb1ol]\nTotal:=Suma:\nNenhum dado=Ning\xc3\xban dato\n[English]\nTotal:=Sum:\n");
+        f.write("[Portuguese]\nTotal:=Total:\n[Espa\xc3\xb1ol]\nTotal:=Suma:\nNenhum dado=Ning\xc3\xban "
+                "dato\n[English]\nTotal:=Sum:\n");
     }
     lib::LibExit();
     lib::startUp();
@@ -199,7 +204,8 @@ void TestLibraryLifecycle::translateShowsTheDatabaseWording_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("plant routine") << "CALL pkg_parametro_balanca_item.setar_porta_serial_balanca(1, '  ')"
                                    << "Porta serial da balança não informada!";
-    QTest::newRow("division by zero") << "select 1/0 from dual" << "Divisão por zero.";
+    QTest::newRow("division by zero") << "select 1/0 from dual"
+                                      << "Divisão por zero.";
 }
 
 void TestLibraryLifecycle::translateShowsTheDatabaseWording()
@@ -223,7 +229,8 @@ void TestLibraryLifecycle::translateShowsTheDatabaseWording()
     QVERIFY(!F_Erro->isVisible());
     QCOMPARE(F_Erro->result(), int(QDialog::Accepted));
     const QString expected = QStringLiteral("****** Mensagem Exibida ******\n") + shown +
-                             QStringLiteral("\n\n****** Mensagem Técnica ******\n") + QString::fromUtf8(error.what());
+                             QStringLiteral("\n\n****** Mensagem Técnica ******\n") +
+                             QString::fromUtf8(error.what());
     QCOMPARE(QApplication::clipboard()->text(), expected);
 }
 
@@ -262,7 +269,8 @@ void TestLibraryLifecycle::nullTranslationStillShowsTheForm()
         ~Restore()
         {
             db.exec(QStringLiteral("DROP FUNCTION pkg_erro.mensagem_erro(text)"));
-            db.exec(QStringLiteral("ALTER FUNCTION pkg_erro.mensagem_erro_original(text) RENAME TO mensagem_erro"));
+            db.exec(QStringLiteral(
+                "ALTER FUNCTION pkg_erro.mensagem_erro_original(text) RENAME TO mensagem_erro"));
         }
     } restore{m_db};
     bool shown = false;
@@ -283,13 +291,16 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
 {
     // Rows of the failed accounting run for this operator (60: the report runs over two pages), one
     // already processed, and another operator's pending row.
-    m_db.exec(QStringLiteral(
-        "INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, data, chave, especie, documento, descricao_erro) "
-        "SELECT 'OPERADOR', 1, timestamp '2026-12-14 08:00' + n * interval '1 minute', 'NF-' || n, 'VENDA', 'DOC' || lpad(n::text, 3, '0'), "
-        "'Conta contábil não encontrada para o produto ' || n || repeat(' com texto longo', 12) FROM generate_series(1, 60) n"));
-    m_db.exec(QStringLiteral(
-        "INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, descricao_erro, processado, documento) VALUES "
-        "('OPERADOR', 1, 'antiga', 1, 'ANTIGO'), ('SUPERVISOR', 1, 'de outro', 0, 'OUTRO')"));
+    m_db.exec(QStringLiteral("INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, "
+                             "data, chave, especie, documento, descricao_erro) "
+                             "SELECT 'OPERADOR', 1, timestamp '2026-12-14 08:00' + n * interval '1 minute', "
+                             "'NF-' || n, 'VENDA', 'DOC' || lpad(n::text, 3, '0'), "
+                             "'Conta contábil não encontrada para o produto ' || n || repeat(' com texto "
+                             "longo', 12) FROM generate_series(1, 60) n"));
+    m_db.exec(
+        QStringLiteral("INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, "
+                       "descricao_erro, processado, documento) VALUES "
+                       "('OPERADOR', 1, 'antiga', 1, 'ANTIGO'), ('SUPERVISOR', 1, 'de outro', 0, 'OUTRO')"));
 
     F_Erro->sMensagemTecnica = QStringLiteral("anterior");
     QTemporaryDir dir;
@@ -320,21 +331,26 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     // The footer's format is "Total:,0": the comma asks for thousands grouping and is never shown.
     QCOMPARE(footer, QStringLiteral("Total:60"));
     QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")), QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE usuario = 'OPERADOR' AND processado = 0")),
+    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
              QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE usuario = 'SUPERVISOR' AND processado = 0")),
+    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                                         "usuario = 'OPERADOR' AND processado = 0")),
+             QStringLiteral("0"));
+    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                                         "usuario = 'SUPERVISOR' AND processado = 0")),
              QStringLiteral("1"));
 
     const QString text = pdfText(pdf);
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     for (const QString& expected :
          {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"),
-          QStringLiteral("FRIGORÍFICO VALE VERDE LTDA"), QStringLiteral("Período:"), today + QStringLiteral(" a ") + today,
-          QStringLiteral("Zunda - Sistemas Corporativos - RB"), QStringLiteral("Emissão:"), QStringLiteral("Pag.: 1"),
-          QStringLiteral("Pag.: 2"), QStringLiteral("DOC001"), QStringLiteral("DOC060"), QStringLiteral("14/12/2026"),
+          QStringLiteral("FRIGORÍFICO VALE VERDE LTDA"), QStringLiteral("Período:"),
+          today + QStringLiteral(" a ") + today, QStringLiteral("Zunda - Sistemas Corporativos - RB"),
+          QStringLiteral("Emissão:"), QStringLiteral("Pag.: 1"), QStringLiteral("Pag.: 2"),
+          QStringLiteral("DOC001"), QStringLiteral("DOC060"), QStringLiteral("14/12/2026"),
           QStringLiteral("Conta contábil não encontrada para o produto 60")})
-        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in the report:\n") + text.left(3000)));
+        QVERIFY2(text.contains(expected),
+                 qPrintable(expected + QStringLiteral(" not in the report:\n") + text.left(3000)));
     QVERIFY(!text.contains(QStringLiteral("ANTIGO")));
 }
 
@@ -354,7 +370,8 @@ void TestLibraryLifecycle::accountingErrorWithoutRowsShowsNothing()
     QTest::qWait(100);
     watch.stop();
     QVERIFY(!sawModal);
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")), QStringLiteral("0"));
+    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
+             QStringLiteral("0"));
 }
 
 int main(int argc, char** argv)

@@ -52,7 +52,7 @@ private:
 };
 
 const QList<QPair<QString, QString>> kBaseRows = {{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                                                   {QStringLiteral("USER NAME"), QStringLiteral("OPERADOR")}};
+                                                  {QStringLiteral("USER NAME"), QStringLiteral("OPERADOR")}};
 
 } // namespace
 
@@ -91,7 +91,8 @@ void TestLibZundaPH::exportsExactlyTheThreeEntryPoints()
     QVERIFY2(nm.waitForFinished(30000), "nm did not finish");
     QCOMPARE(nm.exitCode(), 0);
     QStringList names;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         names << parts.last() + QLatin1Char(':') + parts.value(parts.size() - 2);
     }
@@ -105,11 +106,21 @@ void TestLibZundaPH::sessionRowsSetTheLanguage_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("button");
 
-    QTest::newRow("Spanish") << "2" << "Mensaje" << "&Aceptar";
-    QTest::newRow("English") << "3" << "Message" << "&OK";
-    QTest::newRow("Portuguese") << "1" << "Mensagem" << "&OK";
-    QTest::newRow("non-numeric gives Portuguese") << "dois" << "Mensagem" << "&OK";
-    QTest::newRow("no LANGUAGE row gives Portuguese") << "-" << "Mensagem" << "&OK";
+    QTest::newRow("Spanish") << "2"
+                             << "Mensaje"
+                             << "&Aceptar";
+    QTest::newRow("English") << "3"
+                             << "Message"
+                             << "&OK";
+    QTest::newRow("Portuguese") << "1"
+                                << "Mensagem"
+                                << "&OK";
+    QTest::newRow("non-numeric gives Portuguese") << "dois"
+                                                  << "Mensagem"
+                                                  << "&OK";
+    QTest::newRow("no LANGUAGE row gives Portuguese") << "-"
+                                                      << "Mensagem"
+                                                      << "&OK";
 }
 
 void TestLibZundaPH::sessionRowsSetTheLanguage()
@@ -125,7 +136,8 @@ void TestLibZundaPH::sessionRowsSetTheLanguage()
     rows.append({QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")});
     conn.writeSessionRows(rows);
     // A row without the marker is not the library's and stays.
-    conn.exec(QStringLiteral("INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('OUTRO', 'x', 9)"));
+    conn.exec(
+        QStringLiteral("INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('OUTRO', 'x', 9)"));
 
     LoadedLibrary lib(QStringLiteral(ZUNDA_PH_LIBRARY));
     QWidget* erro = findWindow(QStringLiteral("F_Erro"));
@@ -133,7 +145,8 @@ void TestLibZundaPH::sessionRowsSetTheLanguage()
     QCOMPARE(erro->windowTitle(), QStringLiteral("Mensagem"));
 
     lib.DBSync(0, conn.handle(), 0);
-    QCOMPARE(conn.exec(QStringLiteral("SELECT count(*) FROM zunda.zunda_session WHERE name LIKE '*BDE*%'")), QStringLiteral("0"));
+    QCOMPARE(conn.exec(QStringLiteral("SELECT count(*) FROM zunda.zunda_session WHERE name LIKE '*BDE*%'")),
+             QStringLiteral("0"));
     QCOMPARE(conn.exec(QStringLiteral("SELECT count(*) FROM zunda.zunda_session")), QStringLiteral("1"));
     QCOMPARE(erro->windowTitle(), caption);
     QCOMPARE(erro->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->text(), button);
@@ -147,7 +160,8 @@ void TestLibZundaPH::sessionRowsSetTheLanguage()
 
     lib.exit();
     QVERIFY2(!findWindow(QStringLiteral("F_Erro")), "LibExit frees the error form");
-    QVERIFY2(!qApp->findChild<QObject*>(QStringLiteral("DataModule_Library")), "LibExit frees the data module");
+    QVERIFY2(!qApp->findChild<QObject*>(QStringLiteral("DataModule_Library")),
+             "LibExit frees the data module");
     QCOMPARE(PQstatus(conn.get()), CONNECTION_OK); // the host's handle was only borrowed
 }
 
@@ -181,7 +195,8 @@ void TestLibZundaPH::modalListChecksTheClocks_data()
     QTest::newRow("same clock") << "0" << qint64(1) << true;
     QTest::newRow("server exactly 3 h ahead") << "3" << qint64(1) << true;
     QTest::newRow("server 3 h 1 s ahead") << QStringLiteral("3.") + oneSecond.mid(2) << qint64(1) << false;
-    QTest::newRow("server 2 h 59 min 59 s behind") << QStringLiteral("-2.999722222222222") << qint64(1) << true;
+    QTest::newRow("server 2 h 59 min 59 s behind")
+        << QStringLiteral("-2.999722222222222") << qint64(1) << true;
     QTest::newRow("server 3 h 1 s behind") << QStringLiteral("-3.") + oneSecond.mid(2) << qint64(1) << false;
     QTest::newRow("modal is the low byte only") << "0" << qint64(0x7F01) << true;
 }
@@ -227,7 +242,8 @@ void TestLibZundaPH::modelessListNeverReadsTheClock()
     // A server clock 10 h away, and a session-private "dual" that counts every read of the clock.
     conn.exec(QStringLiteral("SET TIME ZONE 10"));
     conn.exec(QStringLiteral("CREATE TEMP SEQUENCE leituras_relogio"));
-    conn.exec(QStringLiteral("CREATE TEMP VIEW dual AS SELECT 'X'::varchar(1) AS dummy, nextval('pg_temp.leituras_relogio') AS n"));
+    conn.exec(QStringLiteral("CREATE TEMP VIEW dual AS SELECT 'X'::varchar(1) AS dummy, "
+                             "nextval('pg_temp.leituras_relogio') AS n"));
 
     bool sawModal = false;
     QTimer watch;
@@ -243,7 +259,8 @@ void TestLibZundaPH::modelessListNeverReadsTheClock()
     QVERIFY2(form, "the modeless list is shown at once");
     QTest::qWait(200);
     QVERIFY2(!sawModal, "no warning for a modeless list");
-    QCOMPARE(conn.exec(QStringLiteral("SELECT is_called FROM pg_temp.leituras_relogio")), QStringLiteral("f"));
+    QCOMPARE(conn.exec(QStringLiteral("SELECT is_called FROM pg_temp.leituras_relogio")),
+             QStringLiteral("f"));
 
     // Closing does not free it.
     QPointer<QWidget> guard(form);
@@ -256,7 +273,8 @@ void TestLibZundaPH::modelessListNeverReadsTheClock()
     QTest::qWait(100);
     watch.stop();
     QVERIFY(sawModal);
-    QCOMPARE(conn.exec(QStringLiteral("SELECT is_called FROM pg_temp.leituras_relogio")), QStringLiteral("t"));
+    QCOMPARE(conn.exec(QStringLiteral("SELECT is_called FROM pg_temp.leituras_relogio")),
+             QStringLiteral("t"));
 
     lib.exit();
     QVERIFY2(!guard, "the modeless list goes with the library");
@@ -266,7 +284,8 @@ void TestLibZundaPH::loadsSyncsOpensAndExitsTwice()
 {
     for (int round = 1; round <= 2; ++round) {
         OperatorConnection conn(m_db);
-        conn.writeSessionRows(kBaseRows + QList<QPair<QString, QString>>{{QStringLiteral("LANGUAGE"), QString::number(round + 1)}});
+        conn.writeSessionRows(kBaseRows + QList<QPair<QString, QString>>{
+                                              {QStringLiteral("LANGUAGE"), QString::number(round + 1)}});
         LoadedLibrary lib(QStringLiteral(ZUNDA_PH_TESTFORM_LIBRARY));
         lib.DBSync(0, conn.handle(), 0);
         QWidget* erro = findWindow(QStringLiteral("F_Erro"));

@@ -32,10 +32,22 @@ void TestZundaHost::conninfoComesFromOptionEnvironmentOrDataFolder_data()
     QTest::addColumn<QString>("zundaConninfo");
     QTest::addColumn<QString>("pgDatabase");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("option first") << "dbname=a" << "dbname=b" << "c" << "dbname=a";
-    QTest::newRow("then ZUNDA_CONNINFO") << "" << "dbname=b" << "c" << "dbname=b";
-    QTest::newRow("then the PG* variables (libpq reads them)") << "" << "" << "c" << "";
-    QTest::newRow("else the data folder's cluster") << "" << "" << "" << "host='/tmp/dados zunda/run' dbname=zunda";
+    QTest::newRow("option first") << "dbname=a"
+                                  << "dbname=b"
+                                  << "c"
+                                  << "dbname=a";
+    QTest::newRow("then ZUNDA_CONNINFO") << ""
+                                         << "dbname=b"
+                                         << "c"
+                                         << "dbname=b";
+    QTest::newRow("then the PG* variables (libpq reads them)") << ""
+                                                               << ""
+                                                               << "c"
+                                                               << "";
+    QTest::newRow("else the data folder's cluster") << ""
+                                                    << ""
+                                                    << ""
+                                                    << "host='/tmp/dados zunda/run' dbname=zunda";
 }
 
 void TestZundaHost::conninfoComesFromOptionEnvironmentOrDataFolder()
@@ -44,7 +56,8 @@ void TestZundaHost::conninfoComesFromOptionEnvironmentOrDataFolder()
     QFETCH(QString, zundaConninfo);
     QFETCH(QString, pgDatabase);
     QFETCH(QString, expected);
-    const QByteArray saved[] = {qgetenv("ZUNDA_CONNINFO"), qgetenv("PGDATABASE"), qgetenv("ZUNDA_DATA"), qgetenv("PGHOST")};
+    const QByteArray saved[] = {qgetenv("ZUNDA_CONNINFO"), qgetenv("PGDATABASE"), qgetenv("ZUNDA_DATA"),
+                                qgetenv("PGHOST")};
     qputenv("ZUNDA_CONNINFO", zundaConninfo.toUtf8());
     qputenv("PGDATABASE", pgDatabase.toUtf8());
     qputenv("ZUNDA_DATA", "/tmp/dados zunda");
@@ -70,7 +83,8 @@ QProcessEnvironment TestZundaHost::operatorEnvironment(const QString& password) 
 void TestZundaHost::opensTheListAndSavesTheScreen_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("modal, Spanish, named workstation") << QStringList{"--language", "2", "--workstation", "BALANCA01"};
+    QTest::newRow("modal, Spanish, named workstation")
+        << QStringList{"--language", "2", "--workstation", "BALANCA01"};
     QTest::newRow("modeless") << QStringList{"--modeless"};
 }
 
@@ -80,11 +94,13 @@ void TestZundaHost::opensTheListAndSavesTheScreen()
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("tela.png"));
     QProcess host;
-    host.setProcessEnvironment(operatorEnvironment(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+    host.setProcessEnvironment(
+        operatorEnvironment(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
     // The admin conninfo names the cluster and the database; the operator's login comes from PGUSER.
     const QString conninfo = m_db.adminConninfo().replace(QStringLiteral("user=zunda_admin"), QString());
-    host.start(QStringLiteral(ZUNDA_HOST), QStringList{"--conninfo", conninfo, "--library", ZUNDA_PH_TESTFORM_LIBRARY,
-                                                       "--screenshot", png} + options);
+    host.start(QStringLiteral(ZUNDA_HOST), QStringList{"--conninfo", conninfo, "--library",
+                                                       ZUNDA_PH_TESTFORM_LIBRARY, "--screenshot", png} +
+                                               options);
     QVERIFY(host.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(host.readAllStandardError());
     QVERIFY2(host.exitCode() == 0, qPrintable(err));
@@ -100,9 +116,10 @@ void TestZundaHost::failsClearly_data()
     QTest::addColumn<bool>("rightPassword");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown option") << QStringList{"--modal"} << true << "unknown option \"--modal\"";
-    QTest::newRow("language out of range") << QStringList{"--language", "4"} << true << "--language must be 1";
-    QTest::newRow("no server there") << QStringList{"--conninfo", "host=/nonexistent/zunda dbname=zunda"} << true
-                                     << "cannot connect to the database (from --conninfo)";
+    QTest::newRow("language out of range")
+        << QStringList{"--language", "4"} << true << "--language must be 1";
+    QTest::newRow("no server there") << QStringList{"--conninfo", "host=/nonexistent/zunda dbname=zunda"}
+                                     << true << "cannot connect to the database (from --conninfo)";
     QTest::newRow("wrong password") << QStringList{} << false << "password authentication failed";
     QTest::newRow("no library") << QStringList{"--library", "/nonexistent/libzunda_ph.so"} << true
                                 << "the pH library is not at /nonexistent/libzunda_ph.so";
@@ -115,10 +132,12 @@ void TestZundaHost::failsClearly()
     QFETCH(QString, message);
     QProcess host;
     host.setProcessEnvironment(operatorEnvironment(
-        rightPassword ? TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")) : QStringLiteral("errada")));
+        rightPassword ? TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))
+                      : QStringLiteral("errada")));
     QStringList args = arguments;
     if (!args.contains(QStringLiteral("--conninfo")))
-        args << QStringLiteral("--conninfo") << m_db.adminConninfo().replace(QStringLiteral("user=zunda_admin"), QString());
+        args << QStringLiteral("--conninfo")
+             << m_db.adminConninfo().replace(QStringLiteral("user=zunda_admin"), QString());
     host.start(QStringLiteral(ZUNDA_HOST), args);
     QVERIFY(host.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(host.readAllStandardError());

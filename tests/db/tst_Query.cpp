@@ -25,7 +25,8 @@ struct Fixture
         tdb.exec(QStringLiteral(
             "CREATE SCHEMA zt;"
             "CREATE TABLE zt.item (id numeric(12) PRIMARY KEY, id_registro_abate numeric(13) NOT NULL,"
-            " banda numeric(1) NOT NULL, valor_ph numeric(4,2) CHECK (valor_ph BETWEEN 0 AND 14), nome varchar(40),"
+            " banda numeric(1) NOT NULL, valor_ph numeric(4,2) CHECK (valor_ph BETWEEN 0 AND 14), nome "
+            "varchar(40),"
             " data_coleta timestamp);"
             "INSERT INTO zt.item SELECT g, 1000 + (g + 1) / 2, 2 - g % 2, NULL, 'Item ' || g, NULL"
             " FROM generate_series(1, 6) g;"));
@@ -45,10 +46,12 @@ struct Fixture
 
 void itemQuery(Query& q, UpdateSQL& u)
 {
-    q.SQL().Add(QStringLiteral("/*PRG# 8011*/ select id, id_registro_abate, banda, valor_ph, nome, data_coleta,"));
+    q.SQL().Add(
+        QStringLiteral("/*PRG# 8011*/ select id, id_registro_abate, banda, valor_ph, nome, data_coleta,"));
     q.SQL().Add(QStringLiteral("  0 selecionado from zt.item order by id"));
     q.SetCachedUpdates(true);
-    u.ModifySQL().Add(QStringLiteral("update /*PRG# 8011*/ zt.item set id = :ID, valor_ph = :VALOR_PH, nome = :NOME,"));
+    u.ModifySQL().Add(
+        QStringLiteral("update /*PRG# 8011*/ zt.item set id = :ID, valor_ph = :VALOR_PH, nome = :NOME,"));
     u.ModifySQL().Add(QStringLiteral(" data_coleta = :DATA_COLETA where id = :OLD_ID"));
     u.InsertSQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda, valor_ph, nome)"
                                      " values (:ID, :ID_REGISTRO_ABATE, :BANDA, :VALOR_PH, :NOME)"));
@@ -84,7 +87,8 @@ void TstQuery::fieldsNamesAndTypes()
     Query q;
     q.SQL().Add(QStringLiteral(
         "select 1::int2 a, 2 b, 3::int8 c, 4.5::numeric d, 'ação'::varchar e, 'x'::bpchar(3) \"MiXed\","
-        " date '2024-02-29' f, timestamp '2024-02-29 13:45:00.25' g, true h, '\\x4142'::bytea i, null::text j"));
+        " date '2024-02-29' f, timestamp '2024-02-29 13:45:00.25' g, true h, '\\x4142'::bytea i, null::text "
+        "j"));
     q.Open();
     QCOMPARE(q.FieldCount(), 11);
     QCOMPARE(q.Fields(0).FieldName(), QString("A"));
@@ -113,8 +117,9 @@ void TstQuery::parameters()
     QVERIFY(f.setUp());
     Query q;
     // One value for a name used three times, in any letter case; types decide the text sent.
-    q.SQL().Add(QStringLiteral("select count(*) n from zt.item where id_registro_abate = :reg and (banda = :b or :B is null)"
-                               " and :REG > 0 and nome <> ':reg'"));
+    q.SQL().Add(QStringLiteral(
+        "select count(*) n from zt.item where id_registro_abate = :reg and (banda = :b or :B is null)"
+        " and :REG > 0 and nome <> ':reg'"));
     q.ParamByName("REG").SetAsFloat(1001);
     q.ParamByName("b").Clear();
     QCOMPARE(q.ParamCount(), 2);
@@ -330,7 +335,8 @@ void TstQuery::applyFailureKeepsCache()
     q.Post();
     q.ApplyUpdates();
     q.CommitUpdates();
-    QCOMPARE(f.scalar("select string_agg(valor_ph::text, ',' order by id) from zt.item"), QString("6.10,5.90"));
+    QCOMPARE(f.scalar("select string_agg(valor_ph::text, ',' order by id) from zt.item"),
+             QString("6.10,5.90"));
 
     // Inside the caller's transaction a failed apply leaves that transaction usable.
     f.db->StartTransaction();
@@ -448,7 +454,8 @@ void TstQuery::locateAndBookmarks()
     itemQuery(q, u);
     QVERIFY(q.Locate("ID_REGISTRO_ABATE;BANDA", {Variant(1002), Variant(2)}));
     QCOMPARE(q.FieldByName("id").AsInteger(), 4);
-    QVERIFY(q.Locate("id_registro_abate;banda", {Variant("1003"), Variant(1.0)})); // text and float find numbers
+    QVERIFY(
+        q.Locate("id_registro_abate;banda", {Variant("1003"), Variant(1.0)})); // text and float find numbers
     QCOMPARE(q.FieldByName("id").AsInteger(), 5);
     QVERIFY(!q.Locate("ID_REGISTRO_ABATE;BANDA", {Variant(1009), Variant(1)}));
     QCOMPARE(q.FieldByName("id").AsInteger(), 5); // a failed locate does not move
@@ -523,7 +530,8 @@ void TstQuery::aliasAndThreads()
             for (int i = 0; i < 100; ++i) {
                 TransactionGuard g(*f.db);
                 Query w;
-                w.SQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (:id, 1, 1)"));
+                w.SQL().Add(
+                    QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (:id, 1, 1)"));
                 w.ParamByName("id").SetAsInteger(base + i);
                 w.ExecSQL();
                 Query r;

@@ -22,9 +22,10 @@ void TstQueryTableModel::followsTheQuery()
 {
     TestDatabase tdb;
     REQUIRE_TEST_DATABASE(tdb);
-    tdb.exec(QStringLiteral("CREATE SCHEMA zt; CREATE TABLE zt.item (id int PRIMARY KEY, valor_ph numeric(4,2),"
-                            " peso_liquido numeric(9,1));"
-                            "INSERT INTO zt.item VALUES (1, 5.8, 1234.56), (2, NULL, NULL), (3, 6.1, 98.2);"));
+    tdb.exec(
+        QStringLiteral("CREATE SCHEMA zt; CREATE TABLE zt.item (id int PRIMARY KEY, valor_ph numeric(4,2),"
+                       " peso_liquido numeric(9,1));"
+                       "INSERT INTO zt.item VALUES (1, 5.8, 1234.56), (2, NULL, NULL), (3, 6.1, 98.2);"));
     Database db;
     db.Open(tdb.adminConninfo());
     Query q;

@@ -71,7 +71,10 @@ public:
             ::close(m_fd);
     }
     bool aberto() const { return m_fd >= 0; }
-    bool escrever(const QByteArray& dados) { return ::write(m_fd, dados.constData(), size_t(dados.size())) == dados.size(); }
+    bool escrever(const QByteArray& dados)
+    {
+        return ::write(m_fd, dados.constData(), size_t(dados.size())) == dados.size();
+    }
     QByteArray ler(int esperaMs)
     {
         QDeadlineTimer prazo(esperaMs);

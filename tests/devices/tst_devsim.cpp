@@ -26,8 +26,9 @@ class TstDevsim : public QObject
         QVERIFY(s.open(QIODevice::WriteOnly));
         s.write(roteiro);
         s.close();
-        sim.start(QStringLiteral(ZUNDA_DEVSIM), QStringList{"--dir", pasta.path() + "/tty", "--no-stdin", "--interval", "50",
-                                                             "--script", s.fileName()} + extra);
+        sim.start(QStringLiteral(ZUNDA_DEVSIM), QStringList{"--dir", pasta.path() + "/tty", "--no-stdin",
+                                                            "--interval", "50", "--script", s.fileName()} +
+                                                    extra);
         QVERIFY(sim.waitForStarted());
         QByteArray saida;
         QTRY_VERIFY_WITH_TIMEOUT((saida += sim.readAllStandardOutput()).contains("ready\n"), 5000);

@@ -49,39 +49,52 @@ private slots:
         tdb.exec(QStringLiteral(
             "INSERT INTO zunda_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso,"
             " posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES (9001, 'Modelo Prix', 'p', 1, 3, 5)"));
+        tdb.exec(
+            QStringLiteral(
+                "INSERT INTO zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa, "
+                "balanca, porta,"
+                " paridade, controle_fluxo, bits_parada, bits_segundos, bits_dados, caracter_estab, sleep,"
+                " utiliza_estabilizacao_balanca, utiliza_estabilizacao_balancao, porta_leitor, tipo_leitor,"
+                " string_fim_leitor, bits_segundos_leitor, paridade_leitor, porta_leitor_ph, tipo_leitor_ph,"
+                " utiliza_leitor_ph, posicao_inicio_medicao_ph, tamanho_medicao_ph, "
+                "numero_decimais_medicao_ph,"
+                " controle_fluxo_leitor_ph, usa_spool_impressao_etiqueta, porta_impressora_1, "
+                "variacao_verificacao_peso)"
+                " VALUES (9101, 'ESTACAO-T1', %1, 'terminal', 'com3', 'ímpar', 'hardware', NULL, 9600, 8, "
+                "'ST', 150,"
+                " 1, NULL, 'com2', 'S', '\r\n', 19200, 'IMPAR', 'com4', 'S', 1, 1, 4, 2, 'xon', 1, 'LPT1', "
+                "2)")
+                .arg(e));
         tdb.exec(QStringLiteral(
-            "INSERT INTO zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa, balanca, porta,"
-            " paridade, controle_fluxo, bits_parada, bits_segundos, bits_dados, caracter_estab, sleep,"
-            " utiliza_estabilizacao_balanca, utiliza_estabilizacao_balancao, porta_leitor, tipo_leitor,"
-            " string_fim_leitor, bits_segundos_leitor, paridade_leitor, porta_leitor_ph, tipo_leitor_ph,"
-            " utiliza_leitor_ph, posicao_inicio_medicao_ph, tamanho_medicao_ph, numero_decimais_medicao_ph,"
-            " controle_fluxo_leitor_ph, usa_spool_impressao_etiqueta, porta_impressora_1, variacao_verificacao_peso)"
-            " VALUES (9101, 'ESTACAO-T1', %1, 'terminal', 'com3', 'ímpar', 'hardware', NULL, 9600, 8, 'ST', 150,"
-            " 1, NULL, 'com2', 'S', '\r\n', 19200, 'IMPAR', 'com4', 'S', 1, 1, 4, 2, 'xon', 1, 'LPT1', 2)").arg(e));
-        tdb.exec(QStringLiteral("INSERT INTO zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa)"
-                                " VALUES (9102, 'ESTACAO-SEM-ITENS', %1)").arg(e));
+                     "INSERT INTO zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa)"
+                     " VALUES (9102, 'ESTACAO-SEM-ITENS', %1)")
+                     .arg(e));
         tdb.exec(QStringLiteral(
-            "INSERT INTO zunda_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca,"
-            " padrao, porta, paridade, tamanho_buffer, protocolo_captura_peso, comunicacao, detectar_porta_serial,"
+            "INSERT INTO zunda_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, "
+            "id_balanca,"
+            " padrao, porta, paridade, tamanho_buffer, protocolo_captura_peso, comunicacao, "
+            "detectar_porta_serial,"
             " posicao_inicio_seq_pesagem) VALUES (9201, 9101, 9001, 1, 'com7', NULL, NULL, 2, 'S', 1, 4)"));
-        tdb.exec(QStringLiteral(
-            "INSERT INTO zunda_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao,"
-            " comunicacao, ip, ip_porta, paridade, tamanho_buffer) VALUES (9202, 9101, 0, 'I', '127.0.0.1', 40001,"
-            " 'Par', 12)"));
+        tdb.exec(QStringLiteral("INSERT INTO zunda_pcp.parametro_balanca_item (id_parametro_balanca_item, "
+                                "id_parametro_balanca, padrao,"
+                                " comunicacao, ip, ip_porta, paridade, tamanho_buffer) VALUES (9202, 9101, "
+                                "0, 'I', '127.0.0.1', 40001,"
+                                " 'Par', 12)"));
         itemPadrao = 9201;
         itemRede = 9202;
     }
 
     void defaultItem()
     {
-        const TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"));
+        const TParametrizacaoPeriferico p =
+            CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"));
         QVERIFY(p.Parametrizado);
         QCOMPARE(p.id_parametro_balanca_item.toInt(), itemPadrao);
         QCOMPARE(p.id_parametro_balanca.toInt(), 9101);
         QCOMPARE(p.Balanca, QStringLiteral("MODELO PRIX")); // model over terminal, upper case
         QCOMPARE(p.TipoRotinaBalanca, QStringLiteral("P"));
         QCOMPARE(p.PortaComunicacao, QStringLiteral("COM7")); // item over terminal
-        QCOMPARE(p.Paridade, ppImpar);                         // NULL on the item: the terminal's "ímpar"
+        QCOMPARE(p.Paridade, ppImpar);                        // NULL on the item: the terminal's "ímpar"
         QCOMPARE(p.ControleFluxo, cfHardware);
         QCOMPARE(p.BitsParada, 0.0); // NULL: two stop bits when applied
         QCOMPARE(p.CaracterEstab, QStringLiteral("S"));
@@ -90,8 +103,8 @@ private slots:
         QCOMPARE(p.TamanhoBuffer, 0);
         QCOMPARE(p.protocoloCapturaPeso, qint16(2));
         QCOMPARE(p.protocoloBalancaPrix, qint16(2));
-        QCOMPARE(p.FormaEnvioPeso, 1);                 // from the model
-        QCOMPARE(p.PosicaoInicioIndicadorPesagem, 4);  // item over model
+        QCOMPARE(p.FormaEnvioPeso, 1);                // from the model
+        QCOMPARE(p.PosicaoInicioIndicadorPesagem, 4); // item over model
         QCOMPARE(p.TamanhoIndicadorPesagem, 5);
         QCOMPARE(p.detectar_porta_serial, qint16(1));
         QCOMPARE(p.balancaComunicacao, QStringLiteral("S"));
@@ -111,7 +124,8 @@ private slots:
 
     void givenItem()
     {
-        const TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"), itemRede);
+        const TParametrizacaoPeriferico p =
+            CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"), itemRede);
         QVERIFY(p.Parametrizado);
         QCOMPARE(p.id_parametro_balanca_item.toInt(), itemRede);
         QCOMPARE(p.balancaComunicacao, QStringLiteral("I"));
@@ -126,16 +140,19 @@ private slots:
 
     void terminalWithoutItemsAndUnknownTerminal()
     {
-        const TParametrizacaoPeriferico s = CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-SEM-ITENS"));
+        const TParametrizacaoPeriferico s =
+            CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-SEM-ITENS"));
         QVERIFY(s.Parametrizado);
         QCOMPARE(s.TipoRotinaBalanca, QStringLiteral("G"));
         QCOMPARE(s.id_parametro_balanca.toInt(), 9102);
         QCOMPARE(s.id_parametro_balanca_item.toDouble(), 0.0);
 
-        const TParametrizacaoPeriferico n = CarregarParametrizacaoPeriferico(empresa, QStringLiteral("OUTRA"));
+        const TParametrizacaoPeriferico n =
+            CarregarParametrizacaoPeriferico(empresa, QStringLiteral("OUTRA"));
         QVERIFY(!n.Parametrizado);
         QCOMPARE(n.UtilizaEstabilizacaoBalanca, 1); // defaults kept
-        const TParametrizacaoPeriferico i = CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"), 424242);
+        const TParametrizacaoPeriferico i =
+            CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"), 424242);
         QVERIFY(!i.Parametrizado);
     }
 
@@ -144,7 +161,8 @@ private slots:
         const QStringList item0 = SqlParametrizacaoPeriferico(0);
         QCOMPARE(item0.first(), QStringLiteral("SELECT /*ROTINASBALANCA*/"));
         QVERIFY(item0.join(u'\n').contains(QStringLiteral(":ITEM_BALANCA = :ITEM_BALANCA")));
-        QVERIFY(SqlParametrizacaoPeriferico(5).last().contains(QStringLiteral("PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA")));
+        QVERIFY(SqlParametrizacaoPeriferico(5).last().contains(
+            QStringLiteral("PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA")));
     }
 
     void detectedPortIsStored()
@@ -154,7 +172,8 @@ private slots:
         ParPty balanca(pasta.path() + "/balA", pasta.path() + "/balB");
         QVERIFY(silencio.iniciar() && balanca.iniciar());
         for (int i = 1; i <= 20; ++i)
-            MapaPortas::definir(QStringLiteral("COM%1").arg(i), pasta.path() + QStringLiteral("/ausente%1").arg(i));
+            MapaPortas::definir(QStringLiteral("COM%1").arg(i),
+                                pasta.path() + QStringLiteral("/ausente%1").arg(i));
         MapaPortas::definir(QStringLiteral("COM3"), silencio.a());
         MapaPortas::definir(QStringLiteral("COM7"), balanca.a());
         Dispositivo escala(balanca.b());
@@ -162,8 +181,10 @@ private slots:
         QStringList avisos;
         Advertencia::definir([&](const QString&, const QString& t) { avisos << t; });
 
-        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca_item SET porta = 'COM3' WHERE id_parametro_balanca_item = 9201"));
-        const TParametrizacaoPeriferico p = CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"));
+        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca_item SET porta = 'COM3' WHERE "
+                                "id_parametro_balanca_item = 9201"));
+        const TParametrizacaoPeriferico p =
+            CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"));
         QCOMPARE(p.PortaComunicacao, QStringLiteral("COM3"));
         PortaSerial porta;
         QVERIFY(ConectarBalanca(&porta, p)); // COM3 exists but stays silent
@@ -171,8 +192,10 @@ private slots:
         QVERIFY(porta.conectada());
         QCOMPARE(porta.nome(), QStringLiteral("COM7"));
         QVERIFY(avisos.isEmpty());
-        QCOMPARE(valor(QStringLiteral("SELECT porta FROM zunda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 9201")),
-                 QStringLiteral("COM7"));
+        QCOMPARE(
+            valor(QStringLiteral(
+                "SELECT porta FROM zunda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 9201")),
+            QStringLiteral("COM7"));
         Advertencia::definir({});
         for (int i = 1; i <= 20; ++i)
             MapaPortas::definir(QStringLiteral("COM%1").arg(i), QString());

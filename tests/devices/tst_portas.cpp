@@ -72,9 +72,10 @@ private slots:
     {
         QVERIFY(m_dados.isValid());
         // The probe of another user must reach the port map and the terminals.
-        QFile::setPermissions(m_dados.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther
-                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(m_dados.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup);
         qputenv("ZUNDA_DATA", m_dados.path().toLocal8Bit());
         QDir().mkpath(m_dados.path() + QStringLiteral("/tmp"));
         qputenv("TMPDIR", (m_dados.path() + QStringLiteral("/tmp")).toLocal8Bit());
@@ -97,10 +98,14 @@ private slots:
         QTest::addColumn<int>("paradaEsperada");
 
         QTest::newRow("scale 115200") << true << 115200 << 7 << 1.0 << 115200 << 7 << int(PortaSerial::UmBit);
-        QTest::newRow("reader ignores 115200") << false << 115200 << 8 << 1.0 << 4800 << 8 << int(PortaSerial::UmBit);
-        QTest::newRow("reader 19200") << false << 19200 << 6 << 1.5 << 19200 << 6 << int(PortaSerial::UmEMeioBits);
-        QTest::newRow("scale odd rate ignored") << true << 12345 << 9 << 0.0 << 4800 << 8 << int(PortaSerial::DoisBits);
-        QTest::newRow("NULL stop bits are two") << false << 9600 << 5 << 0.0 << 9600 << 5 << int(PortaSerial::DoisBits);
+        QTest::newRow("reader ignores 115200")
+            << false << 115200 << 8 << 1.0 << 4800 << 8 << int(PortaSerial::UmBit);
+        QTest::newRow("reader 19200")
+            << false << 19200 << 6 << 1.5 << 19200 << 6 << int(PortaSerial::UmEMeioBits);
+        QTest::newRow("scale odd rate ignored")
+            << true << 12345 << 9 << 0.0 << 4800 << 8 << int(PortaSerial::DoisBits);
+        QTest::newRow("NULL stop bits are two")
+            << false << 9600 << 5 << 0.0 << 9600 << 5 << int(PortaSerial::DoisBits);
     }
 
     void settingsFromParameters()
@@ -233,9 +238,10 @@ private slots:
         MapaPortas::definir(QStringLiteral("COM5"), link("naoExiste"));
         PortaSerial porta;
         QVERIFY(!ConectarPortaLeitor(&porta, nullptr, leitor(QStringLiteral("COM5"))));
-        QCOMPARE(m_avisos, QStringList{QStringLiteral(
-                               ".:: Advertência ::.|Porta de Comunicação parametrizada \"COM5\" não existe ou está "
-                               "indisponível.")});
+        QCOMPARE(m_avisos,
+                 QStringList{QStringLiteral(
+                     ".:: Advertência ::.|Porta de Comunicação parametrizada \"COM5\" não existe ou está "
+                     "indisponível.")});
 
         m_avisos.clear();
         TParametrizacaoPeriferico p;
@@ -245,8 +251,10 @@ private slots:
 
         QObject outro;
         QVERIFY(!ConectarBalanca(&outro, p));
-        QCOMPARE(m_avisos, QStringList{QStringLiteral(
-                               ".:: Advertência ::.|Dispositivo desconhecido.\rEntre em contato com o suporte técnico!")});
+        QCOMPARE(
+            m_avisos,
+            QStringList{QStringLiteral(
+                ".:: Advertência ::.|Dispositivo desconhecido.\rEntre em contato com o suporte técnico!")});
         MapaPortas::definir(QStringLiteral("COM5"), QString());
     }
 
@@ -270,8 +278,8 @@ private slots:
         p.Parametrizado = true;
         p.PortaComunicacao = QStringLiteral("COM6");
         QVERIFY(ConectarBalanca(&porta, p));
-        QVERIFY(!PortaSerialExiste(QStringLiteral("COM6")));                 // this process holds it
-        QCOMPARE(sondarComoOutroUsuario(QStringLiteral("COM6")), 1);         // another process is refused
+        QVERIFY(!PortaSerialExiste(QStringLiteral("COM6")));         // this process holds it
+        QCOMPARE(sondarComoOutroUsuario(QStringLiteral("COM6")), 1); // another process is refused
         PortaSerial segunda;
         QVERIFY(!ConectarPortaLeitor(&segunda, nullptr, leitor(QStringLiteral("COM6"))));
         QCOMPARE(m_avisos.size(), 1);
@@ -353,8 +361,9 @@ private slots:
         porta.limparBuffers();
         DetectarPortaSerialBalanca(p, &porta);
         QVERIFY(!porta.conectada());
-        QCOMPARE(m_avisos, QStringList{QStringLiteral("Aviso|Atenção! Balança não localizada! Verifique se a Balança "
-                                                      "está ligada e conectada na Estação de Trabalho!!")});
+        QCOMPARE(m_avisos,
+                 QStringList{QStringLiteral("Aviso|Atenção! Balança não localizada! Verifique se a Balança "
+                                            "está ligada e conectada na Estação de Trabalho!!")});
 
         // Detection off: nothing is read.
         m_avisos.clear();
@@ -392,9 +401,10 @@ private slots:
         delete lado;
         QVERIFY(!ConectarBalanca(&socket, p));
         QVERIFY(!VerificarConexaoBalanca(&socket));
-        QCOMPARE(m_avisos, QStringList{QStringLiteral(".:: Advertência ::.|Porta de Comunicação parametrizada "
-                                                      "\"127.0.0.1:%1\" não existe ou está indisponível.")
-                                           .arg(porta)});
+        QCOMPARE(m_avisos,
+                 QStringList{QStringLiteral(".:: Advertência ::.|Porta de Comunicação parametrizada "
+                                            "\"127.0.0.1:%1\" não existe ou está indisponível.")
+                                 .arg(porta)});
     }
 };
 

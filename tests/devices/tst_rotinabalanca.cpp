@@ -68,34 +68,37 @@ private slots:
 
         Ajuste buf12 = estabChar;
         buf12.tamBuffer = 12;
-        QTest::newRow("buffer 12: 15 chars cut to 12") << buf12 << QStringList{"S001234ABCDE999"}
-                                                      << QStringList{"12.34 S P"};
-        QTest::newRow("buffer 12: exact length") << buf12 << QStringList{"S001234ABCDE"} << QStringList{"12.34 S P"};
+        QTest::newRow("buffer 12: 15 chars cut to 12")
+            << buf12 << QStringList{"S001234ABCDE999"} << QStringList{"12.34 S P"};
+        QTest::newRow("buffer 12: exact length")
+            << buf12 << QStringList{"S001234ABCDE"} << QStringList{"12.34 S P"};
         QTest::newRow("buffer 12: 11 chars keep previous")
             << buf12 << QStringList{"S001234ABCDE", "M009999ABCD"} << QStringList{"12.34 S P", "12.34 S -"};
 
         Ajuste plano;
         plano.utilizaEstab = 0;
         plano.qtdVerif = 1;
-        QTest::newRow("plain pos 2 len 6 dec 2") << plano << QStringList{"X001234"} << QStringList{"12.34 N P 0"};
+        QTest::newRow("plain pos 2 len 6 dec 2")
+            << plano << QStringList{"X001234"} << QStringList{"12.34 N P 0"};
         QTest::newRow("CR LF removed before the weight field")
             << plano << QStringList{"\r\nX001234\r\n"} << QStringList{"12.34 N P 0"};
         QTest::newRow("minus sign keeps previous, counted as equal")
             << plano << QStringList{"X001234", "X-01234", "X0-1234"}
             << QStringList{"12.34 N P 0", "12.34 S P 1", "12.34 S P 2"};
-        QTest::newRow("letter keeps previous") << plano << QStringList{"X001234", "X00A234"}
-                                               << QStringList{"12.34 N P 0", "12.34 S P 1"};
+        QTest::newRow("letter keeps previous")
+            << plano << QStringList{"X001234", "X00A234"} << QStringList{"12.34 N P 0", "12.34 S P 1"};
         QTest::newRow("second separator keeps previous")
             << plano << QStringList{"X001234", "X1.2.34", "X1,2,34", "X1,0.00"}
             << QStringList{"12.34 N P 0", "12.34 S P 1", "12.34 S P 2", "10 N P 0"};
         QTest::newRow("decimal comma and point taken out once")
             << plano << QStringList{"X012,50", "X0125.0"} << QStringList{"12.5 N P 0", "12.5 S P 1"};
-        QTest::newRow("blanks around the digits") << plano << QStringList{"X  1234", "X1234  "}
-                                                  << QStringList{"12.34 N P 0", "12.34 S P 1"};
-        QTest::newRow("blank inside the digits") << plano << QStringList{"X001234", "X12 345"}
-                                                 << QStringList{"12.34 N P 0", "12.34 S P 1"};
+        QTest::newRow("blanks around the digits")
+            << plano << QStringList{"X  1234", "X1234  "} << QStringList{"12.34 N P 0", "12.34 S P 1"};
+        QTest::newRow("blank inside the digits")
+            << plano << QStringList{"X001234", "X12 345"} << QStringList{"12.34 N P 0", "12.34 S P 1"};
         QTest::newRow("field past the end of a short string")
-            << plano << QStringList{"X001234", "X12", ""} << QStringList{"12.34 N P 0", "0.12 N P 0", "0.12 S P 1"};
+            << plano << QStringList{"X001234", "X12", ""}
+            << QStringList{"12.34 N P 0", "0.12 N P 0", "0.12 S P 1"};
 
         Ajuste repeticao;
         repeticao.utilizaEstab = 0;
@@ -116,8 +119,8 @@ private slots:
             << prt1 << QStringList{"X001000", "X001100"} << QStringList{"10 S P 0", "11 S P 0"};
         Ajuste outro = estabChar;
         outro.utilizaEstab = 2;
-        QTest::newRow("unknown stabilisation flag: never stable") << outro << QStringList{"S001000"}
-                                                                  << QStringList{"10 N P 0"};
+        QTest::newRow("unknown stabilisation flag: never stable")
+            << outro << QStringList{"S001000"} << QStringList{"10 N P 0"};
 
         Ajuste carac;
         carac.posEstab = 9;
@@ -128,8 +131,8 @@ private slots:
         Ajuste semCarac = carac;
         semCarac.posEstab = 40;
         semCarac.carEstab = "";
-        QTest::newRow("stability position past the end") << semCarac << QStringList{"X001000E"}
-                                                         << QStringList{"10 N P 0"};
+        QTest::newRow("stability position past the end")
+            << semCarac << QStringList{"X001000E"} << QStringList{"10 N P 0"};
 
         Ajuste p2;
         p2.protocolo = 2;
@@ -137,7 +140,8 @@ private slots:
             << p2 << QStringList{"[0245.300]", "[0245.300]\r\n", "[0245.300]", "[0245.300]"}
             << QStringList{"0 S -", "0 S -", "245.3 S P", "245.3 S P"};
         QTest::newRow("protocol 2: motion after a published value")
-            << p2 << QStringList{"[0245.300]", "[0245.300]", "[0245.300]", "[U0246.000]", "[U0246.000]", "[U0246.000]"}
+            << p2 << QStringList{"[0245.300]",  "[0245.300]",  "[0245.300]",
+                                 "[U0246.000]", "[U0246.000]", "[U0246.000]"}
             << QStringList{"0 S -", "0 S -", "245.3 S P", "245.3 N -", "245.3 N -", "246 N P"};
         QTest::newRow("protocol 2: negative value is stable")
             << p2 << QStringList{"[-001.500]", "[-001.500]", "[-001.500]"}
@@ -151,7 +155,8 @@ private slots:
         QTest::newRow("protocol 2: empty frame is not a reading")
             << p2 << QStringList{"[]", "\r\n", ""} << QStringList{"0 N -", "0 N -", "0 N -"};
         QTest::newRow("protocol 2: garbage keeps previous value")
-            << p2 << QStringList{"[0010.000]", "[0010.000]", "[0010.000]", "[0010.000]", "[0x1.000]", "[0x1.000]"}
+            << p2
+            << QStringList{"[0010.000]", "[0010.000]", "[0010.000]", "[0010.000]", "[0x1.000]", "[0x1.000]"}
             << QStringList{"0 S -", "0 S -", "10 S P", "10 S P", "10 S -", "10 S -"};
 
         Ajuste m1;
@@ -160,7 +165,9 @@ private slots:
         m1.tamPeso = 7;
         m1.casas = 3;
         QTest::newRow("send mode 1: new number reads as stable zero")
-            << m1 << QStringList{"0001 0245300\r\n", "0001 0245300\r\n", "0001 0245400", "0002 0245400", "0002 0100000"}
+            << m1
+            << QStringList{"0001 0245300\r\n", "0001 0245300\r\n", "0001 0245400", "0002 0245400",
+                           "0002 0100000"}
             << QStringList{"0 S P 0", "245.3 S P 0", "245.4 S P 0", "0 S P 0", "100 S P 0"};
         QTest::newRow("send mode 1: unreadable number is the same weighing")
             << m1 << QStringList{"0001 0245300", "0001 0245300", "00X1 0245300"}
@@ -179,14 +186,16 @@ private slots:
         for (int i = 0; i < strings.size(); ++i) {
             b.processarString(QVariant(strings.at(i)));
             const QStringList e = esperado.at(i).split(u' ');
-            const QString onde = QStringLiteral("string %1 (%2)").arg(i + 1).arg(strings.at(i).toHtmlEscaped());
+            const QString onde =
+                QStringLiteral("string %1 (%2)").arg(i + 1).arg(strings.at(i).toHtmlEscaped());
             QVERIFY2(std::fabs(double(b.Peso()) - e.at(0).toDouble()) < 1e-9,
                      qPrintable(onde + ": weight " + QString::number(double(b.Peso()))));
             QVERIFY2(b.PesoEstavel() == (e.at(1) == "S"), qPrintable(onde + ": stable"));
             QVERIFY2(b.StringProcessada() == (e.at(2) == "P"), qPrintable(onde + ": processed"));
             if (e.size() > 3)
-                QVERIFY2(b.quantidadeVezesPesoVerificado() == e.at(3).toInt(),
-                         qPrintable(onde + ": counter " + QString::number(b.quantidadeVezesPesoVerificado())));
+                QVERIFY2(
+                    b.quantidadeVezesPesoVerificado() == e.at(3).toInt(),
+                    qPrintable(onde + ": counter " + QString::number(b.quantidadeVezesPesoVerificado())));
         }
     }
 
@@ -230,8 +239,12 @@ private slots:
         QTest::newRow("garbage dropped, frame after 25 characters")
             << 0 << QStringList{"lixo\x02" + q25.left(24), q25.right(1) + "Z"} << QStringList{"", q25};
         QTest::newRow("no start character") << 0 << QStringList{q25 + q25} << QStringList{""};
-        QTest::newRow("two frames in a row")
-            << 5 << QStringList{"\x02" "12345\x02" "678", "90", "\x02"} << QStringList{"12345", "67890", ""};
+        QTest::newRow("two frames in a row") << 5
+                                             << QStringList{"\x02"
+                                                            "12345\x02"
+                                                            "678",
+                                                            "90", "\x02"}
+                                             << QStringList{"12345", "67890", ""};
         QTest::newRow("frame split in small pieces")
             << 4 << QStringList{"x", "\x02", "a", "b", "c", "d"} << QStringList{"", "", "", "", "", "abcd"};
     }

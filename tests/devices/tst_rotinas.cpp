@@ -56,10 +56,15 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("numeros");
-        QTest::newRow("mixed") << "R0000000012345 12" << "0000000012345" "12";
-        QTest::newRow("separators and sign") << "-1.234,5" << "12345";
-        QTest::newRow("none") << "abc" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("mixed") << "R0000000012345 12"
+                               << "0000000012345"
+                                  "12";
+        QTest::newRow("separators and sign") << "-1.234,5"
+                                             << "12345";
+        QTest::newRow("none") << "abc"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("other digits are not 0-9") << QString::fromUtf8("٣4²5") << "45";
     }
 

@@ -49,8 +49,10 @@ QStandardItemModel* sampleRows(QObject* parent)
             it->setData(v, Qt::EditRole);
             return it;
         };
-        row << new QStandardItem(i % 2 ? "1" : "0") << new QStandardItem(QString("R%1%2").arg(1000000000123 + i).arg("11"))
-            << new QStandardItem(QString::number(1 + i % 2)) << num(ph[i]) << num(i == 3 ? -peso[i] : peso[i]);
+        row << new QStandardItem(i % 2 ? "1" : "0")
+            << new QStandardItem(QString("R%1%2").arg(1000000000123 + i).arg("11"))
+            << new QStandardItem(QString::number(1 + i % 2)) << num(ph[i])
+            << num(i == 3 ? -peso[i] : peso[i]);
         m->appendRow(row);
     }
     return m;
@@ -123,8 +125,9 @@ std::unique_ptr<QWidget> lookupWindow(std::unique_ptr<Dialog> d, const QStringLi
                                       const QList<QStringList>& rows, bool fixedColumns, int firstField)
 {
     for (int i = 0; i < fields.size(); ++i) {
-        zunda::DataGridColumn* c = fixedColumns ? d->DBGrid1->column(i + firstField)
-                                                : d->DBGrid1->addColumn(QString("DBGrid1Column%1").arg(i + 1), fields[i]);
+        zunda::DataGridColumn* c =
+            fixedColumns ? d->DBGrid1->column(i + firstField)
+                         : d->DBGrid1->addColumn(QString("DBGrid1Column%1").arg(i + 1), fields[i]);
         c->fieldName = fields[i];
         c->caption = fields[i] == "SEL" ? QString() : fields[i];
         c->visible = true;
@@ -145,7 +148,8 @@ std::unique_ptr<QWidget> lookupWindow(std::unique_ptr<Dialog> d, const QStringLi
     return d;
 }
 
-const QList<QStringList> inspetores = {{"101", "CARLOS EDUARDO MENDES"}, {"102", "ANA PAULA RODRIGUES"},
+const QList<QStringList> inspetores = {{"101", "CARLOS EDUARDO MENDES"},
+                                       {"102", "ANA PAULA RODRIGUES"},
                                        {"103", QString::fromUtf8("MARCOS ANTÔNIO SILVEIRA")},
                                        {"104", "JULIANA PEREIRA COSTA"}};
 const QList<QStringList> motivos = {{"0", "ABSC", "ABSCESSO", ""},
@@ -214,24 +218,26 @@ int main(int argc, char** argv)
          [] {
              auto d = std::make_unique<TF_PesquisaGlobal5>();
              d->Word_Search->setText("ana");
-             return lookupWindow(std::move(d), {QString::fromUtf8("Código"), "Funcionario"}, inspetores, false, 0);
+             return lookupWindow(std::move(d), {QString::fromUtf8("Código"), "Funcionario"}, inspetores,
+                                 false, 0);
          }},
         {"TF_PesquisaGlobal2",
          [] {
-             return lookupWindow(std::make_unique<TF_PesquisaGlobal2>(), {QString::fromUtf8("Código"), "Funcionario"},
-                                 inspetores, false, 0);
+             return lookupWindow(std::make_unique<TF_PesquisaGlobal2>(),
+                                 {QString::fromUtf8("Código"), "Funcionario"}, inspetores, false, 0);
          }},
         {"TF_PesquisaGlobal",
          [] {
-             return lookupWindow(std::make_unique<TF_PesquisaGlobal>(), {"CODIGO", "NOME"}, inspetores, false, 0);
+             return lookupWindow(std::make_unique<TF_PesquisaGlobal>(), {"CODIGO", "NOME"}, inspetores, false,
+                                 0);
          }},
         {"TF_PesquisaMultiplaSelecao",
          [] {
              QList<QStringList> rows;
              for (const QStringList& r : motivos)
                  rows << r.mid(0, 3);
-             return lookupWindow(std::make_unique<TF_PesquisaMultiplaSelecao>(), {"SEL", "SIGLA", "DESCRICAO"}, rows,
-                                 true, 0);
+             return lookupWindow(std::make_unique<TF_PesquisaMultiplaSelecao>(),
+                                 {"SEL", "SIGLA", "DESCRICAO"}, rows, true, 0);
          }},
         {"TF_PesquisaGlobal5Report",
          [] {

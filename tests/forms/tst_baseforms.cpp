@@ -110,10 +110,14 @@ void TestBaseForms::enterConventions_data()
     QTest::addColumn<QString>("expectFocus");
     QTest::addColumn<bool>("memoGetsNewLine");
 
-    QTest::newRow("single: edit moves on") << false << "first" << "memo" << false;
-    QTest::newRow("single: memo keeps Enter") << false << "memo" << "memo" << true;
-    QTest::newRow("dialog: edit moves on") << true << "first" << "memo" << false;
-    QTest::newRow("dialog: memo moves on") << true << "memo" << "grid" << false;
+    QTest::newRow("single: edit moves on") << false << "first"
+                                           << "memo" << false;
+    QTest::newRow("single: memo keeps Enter") << false << "memo"
+                                              << "memo" << true;
+    QTest::newRow("dialog: edit moves on") << true << "first"
+                                           << "memo" << false;
+    QTest::newRow("dialog: memo moves on") << true << "memo"
+                                           << "grid" << false;
 }
 
 void TestBaseForms::enterConventions()
@@ -280,16 +284,16 @@ void TestBaseForms::handlerExceptionReachesPresenter()
 void TestBaseForms::namedComponents()
 {
     TF_Single_Form5 single;
-    for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Panel_Separator_1", "Bevel_Panel",
-                             "B_Sair", "PopupMenu3", "Sair1"})
+    for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Panel_Separator_1",
+                             "Bevel_Panel", "B_Sair", "PopupMenu3", "Sair1"})
         QVERIFY2(single.findChild<QObject*>(name), name);
     QCOMPARE(single.B_Sair->text(), QString("&Sair"));
     QCOMPARE(single.B_Sair->toolTip(), QString("Fechar a tela"));
     QCOMPARE(single.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
     QCOMPARE(single.windowTitle(), QString("<Inserir um Título>"));
     TFilter5 filter;
-    for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "SpeedButton1",
-                             "SpeedButton2"})
+    for (const char* name :
+         {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "SpeedButton1", "SpeedButton2"})
         QVERIFY2(filter.findChild<QObject*>(name), name);
     QCOMPARE(filter.SpeedButton2->text(), QString("&OK"));
     QCOMPARE(filter.SpeedButton1->text(), QString("&Cancela"));
@@ -303,8 +307,14 @@ void TestBaseForms::retranslatesOnLanguageChange_data()
     QTest::addColumn<QString>("sair");
     QTest::addColumn<QString>("novo");
     QTest::addColumn<QString>("ids0");
-    QTest::newRow("Spanish") << "es" << "&Salir" << "&Nuevo" << "Desea borrar el registro?";
-    QTest::newRow("English") << "en" << "E&xit" << "&New" << "Do you delete record?";
+    QTest::newRow("Spanish") << "es"
+                             << "&Salir"
+                             << "&Nuevo"
+                             << "Desea borrar el registro?";
+    QTest::newRow("English") << "en"
+                             << "E&xit"
+                             << "&New"
+                             << "Do you delete record?";
 }
 
 void TestBaseForms::retranslatesOnLanguageChange()

@@ -119,12 +119,15 @@ void TestGridForms::entryGridFlags_data()
     QTest::addColumn<bool>("altera");
     QTest::addColumn<bool>("exclui");
 
-    QTest::newRow("NO_DELETE = 1") << "OPERATOR" << "" << false << true << true << false;
-    QTest::newRow("NO_INSERT = 1, empty list") << "INSPETOR" << "" << true << false << false << false;
-    QTest::newRow("NULL flags count 0")
-        << "SUPERVISOR" << "DELETE FROM zunda.permissao_usuario WHERE usuario = 'SUPERVISOR'" << false << true
-        << true << true;
-    QTest::newRow("all allowed, empty list") << "SUPERVISOR" << "" << true << true << false << false;
+    QTest::newRow("NO_DELETE = 1") << "OPERATOR"
+                                   << "" << false << true << true << false;
+    QTest::newRow("NO_INSERT = 1, empty list") << "INSPETOR"
+                                               << "" << true << false << false << false;
+    QTest::newRow("NULL flags count 0") << "SUPERVISOR"
+                                        << "DELETE FROM zunda.permissao_usuario WHERE usuario = 'SUPERVISOR'"
+                                        << false << true << true << true;
+    QTest::newRow("all allowed, empty list") << "SUPERVISOR"
+                                             << "" << true << true << false << false;
 }
 
 void TestGridForms::entryGridFlags()
@@ -210,10 +213,12 @@ void TestGridForms::readOnlyModeLocksAndRestores()
         QCOMPARE(q.State(), db::DataSetState::Insert);
         checked = true;
         // The data layer counts the untouched new row as a pending update, so the form may ask.
-        onNextModal([](QWidget* box) {
-            if (auto* mb = qobject_cast<QMessageBox*>(box))
-                mb->button(QMessageBox::No)->click();
-        }, 2000, &form);
+        onNextModal(
+            [](QWidget* box) {
+                if (auto* mb = qobject_cast<QMessageBox*>(box))
+                    mb->button(QMessageBox::No)->click();
+            },
+            2000, &form);
         form.B_Sair->click();
     });
     form.NovoRegistro(q);
@@ -282,8 +287,9 @@ void TestGridForms::closeWithPendingUpdates()
         if (stillOpen) {
             // The field is written, the question was answered, nothing is lost: leave without saving.
             QCOMPARE(q.FieldByName("NOME").AsString(), QString("UM"));
-            onNextModal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); },
-                        5000, &form);
+            onNextModal(
+                [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); }, 5000,
+                &form);
             form.B_Sair->click();
         }
     });

@@ -10,11 +10,20 @@ static void typeKeys(QWidget* w, const QString& keys)
 {
     for (QChar k : keys) {
         switch (k.unicode()) {
-        case 'B': QTest::keyClick(w, Qt::Key_Backspace); break;
-        case 'H': QTest::keyClick(w, Qt::Key_Home); break;
-        case 'E': QTest::keyClick(w, Qt::Key_End); break;
-        case 'L': QTest::keyClick(w, Qt::Key_Left); break;
-        default: QTest::keyClick(w, k.toLatin1());
+        case 'B':
+            QTest::keyClick(w, Qt::Key_Backspace);
+            break;
+        case 'H':
+            QTest::keyClick(w, Qt::Key_Home);
+            break;
+        case 'E':
+            QTest::keyClick(w, Qt::Key_End);
+            break;
+        case 'L':
+            QTest::keyClick(w, Qt::Key_Left);
+            break;
+        default:
+            QTest::keyClick(w, k.toLatin1());
         }
     }
 }
@@ -57,22 +66,36 @@ void TestNumEdit::keyFilter_data()
     QTest::addColumn<int>("beeps");
 
     // Entering selects all, so the first key replaces the value.
-    QTest::newRow("comma decimal") << 2 << 0.0 << "1234,5" << "1234,5" << 1234.5 << "1.234,50" << 0;
-    QTest::newRow("point becomes comma") << 2 << 0.0 << "1234.5" << "1234,5" << 1234.5 << "1.234,50" << 0;
-    QTest::newRow("letters refused") << 2 << 0.0 << "1a2" << "12" << 12.0 << "12,00" << 1;
-    QTest::newRow("minus toggles sign") << 2 << 12.0 << "E-" << "-12,00" << -12.0 << "-12,00" << 0;
-    QTest::newRow("minus twice back") << 2 << 12.0 << "E--" << "12,00" << 12.0 << "12,00" << 0;
-    QTest::newRow("minus on zero stays") << 2 << 0.0 << "E-" << "0,00" << 0.0 << "0,00" << 0;
-    QTest::newRow("minus replaces all selected") << 2 << 12.0 << "-5" << "-5" << -5.0 << "-5,00" << 0;
-    QTest::newRow("nothing before the sign") << 2 << -5.0 << "H1" << "-5,00" << -5.0 << "-5,00" << 1;
-    QTest::newRow("separator jumps over") << 2 << 12.0 << "H,7" << "12,70" << 12.7 << "12,70" << 0;
-    QTest::newRow("typing pushes last digit") << 2 << 12.0 << "EL,5" << "12,50" << 12.5 << "12,50" << 0;
-    QTest::newRow("complete decimals at end") << 2 << 12.0 << "E5" << "12,00" << 12.0 << "12,00" << 1;
-    QTest::newRow("backspace at end") << 2 << 12.0 << "EB" << "12,0" << 12.0 << "12,00" << 0;
-    QTest::newRow("no separator without decimals") << 0 << 0.0 << "7,8" << "78" << 78.0 << "78" << 1;
-    QTest::newRow("separator cuts the tail") << 2 << 0.0 << "12345LLL," << "12,34" << 12.34 << "12,34" << 0;
-    QTest::newRow("thousands shown after leaving") << 3 << 0.0 << "1234567,891" << "1234567,891" << 1234567.891
-                                                   << "1.234.567,891" << 0;
+    QTest::newRow("comma decimal") << 2 << 0.0 << "1234,5"
+                                   << "1234,5" << 1234.5 << "1.234,50" << 0;
+    QTest::newRow("point becomes comma") << 2 << 0.0 << "1234.5"
+                                         << "1234,5" << 1234.5 << "1.234,50" << 0;
+    QTest::newRow("letters refused") << 2 << 0.0 << "1a2"
+                                     << "12" << 12.0 << "12,00" << 1;
+    QTest::newRow("minus toggles sign") << 2 << 12.0 << "E-"
+                                        << "-12,00" << -12.0 << "-12,00" << 0;
+    QTest::newRow("minus twice back") << 2 << 12.0 << "E--"
+                                      << "12,00" << 12.0 << "12,00" << 0;
+    QTest::newRow("minus on zero stays") << 2 << 0.0 << "E-"
+                                         << "0,00" << 0.0 << "0,00" << 0;
+    QTest::newRow("minus replaces all selected") << 2 << 12.0 << "-5"
+                                                 << "-5" << -5.0 << "-5,00" << 0;
+    QTest::newRow("nothing before the sign") << 2 << -5.0 << "H1"
+                                             << "-5,00" << -5.0 << "-5,00" << 1;
+    QTest::newRow("separator jumps over") << 2 << 12.0 << "H,7"
+                                          << "12,70" << 12.7 << "12,70" << 0;
+    QTest::newRow("typing pushes last digit") << 2 << 12.0 << "EL,5"
+                                              << "12,50" << 12.5 << "12,50" << 0;
+    QTest::newRow("complete decimals at end") << 2 << 12.0 << "E5"
+                                              << "12,00" << 12.0 << "12,00" << 1;
+    QTest::newRow("backspace at end") << 2 << 12.0 << "EB"
+                                      << "12,0" << 12.0 << "12,00" << 0;
+    QTest::newRow("no separator without decimals") << 0 << 0.0 << "7,8"
+                                                   << "78" << 78.0 << "78" << 1;
+    QTest::newRow("separator cuts the tail") << 2 << 0.0 << "12345LLL,"
+                                             << "12,34" << 12.34 << "12,34" << 0;
+    QTest::newRow("thousands shown after leaving") << 3 << 0.0 << "1234567,891"
+                                                   << "1234567,891" << 1234567.891 << "1.234.567,891" << 0;
 }
 
 void TestNumEdit::keyFilter()

@@ -33,14 +33,30 @@ void TestVerificaSenha::login_data()
     QTest::addColumn<QString>("how");      // ok button, Enter in Senha, Escape in Senha
     QTest::addColumn<bool>("connects");
 
-    QTest::newRow("right password, OK") << "" << "RIGHT" << "ok" << true;
-    QTest::newRow("right password, Enter") << "" << "RIGHT" << "enter" << true;
-    QTest::newRow("Escape tries the login") << "" << "RIGHT" << "escape" << true;
-    QTest::newRow("typed in lower case") << "operador" << "RIGHT" << "ok" << true;
-    QTest::newRow("wrong password") << "" << "wrong-password" << "ok" << false;
-    QTest::newRow("Escape with wrong password") << "" << "nope" << "escape" << false;
-    QTest::newRow("unknown user") << "NINGUEM" << "RIGHT" << "ok" << false;
-    QTest::newRow("password in other case") << "" << "CASE" << "ok" << false;
+    QTest::newRow("right password, OK") << ""
+                                        << "RIGHT"
+                                        << "ok" << true;
+    QTest::newRow("right password, Enter") << ""
+                                           << "RIGHT"
+                                           << "enter" << true;
+    QTest::newRow("Escape tries the login") << ""
+                                            << "RIGHT"
+                                            << "escape" << true;
+    QTest::newRow("typed in lower case") << "operador"
+                                         << "RIGHT"
+                                         << "ok" << true;
+    QTest::newRow("wrong password") << ""
+                                    << "wrong-password"
+                                    << "ok" << false;
+    QTest::newRow("Escape with wrong password") << ""
+                                                << "nope"
+                                                << "escape" << false;
+    QTest::newRow("unknown user") << "NINGUEM"
+                                  << "RIGHT"
+                                  << "ok" << false;
+    QTest::newRow("password in other case") << ""
+                                            << "CASE"
+                                            << "ok" << false;
 }
 
 void TestVerificaSenha::login()

@@ -88,7 +88,8 @@ struct Fixture
         const QString c = scalar("select min(codigo_empresa) from zunda_fis.empresa");
         if (!c.isEmpty())
             return c.toDouble();
-        exec("insert into zunda_fis.empresa (codigo_empresa, razao_social) values (77, 'Frigorífico São João')");
+        exec("insert into zunda_fis.empresa (codigo_empresa, razao_social) values (77, 'Frigorífico São "
+             "João')");
         return 77;
     }
 };
@@ -123,9 +124,11 @@ void TstU_ZUNDA::empresa()
     QCOMPARE(NomeEmpresa(-5), QString("<Todas>"));
     f.dbase->Open(f.tdb.adminConninfo());
     const double cod = f.empresa();
-    QCOMPARE(NomeEmpresa(cod),
-             f.scalar(QStringLiteral("select razao_social from zunda_fis.empresa where codigo_empresa = %1").arg(cod))
-                 .toUpper());
+    QCOMPARE(
+        NomeEmpresa(cod),
+        f.scalar(
+             QStringLiteral("select razao_social from zunda_fis.empresa where codigo_empresa = %1").arg(cod))
+            .toUpper());
     QVERIFY(!NomeEmpresa(cod).isEmpty());
     QCOMPARE(NomeEmpresa(9999), QString());
 
@@ -144,7 +147,8 @@ void TstU_ZUNDA::logotipo()
     f.exec(QStringLiteral("select set_config('zt.empresa', '%1', false)").arg(cod));
     f.exec(QStringLiteral("update zunda_fis.empresa set logotipo = null where codigo_empresa = %1").arg(cod));
     QVERIFY(!LogotipoEmpresa());
-    f.exec(QStringLiteral("update zunda_fis.empresa set logotipo = '\\xdeadbeef' where codigo_empresa = %1").arg(cod));
+    f.exec(QStringLiteral("update zunda_fis.empresa set logotipo = '\\xdeadbeef' where codigo_empresa = %1")
+               .arg(cod));
     QVERIFY(!LogotipoEmpresa()); // unreadable image
     QImage img(4, 3, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -176,12 +180,16 @@ void TstU_ZUNDA::buscaValor()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    f.exec("create table zt.camara (id_camara numeric(10), codigo_camara numeric(5), descricao varchar(40), ativa numeric(1))");
-    f.exec("insert into zt.camara values (10, 1, 'Câmara 1', 1), (11, 2, 'Câmara 2', 0), (12, 2, 'Câmara 2b', 1)");
+    f.exec("create table zt.camara (id_camara numeric(10), codigo_camara numeric(5), descricao varchar(40), "
+           "ativa numeric(1))");
+    f.exec("insert into zt.camara values (10, 1, 'Câmara 1', 1), (11, 2, 'Câmara 2', 0), (12, 2, 'Câmara "
+           "2b', 1)");
     QCOMPARE(BuscaValor("zt.camara", "ID_CAMARA", "CODIGO_CAMARA", "", Variant(1)).toInt(), 10);
-    QCOMPARE(BuscaValor("ZT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", "ATIVA = 1", Variant::fromDouble(2)).toString(),
-             QString("Câmara 2b"));
-    QCOMPARE(BuscaValor("zt.camara", "descricao", "descricao", "", Variant("Câmara 1")).toString(), QString("Câmara 1"));
+    QCOMPARE(
+        BuscaValor("ZT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", "ATIVA = 1", Variant::fromDouble(2)).toString(),
+        QString("Câmara 2b"));
+    QCOMPARE(BuscaValor("zt.camara", "descricao", "descricao", "", Variant("Câmara 1")).toString(),
+             QString("Câmara 1"));
     const Variant none = BuscaValor("zt.camara", "ID_CAMARA", "CODIGO_CAMARA", "", Variant(99));
     QCOMPARE(none.kind(), Variant::Kind::Null); // Null, not an empty text
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, BuscaValor("zt.nao_existe", "a", "b", "", Variant(1)));
@@ -192,12 +200,24 @@ void TstU_ZUNDA::buscaValorRecusaNomes_data()
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("chave");
-    QTest::newRow("statement in the table") << "zt.camara; drop table zt.camara; --" << "id_camara" << "codigo_camara";
-    QTest::newRow("subquery as column") << "zt.camara" << "(select current_user)" << "codigo_camara";
-    QTest::newRow("condition as key") << "zt.camara" << "id_camara" << "1=1 or codigo_camara";
-    QTest::newRow("quote") << "zt.camara'" << "id_camara" << "codigo_camara";
-    QTest::newRow("four parts") << "a.b.c.d" << "id_camara" << "codigo_camara";
-    QTest::newRow("empty column") << "zt.camara" << "" << "codigo_camara";
+    QTest::newRow("statement in the table") << "zt.camara; drop table zt.camara; --"
+                                            << "id_camara"
+                                            << "codigo_camara";
+    QTest::newRow("subquery as column") << "zt.camara"
+                                        << "(select current_user)"
+                                        << "codigo_camara";
+    QTest::newRow("condition as key") << "zt.camara"
+                                      << "id_camara"
+                                      << "1=1 or codigo_camara";
+    QTest::newRow("quote") << "zt.camara'"
+                           << "id_camara"
+                           << "codigo_camara";
+    QTest::newRow("four parts") << "a.b.c.d"
+                                << "id_camara"
+                                << "codigo_camara";
+    QTest::newRow("empty column") << "zt.camara"
+                                  << ""
+                                  << "codigo_camara";
 }
 
 void TstU_ZUNDA::buscaValorRecusaNomes()
@@ -238,7 +258,8 @@ void TstU_ZUNDA::proximoValorSequencia()
         QCOMPARE(QString::fromUtf8(e.what()), QString("Sequence zt.nao_existe não existe!"));
     }
     // A name is a name: nothing in it runs as SQL.
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ProximoValorSequencia("zt.seq_teste'); drop sequence zt.seq_teste; --"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             ProximoValorSequencia("zt.seq_teste'); drop sequence zt.seq_teste; --"));
     // Inside a transaction the failure leaves the transaction usable.
     f.dbase->StartTransaction();
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ProximoValorSequencia("zt.nada"));
@@ -284,7 +305,8 @@ void TstU_ZUNDA::leParametrosSessao()
     QCOMPARE(LeParametrosSessao(), QString()); // no *BDE* rows: empty, and nothing deleted
     QCOMPARE(f.scalar("select count(*) from zunda.zunda_session where name = 'OUTRO'"), QString("1"));
     f.exec("insert into zunda.zunda_session (name, c_value, n_value) values "
-           "('*BDE*USER NAME', 'OPERADOR', 2), ('*BDE*SERVER NAME', 'planta', 1), ('*BDE*DEFAULT COMPANY', NULL, 3),"
+           "('*BDE*USER NAME', 'OPERADOR', 2), ('*BDE*SERVER NAME', 'planta', 1), ('*BDE*DEFAULT COMPANY', "
+           "NULL, 3),"
            " ('X*BDE*', 'fora', 4)");
     QCOMPARE(LeParametrosSessao(), QString("SERVER NAME=planta\nUSER NAME=OPERADOR\nDEFAULT COMPANY="));
     QCOMPARE(LeParametrosSessao(), QString()); // consumed

@@ -26,13 +26,34 @@ void TstU_ZUNDA_Texto::substituiTexto_data()
     QTest::addColumn<QString>("procurado");
     QTest::addColumn<QString>("substituto");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("no rescan") << "aaa" << "aa" << "a" << "aa";
-    QTest::newRow("replacement holds the sought text") << "ab" << "a" << "aa" << "aab";
-    QTest::newRow("every occurrence") << "x :F x :F" << ":F" << "1" << "x 1 x 1";
-    QTest::newRow("case sensitive") << "Abc abc" << "abc" << "-" << "Abc -";
-    QTest::newRow("empty sought") << "abc" << "" << "z" << "abc";
-    QTest::newRow("accents") << "ação e reação" << "ação" << "ato" << "ato e reato";
-    QTest::newRow("nothing found") << "abc" << "x" << "y" << "abc";
+    QTest::newRow("no rescan") << "aaa"
+                               << "aa"
+                               << "a"
+                               << "aa";
+    QTest::newRow("replacement holds the sought text") << "ab"
+                                                       << "a"
+                                                       << "aa"
+                                                       << "aab";
+    QTest::newRow("every occurrence") << "x :F x :F"
+                                      << ":F"
+                                      << "1"
+                                      << "x 1 x 1";
+    QTest::newRow("case sensitive") << "Abc abc"
+                                    << "abc"
+                                    << "-"
+                                    << "Abc -";
+    QTest::newRow("empty sought") << "abc"
+                                  << ""
+                                  << "z"
+                                  << "abc";
+    QTest::newRow("accents") << "ação e reação"
+                             << "ação"
+                             << "ato"
+                             << "ato e reato";
+    QTest::newRow("nothing found") << "abc"
+                                   << "x"
+                                   << "y"
+                                   << "abc";
 }
 
 void TstU_ZUNDA_Texto::substituiTexto()
@@ -51,7 +72,8 @@ void TstU_ZUNDA_Texto::substituiNoSQL()
     q.SQL().Add("where a in (#FILTRO#) and b in (#FILTRO#)");
     q.SQL().Add("order by 1");
     SubstituiNoSQL(q, "#FILTRO#", "1,2");
-    QCOMPARE(q.SQL().Lines(), QStringList({"select * from t", "where a in (1,2) and b in (1,2)", "order by 1"}));
+    QCOMPARE(q.SQL().Lines(),
+             QStringList({"select * from t", "where a in (1,2) and b in (1,2)", "order by 1"}));
     QVERIFY(!q.Active());
 }
 
@@ -87,7 +109,9 @@ void TstU_ZUNDA_Texto::nomeEstacao_data()
     QTest::newRow("three letters") << QByteArray("abc") << true << host;
     QTest::newRow("three letters padded") << QByteArray("  abc  ") << true << host;
     QTest::newRow("question mark") << QByteArray("pc?01") << true << host;
-    QTest::newRow("y diaeresis") << QByteArray("pc\xc3\xbf" "01") << true << host;
+    QTest::newRow("y diaeresis") << QByteArray("pc\xc3\xbf"
+                                               "01")
+                                 << true << host;
     QTest::newRow("four letters upper-cased") << QByteArray("abcd") << true << "ABCD";
     QTest::newRow("kept untrimmed") << QByteArray(" balanca1 ") << true << " BALANCA1 ";
 }

@@ -104,7 +104,9 @@ struct Fixture
     {
         QStringList out;
         for (int r = 0; r < main().RecordCount(); ++r)
-            out << main().valueAt(r, main().fieldIndex(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"))).toString();
+            out << main()
+                       .valueAt(r, main().fieldIndex(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")))
+                       .toString();
         return out;
     }
     // Ticks or unticks a check-box cell of the visible grid, as a click does.
@@ -165,11 +167,11 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     QVERIFY(qobject_cast<TF_DigitacaoPH*>(viaLibrary.get()));
     viaLibrary.reset();
 
-    for (const char* name : {"B_Altera", "B_Filtro", "B_Print", "B_Sair", "DBLookupComboBox1", "cxDateEdit1",
-                             "cxGrid1DBBandedTableView1", "cxGrid1DBBandedTableView1IMPRIMIR",
-                             "cxGrid1DBBandedTableView1LIBERADA", "b_SelecionarTodos", "b_DesmarcarTodos",
-                             "b_InverterSelecao", "Q_LinhaProducao", "Q_ValidaRegistroExpedidos",
-                             "Q_ValidaRegistrosLiberados", "MainTable"})
+    for (const char* name :
+         {"B_Altera", "B_Filtro", "B_Print", "B_Sair", "DBLookupComboBox1", "cxDateEdit1",
+          "cxGrid1DBBandedTableView1", "cxGrid1DBBandedTableView1IMPRIMIR",
+          "cxGrid1DBBandedTableView1LIBERADA", "b_SelecionarTodos", "b_DesmarcarTodos", "b_InverterSelecao",
+          "Q_LinhaProducao", "Q_ValidaRegistroExpedidos", "Q_ValidaRegistrosLiberados", "MainTable"})
         QVERIFY2(w.findChild<QObject*>(QString::fromLatin1(name)), name);
     QCOMPARE(w.windowTitle(), QStringLiteral("Digitação de PH"));
     QCOMPARE(w.B_Altera->text(), QStringLiteral("&Preencher Planilha"));
@@ -179,8 +181,8 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     QCOMPARE(w.DBLookupComboBox1->currentText(), QStringLiteral("ABATE BOVINO"));
     QCOMPARE(w.cxDateEdit1->date(), QDate::fromString(f.value("select current_date::text"), Qt::ISODate));
 
-    const QString chambers =
-        f.value("select count(distinct id_camara) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date)");
+    const QString chambers = f.value("select count(distinct id_camara) from "
+                                     "pkg_historico_abertura_camara.bandas_na_camara(1, current_date)");
     QVERIFY(chambers.toInt() >= 3);
     QCOMPARE(QString::number(f.main().RecordCount()), chambers);
     QCOMPARE(f.value("select count(*) from zunda_pec.historico_abertura_camara"), chambers);
@@ -251,14 +253,17 @@ void TstDigitacaoPH::regraMaturacao_data()
 {
     QTest::addColumn<QString>("lote");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("expedido") << "expedido = 1"
-                              << "Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
-                                 "carcaças expedidas!";
-    QTest::newRow("desossado") << "cancelado = 1"
-                               << "Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
-                                  "carcaças desossadas!";
+    QTest::newRow("expedido")
+        << "expedido = 1"
+        << "Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
+           "carcaças expedidas!";
+    QTest::newRow("desossado")
+        << "cancelado = 1"
+        << "Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
+           "carcaças desossadas!";
     // Quartered, but every lot still in stock: the flag may change.
-    QTest::newRow("em estoque") << "" << "";
+    QTest::newRow("em estoque") << ""
+                                << "";
 }
 
 void TstDigitacaoPH::regraMaturacao()
@@ -286,8 +291,9 @@ void TstDigitacaoPH::regraMaturacao()
     } catch (const zunda::Abort&) {
         abortado = true;
     }
-    const QString gravado =
-        f.value("select maturacao from zunda_pec.historico_abertura_camara where id_historico_abertura_camara = " + id);
+    const QString gravado = f.value(
+        "select maturacao from zunda_pec.historico_abertura_camara where id_historico_abertura_camara = " +
+        id);
     if (mensagem.isEmpty()) {
         QVERIFY(!abortado);
         QCOMPARE(gravado, QStringLiteral("1"));
@@ -317,9 +323,11 @@ void TstDigitacaoPH::liberacao()
     const int row = f.chamber(1);
     QVERIFY(row >= 0);
     const QString id = f.field("ID_HISTORICO_ABERTURA_CAMARA");
-    const QString sel = "select liberada || '|' || coalesce(usuario_liberacao, '-') || '|' || "
-                        "coalesce((abs(extract(epoch from data_liberacao - localtimestamp)) < 120)::text, '-') "
-                        "from zunda_pec.historico_abertura_camara where id_historico_abertura_camara = " + id;
+    const QString sel =
+        "select liberada || '|' || coalesce(usuario_liberacao, '-') || '|' || "
+        "coalesce((abs(extract(epoch from data_liberacao - localtimestamp)) < 120)::text, '-') "
+        "from zunda_pec.historico_abertura_camara where id_historico_abertura_camara = " +
+        id;
     QCOMPARE(f.value(sel), QStringLiteral("0|-|-"));
 
     // Releasing stamps the server's clock and the database user, written at once.
@@ -340,8 +348,10 @@ void TstDigitacaoPH::liberacao()
 
     // Once the chamber holds only older carcasses it can: the stamps go.
     f.tdb.exec("UPDATE zunda_pec.registro_abate SET data_abate = data_abate - 1 "
-               " WHERE id_endereco_almoxarifado IN (SELECT id_endereco_almoxarifado FROM zunda_mat.endereco_almoxarifado WHERE id_camara = 1)"
-               "    OR id_endereco_almoxarifado_b IN (SELECT id_endereco_almoxarifado FROM zunda_mat.endereco_almoxarifado WHERE id_camara = 1)");
+               " WHERE id_endereco_almoxarifado IN (SELECT id_endereco_almoxarifado FROM "
+               "zunda_mat.endereco_almoxarifado WHERE id_camara = 1)"
+               "    OR id_endereco_almoxarifado_b IN (SELECT id_endereco_almoxarifado FROM "
+               "zunda_mat.endereco_almoxarifado WHERE id_camara = 1)");
     QVERIFY(f.check("LIBERADA", row, false));
     QCOMPARE(f.value(sel), QStringLiteral("0|-|-"));
     QVERIFY(f.main().FieldByName("DATA_LIBERACAO").IsNull());
@@ -391,16 +401,19 @@ void TstDigitacaoPH::marcasDeImpressao()
     item.SQL().SetText(w.bkpSQL);
     SubstituiNoSQL(item, "/*FILTRO2*/", " ");
     SubstituiNoSQL(item, "/*FILTRO*/", "ORDER BY descricao_camara, lote_seq_banda, status");
-    item.ParamByName("Id_Historico_Abertura_Camara").SetAsFloat(w.Q_Relatorio->FieldByName("ID_HISTORICO_ABERTURA_CAMARA").AsFloat());
+    item.ParamByName("Id_Historico_Abertura_Camara")
+        .SetAsFloat(w.Q_Relatorio->FieldByName("ID_HISTORICO_ABERTURA_CAMARA").AsFloat());
     item.ParamByName("id_camara").SetAsFloat(w.Q_Relatorio->FieldByName("ID_CAMARA").AsFloat());
     item.ParamByName("preenchido").SetAsFloat(0);
     item.ParamByName("id_linha_producao").SetAsFloat(1);
     item.ParamByName("data_abate").SetAsDate(w.dataEscolhida());
     item.Open();
     QCOMPARE(QString::number(item.RecordCount()),
-             f.value("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date) where id_camara = " +
+             f.value("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date) "
+                     "where id_camara = " +
                      w.Q_Relatorio->FieldByName("ID_CAMARA").AsString()));
-    QVERIFY(item.FieldByName("LOTE_SEQ_BANDA").AsString().contains(QRegularExpression("^\\d\\d-\\d{4}-[AB]$")));
+    QVERIFY(
+        item.FieldByName("LOTE_SEQ_BANDA").AsString().contains(QRegularExpression("^\\d\\d-\\d{4}-[AB]$")));
     QCOMPARE(item.FieldByName("STATUS").AsString(), QStringLiteral("-"));
 
     // Invert: exactly the unmarked ones; all; none.
@@ -441,8 +454,9 @@ END
 $$)SQL");
     QVERIFY(f.open());
     QVERIFY(f.chamber(2) >= 0);
-    const QString status = "select string_agg(resultado_classificacao, ',') from zunda_pec.historico_abertura_camara_item "
-                           "where valor_ph is not null";
+    const QString status =
+        "select string_agg(resultado_classificacao, ',') from zunda_pec.historico_abertura_camara_item "
+        "where valor_ph is not null";
     QCOMPARE(f.value(status), QStringLiteral("EX"));
 
     // Closing the list posts the row being edited.
@@ -464,7 +478,9 @@ void TstDigitacaoPH::preencherPlanilha()
     TF_DigitacaoPH& w = *f.form;
     QVERIFY(f.chamber(3) >= 0);
     const QString id = f.field("ID_HISTORICO_ABERTURA_CAMARA");
-    const QString itens = "select count(*) from zunda_pec.historico_abertura_camara_item where id_historico_abertura_camara = " + id;
+    const QString itens = "select count(*) from zunda_pec.historico_abertura_camara_item where "
+                          "id_historico_abertura_camara = " +
+                          id;
     QCOMPARE(f.value(itens), QStringLiteral("0"));
 
     // Without the collection screen in the build the items are made and the list says it cannot go on.
@@ -474,8 +490,9 @@ void TstDigitacaoPH::preencherPlanilha()
     w.B_Altera->click();
     QVERIFY(texto.startsWith("A tela de coleta de pH não faz parte desta versão"));
     const QString gerados = f.value(itens);
-    QCOMPARE(gerados, f.value("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date) "
-                              "where id_camara = 3"));
+    QCOMPARE(gerados,
+             f.value("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date) "
+                     "where id_camara = 3"));
 
     // With it, the screen gets the list's main query on the chosen history, modally, and is released.
     static QPointer<TF_DetailGrid5> aberta;
@@ -496,7 +513,8 @@ void TstDigitacaoPH::preencherPlanilha()
         }
     });
     QVERIFY(f.chamber(3) >= 0);
-    emit w.cxGrid1DBBandedTableView1->doubleClicked(w.cxGrid1DBBandedTableView1->gridModel()->index(f.main().RecNo() - 1, 0));
+    emit w.cxGrid1DBBandedTableView1->doubleClicked(
+        w.cxGrid1DBBandedTableView1->gridModel()->index(f.main().RecNo() - 1, 0));
     registerDigitacaoPHDetalheFactory(previous);
     QCOMPARE(dono, &w);
     QCOMPARE(vista, id + "|" + QString::number(int(db::DataSetState::Edit)));

@@ -9,7 +9,8 @@
 // and rows of a session that ended are never seen again.
 namespace {
 
-struct PgConnDeleter {
+struct PgConnDeleter
+{
     void operator()(PGconn* c) const { PQfinish(c); }
 };
 using Conn = std::unique_ptr<PGconn, PgConnDeleter>;
@@ -64,8 +65,9 @@ void TstSessaoPrivada::rowsArePrivateToTheSession()
     run(b.get(), "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)");
     run(b.get(), "INSERT INTO zunda.clausula_in (chave, numero) VALUES (0, 21)");
 
-    QCOMPARE(run(a.get(), "SELECT c_value FROM zunda.zunda_session WHERE name LIKE '*BDE*%' ORDER BY n_value"),
-             QStringLiteral("1,srv-a"));
+    QCOMPARE(
+        run(a.get(), "SELECT c_value FROM zunda.zunda_session WHERE name LIKE '*BDE*%' ORDER BY n_value"),
+        QStringLiteral("1,srv-a"));
     QCOMPARE(run(b.get(), "SELECT c_value FROM zunda.zunda_session ORDER BY n_value"), QStringLiteral("3"));
     QCOMPARE(run(a.get(), "SELECT numero FROM zunda.clausula_in WHERE chave = 0 ORDER BY numero"),
              QStringLiteral("11,12"));
@@ -93,14 +95,15 @@ void TstSessaoPrivada::rowsOfAnEndedSessionAreGone()
     {
         Conn a = connectOperator(db);
         QCOMPARE(PQstatus(a.get()), CONNECTION_OK);
-        run(a.get(), "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)");
+        run(a.get(),
+            "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)");
         run(a.get(), "INSERT INTO zunda.clausula_in (chave, caracter) VALUES (2, 'A')");
     }
     Conn admin(db.connectAdmin());
     // Wait until the server has ended the first session.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        run(admin.get(), "SELECT count(*) FROM pg_stat_activity WHERE usename = 'OPERADOR' AND datname = current_database()"),
-        QStringLiteral("0"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run(admin.get(), "SELECT count(*) FROM pg_stat_activity WHERE usename = "
+                                               "'OPERADOR' AND datname = current_database()"),
+                              QStringLiteral("0"), 5000);
 
     Conn c = connectOperator(db);
     QCOMPARE(PQstatus(c.get()), CONNECTION_OK);

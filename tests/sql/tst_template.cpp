@@ -18,8 +18,9 @@ void TstTemplate::schemasExist()
     REQUIRE_TEST_DATABASE(db);
     PGconn* c = db.connectAdmin();
     QCOMPARE(PQstatus(c), CONNECTION_OK);
-    PGresult* r = PQexec(c, "select count(*) from pg_namespace where nspname in "
-                            "('zunda','zunda_pec','zunda_pcp','zunda_mat','zunda_ven','zunda_fis','zunda_rh')");
+    PGresult* r =
+        PQexec(c, "select count(*) from pg_namespace where nspname in "
+                  "('zunda','zunda_pec','zunda_pcp','zunda_mat','zunda_ven','zunda_fis','zunda_rh')");
     QCOMPARE(QByteArray(PQgetvalue(r, 0, 0)), QByteArray("7"));
     PQclear(r);
     PQfinish(c);

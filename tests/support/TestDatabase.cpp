@@ -61,7 +61,10 @@ TestDatabase::TestDatabase()
             } catch (const std::runtime_error& e) {
                 if (attempt > 50 || !QString::fromUtf8(e.what()).contains(QLatin1String("being accessed")))
                     throw;
-                struct timespec ts{0, 100 * 1000 * 1000};
+                struct timespec ts
+                {
+                    0, 100 * 1000 * 1000
+                };
                 nanosleep(&ts, nullptr);
             }
         }

@@ -43,8 +43,8 @@ private:
 };
 
 // Use at the top of a test function: fails the test (never skips) when no test cluster is around.
-#define REQUIRE_TEST_DATABASE(db)                                                                          \
-    do {                                                                                                   \
-        if (!(db).isValid())                                                                               \
-            QFAIL(qPrintable((db).errorString()));                                                         \
+#define REQUIRE_TEST_DATABASE(db)                                                                            \
+    do {                                                                                                     \
+        if (!(db).isValid())                                                                                 \
+            QFAIL(qPrintable((db).errorString()));                                                           \
     } while (0)

@@ -42,12 +42,19 @@ Simulador::~Simulador()
     }
 }
 
-QString Simulador::caminhoLeitor() const { return m_opcoes.pasta + QStringLiteral("/ttyReader"); }
-QString Simulador::caminhoPH() const { return m_opcoes.pasta + QStringLiteral("/ttyPH"); }
+QString Simulador::caminhoLeitor() const
+{
+    return m_opcoes.pasta + QStringLiteral("/ttyReader");
+}
+QString Simulador::caminhoPH() const
+{
+    return m_opcoes.pasta + QStringLiteral("/ttyPH");
+}
 QString Simulador::caminhoBalanca() const
 {
     if (m_opcoes.portaTcpBalanca > 0)
-        return QStringLiteral("tcp://127.0.0.1:%1").arg(m_servidor ? m_servidor->serverPort() : m_opcoes.portaTcpBalanca);
+        return QStringLiteral("tcp://127.0.0.1:%1")
+            .arg(m_servidor ? m_servidor->serverPort() : m_opcoes.portaTcpBalanca);
     return m_opcoes.pasta + QStringLiteral("/ttyScale");
 }
 
@@ -65,10 +72,13 @@ bool Simulador::criarPar(const QString& link)
     // The application opens "link"; the simulator plays the device on "link.dev".
     auto* socat = new QProcess(this);
     socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto ponta = [](const QString& l) { return QStringLiteral("pty,raw,echo=0,perm=0666,link=%1").arg(l); };
+    const auto ponta = [](const QString& l) {
+        return QStringLiteral("pty,raw,echo=0,perm=0666,link=%1").arg(l);
+    };
     socat->start(QStringLiteral("socat"), {ponta(link), ponta(link + QStringLiteral(".dev"))});
     if (!socat->waitForStarted(3000)) {
-        erro() << "zunda-devsim: cannot start socat (apt install socat): " << socat->errorString() << Qt::endl;
+        erro() << "zunda-devsim: cannot start socat (apt install socat): " << socat->errorString()
+               << Qt::endl;
         return false;
     }
     m_socat << socat;
@@ -92,14 +102,15 @@ QSerialPort* Simulador::abrirLadoDispositivo(const QString& link)
     porta->setParity(QSerialPort::NoParity);
     porta->setStopBits(QSerialPort::OneStop);
     if (!porta->open(QIODevice::ReadWrite)) {
-        erro() << "zunda-devsim: cannot open " << porta->portName() << ": " << porta->errorString() << Qt::endl;
+        erro() << "zunda-devsim: cannot open " << porta->portName() << ": " << porta->errorString()
+               << Qt::endl;
         return nullptr;
     }
     // What the application sends back (reader feedback) is shown, nothing more.
     connect(porta, &QSerialPort::readyRead, this, [porta] {
         const QByteArray d = porta->readAll();
-        QTextStream(stdout) << "<- " << QFileInfo(porta->portName()).fileName() << ": " << d.toPercentEncoding(" ")
-                            << Qt::endl;
+        QTextStream(stdout) << "<- " << QFileInfo(porta->portName()).fileName() << ": "
+                            << d.toPercentEncoding(" ") << Qt::endl;
     });
     return porta;
 }
@@ -158,12 +169,13 @@ QByteArray Simulador::stringBalanca(Formato formato, double kg, bool estavel, in
         return "[" + QByteArray(estavel ? "" : "U") + v + "]\r\n";
     }
     case Modo1:
-        return "\x02" + QByteArray::number(numeroPesagem % 10000).rightJustified(4, '0') + ' '
-               + QByteArray::number(gramas % 10000000).rightJustified(7, '0') + '\r';
+        return "\x02" + QByteArray::number(numeroPesagem % 10000).rightJustified(4, '0') + ' ' +
+               QByteArray::number(gramas % 10000000).rightJustified(7, '0') + '\r';
     case Plano:
         break;
     }
-    return "\x02" + QByteArray(estavel ? "E" : "O") + QByteArray::number(gramas % 1000000).rightJustified(6, '0') + '\r';
+    return "\x02" + QByteArray(estavel ? "E" : "O") +
+           QByteArray::number(gramas % 1000000).rightJustified(6, '0') + '\r';
 }
 
 QByteArray Simulador::codigoLeitor(const QStringList& a)
@@ -174,7 +186,8 @@ QByteArray Simulador::codigoLeitor(const QStringList& a)
         a[1].toInt(&ok2);
         a[2].toInt(&ok3);
         if (ok1 && ok2 && ok3)
-            return "R" + QByteArray::number(id).rightJustified(13, '0') + a[1].toLatin1() + a[2].toLatin1() + "\r\n";
+            return "R" + QByteArray::number(id).rightJustified(13, '0') + a[1].toLatin1() + a[2].toLatin1() +
+                   "\r\n";
     }
     return a.join(QString()).toLatin1() + "\r\n";
 }
@@ -239,7 +252,8 @@ QString Simulador::executar(const QString& comando)
     } else if (c == QLatin1String("quit") || c == QLatin1String("exit")) {
         emit terminado();
     } else {
-        return QStringLiteral("unknown command \"%1\" (reader, ph, scale, carcass, leave, format, quit)").arg(c);
+        return QStringLiteral("unknown command \"%1\" (reader, ph, scale, carcass, leave, format, quit)")
+            .arg(c);
     }
     return {};
 }

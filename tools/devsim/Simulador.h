@@ -50,9 +50,9 @@ public:
     // "COM2=/tmp/zunda-devsim/ttyReader COM3=... COM1=..." (the scale only when it is a terminal).
     QStringList entradasMapa() const;
 
-    // One command: "reader CODE", "reader ID SIDE ORIGIN", "ph 5.87" or "ph 0587", "scale 245.300 stable|motion",
-    // "carcass 245.300" (hangs: moves, then settles), "leave" (back to zero), "format plain|p2|m1".
-    // Returns an error text, empty when done.
+    // One command: "reader CODE", "reader ID SIDE ORIGIN", "ph 5.87" or "ph 0587", "scale 245.300
+    // stable|motion", "carcass 245.300" (hangs: moves, then settles), "leave" (back to zero), "format
+    // plain|p2|m1". Returns an error text, empty when done.
     QString executar(const QString& comando);
 
     static QByteArray stringBalanca(Formato formato, double kg, bool estavel, int numeroPesagem);

@@ -83,20 +83,25 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, aoSinal);
 
     QCommandLineParser cl;
-    cl.setApplicationDescription(QStringLiteral("Bar-code reader, pH meter and scale on pseudo-terminals or TCP."));
+    cl.setApplicationDescription(
+        QStringLiteral("Bar-code reader, pH meter and scale on pseudo-terminals or TCP."));
     cl.addHelpOption();
-    const QCommandLineOption pasta(QStringLiteral("dir"), QStringLiteral("Folder of the terminals."), QStringLiteral("DIR"),
-                                   QStringLiteral("/tmp/zunda-devsim"));
+    const QCommandLineOption pasta(QStringLiteral("dir"), QStringLiteral("Folder of the terminals."),
+                                   QStringLiteral("DIR"), QStringLiteral("/tmp/zunda-devsim"));
     const QCommandLineOption tcp(QStringLiteral("scale-tcp"), QStringLiteral("Scale on TCP 127.0.0.1:PORT."),
                                  QStringLiteral("PORT"));
-    const QCommandLineOption formato(QStringLiteral("format"), QStringLiteral("Scale strings: plain, p2 or m1."),
+    const QCommandLineOption formato(QStringLiteral("format"),
+                                     QStringLiteral("Scale strings: plain, p2 or m1."),
                                      QStringLiteral("FORMAT"), QStringLiteral("plain"));
-    const QCommandLineOption intervalo(QStringLiteral("interval"), QStringLiteral("Scale string every MS ms."),
-                                       QStringLiteral("MS"), QStringLiteral("200"));
-    const QCommandLineOption roteiro(QStringLiteral("script"), QStringLiteral("Timed readings."), QStringLiteral("FILE"));
+    const QCommandLineOption intervalo(QStringLiteral("interval"),
+                                       QStringLiteral("Scale string every MS ms."), QStringLiteral("MS"),
+                                       QStringLiteral("200"));
+    const QCommandLineOption roteiro(QStringLiteral("script"), QStringLiteral("Timed readings."),
+                                     QStringLiteral("FILE"));
     const QCommandLineOption mapa(QStringLiteral("write-port-map"),
                                   QStringLiteral("Store the COMn entries in the workstation's port map."));
-    const QCommandLineOption semStdin(QStringLiteral("no-stdin"), QStringLiteral("Do not read commands from stdin."));
+    const QCommandLineOption semStdin(QStringLiteral("no-stdin"),
+                                      QStringLiteral("Do not read commands from stdin."));
     cl.addOptions({pasta, tcp, formato, intervalo, roteiro, mapa, semStdin});
     cl.process(app);
 
@@ -107,7 +112,9 @@ int main(int argc, char** argv)
     o.portaTcpBalanca = cl.value(tcp).toInt();
     o.intervaloMs = qMax(10, cl.value(intervalo).toInt());
     const QString f = cl.value(formato).toLower();
-    o.formato = f == QLatin1String("p2") ? Simulador::Protocolo2 : f == QLatin1String("m1") ? Simulador::Modo1 : Simulador::Plano;
+    o.formato = f == QLatin1String("p2")   ? Simulador::Protocolo2
+                : f == QLatin1String("m1") ? Simulador::Modo1
+                                           : Simulador::Plano;
 
     QList<Passo> passos;
     if (cl.isSet(roteiro)) {

@@ -20,7 +20,6 @@ class Query;
 
 namespace zunda {
 
-
 // What every data-aware control shares: its data source and field, and an exit handler that the detail
 // form can take off and run itself (ExecutaOnExit).
 class DataAware

@@ -48,7 +48,8 @@ int decimalsOf(const QString& format)
     if (dot < 0)
         return 0;
     int n = 0;
-    for (int i = dot + 1; i < first.size() && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#')); ++i)
+    for (int i = dot + 1; i < first.size() && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#'));
+         ++i)
         ++n;
     return n;
 }
@@ -70,8 +71,9 @@ public:
         }
         if (c && (c->kind == DataGridColumn::Kind::DateTime || c->kind == DataGridColumn::Kind::Date)) {
             auto* edit = new QDateTimeEdit(parent);
-            edit->setDisplayFormat(c->kind == DataGridColumn::Kind::Date ? zunda::shortDateFormatQt()
-                                                                          : zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss"));
+            edit->setDisplayFormat(c->kind == DataGridColumn::Kind::Date
+                                       ? zunda::shortDateFormatQt()
+                                       : zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss"));
             edit->setCalendarPopup(true);
             return edit;
         }
@@ -91,11 +93,13 @@ public:
             dt->setDateTime(raw.toDateTime().isValid() ? raw.toDateTime() : QDateTime::currentDateTime());
             return;
         }
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && c && isNumber(raw) && !c->editFormat.isEmpty()) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && c && isNumber(raw) && !c->editFormat.isEmpty()) {
             line->setText(QLocale().toString(raw.toDouble(), 'f', decimalsOf(c->editFormat)));
             return;
         }
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && isNumber(raw) && raw.typeId() == QMetaType::Double) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && isNumber(raw) && raw.typeId() == QMetaType::Double) {
             QLocale l;
             l.setNumberOptions(QLocale::OmitGroupSeparator);
             line->setText(l.toString(raw.toDouble(), 'g', 15));
@@ -205,7 +209,10 @@ private:
 class DataGridFooter : public QWidget
 {
 public:
-    explicit DataGridFooter(DataGrid* grid) : QWidget(grid), m_grid(grid) { setObjectName(QStringLiteral("footer")); }
+    explicit DataGridFooter(DataGrid* grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("footer"));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -264,23 +271,27 @@ void DataGridModel::setSourceModel(QAbstractItemModel* source)
         m_connections << connect(source, &QAbstractItemModel::dataChanged, this,
                                  [this](const QModelIndex& tl, const QModelIndex& br) {
                                      if (columnCount() > 0)
-                                         emit dataChanged(index(tl.row(), 0), index(br.row(), columnCount() - 1));
+                                         emit dataChanged(index(tl.row(), 0),
+                                                          index(br.row(), columnCount() - 1));
                                      m_grid->viewport()->update();
                                  });
         m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
                                  [this](const QModelIndex&, int f, int l) { beginInsertRows({}, f, l); });
-        m_connections << connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        m_connections << connect(source, &QAbstractItemModel::rowsInserted, this,
+                                 [this] { endInsertRows(); });
         m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                                  [this](const QModelIndex&, int f, int l) { beginRemoveRows({}, f, l); });
         m_connections << connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
-        m_connections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        m_connections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+                                 [this] { beginResetModel(); });
         m_connections << connect(source, &QAbstractItemModel::modelReset, this, [this] {
             resolveColumns();
             endResetModel();
         });
         m_connections << connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
                                  [this] { emit layoutAboutToBeChanged(); });
-        m_connections << connect(source, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
+        m_connections << connect(source, &QAbstractItemModel::layoutChanged, this,
+                                 [this] { emit layoutChanged(); });
         m_connections << connect(source, &QAbstractItemModel::columnsInserted, this, [this] {
             beginResetModel();
             resolveColumns();
@@ -380,7 +391,8 @@ QVariant DataGridModel::data(const QModelIndex& idx, int role) const
                                 : (c->kind == DataGridColumn::Kind::Date || raw.typeId() == QMetaType::QDate)
                                     ? zunda::shortDateFormatQt()
                                     : zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss");
-            return raw.typeId() == QMetaType::QDate ? raw.toDate().toString(fmt) : raw.toDateTime().toString(fmt);
+            return raw.typeId() == QMetaType::QDate ? raw.toDate().toString(fmt)
+                                                    : raw.toDateTime().toString(fmt);
         }
         return src.data(Qt::DisplayRole);
     case Qt::EditRole:
@@ -493,7 +505,8 @@ DataGrid::DataGrid(const QString& objectName, QWidget* parent) : QTableView(pare
     connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
 }
 
-DataGridColumn* DataGrid::addColumn(const QString& objectName, const QString& fieldName, const QString& caption)
+DataGridColumn* DataGrid::addColumn(const QString& objectName, const QString& fieldName,
+                                    const QString& caption)
 {
     auto* c = new DataGridColumn(objectName, fieldName, this);
     if (!caption.isEmpty())
@@ -606,7 +619,8 @@ QString DataGrid::footerText(int column) const
     int start = fmt.size();
     while (start > 0 && QStringLiteral("0#,.").contains(fmt[start - 1]))
         --start;
-    return fmt.left(start) + db::formatFloat(fmt.mid(start).isEmpty() ? QStringLiteral("0") : fmt.mid(start), value);
+    return fmt.left(start) +
+           db::formatFloat(fmt.mid(start).isEmpty() ? QStringLiteral("0") : fmt.mid(start), value);
 }
 
 bool DataGrid::hasFooter() const

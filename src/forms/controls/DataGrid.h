@@ -91,11 +91,15 @@ class DataGrid : public QTableView
 public:
     explicit DataGrid(const QString& objectName, QWidget* parent = nullptr);
 
-    DataGridColumn* addColumn(const QString& objectName, const QString& fieldName, const QString& caption = {});
+    DataGridColumn* addColumn(const QString& objectName, const QString& fieldName,
+                              const QString& caption = {});
     QList<DataGridColumn*> columns() const { return m_columns; }
     DataGridColumn* column(int index) const { return m_columns.value(index); }
     DataGridColumn* columnByField(const QString& fieldName) const;
-    int columnIndex(const DataGridColumn* column) const { return m_columns.indexOf(const_cast<DataGridColumn*>(column)); }
+    int columnIndex(const DataGridColumn* column) const
+    {
+        return m_columns.indexOf(const_cast<DataGridColumn*>(column));
+    }
 
     // The rows: any model whose horizontal header texts are the field names.
     void setSourceModel(QAbstractItemModel* model);

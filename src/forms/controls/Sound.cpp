@@ -30,7 +30,10 @@ public:
         return false;
 #endif
     }
-    void beep() override { QApplication::beep(); }
+    void beep() override
+    {
+        QApplication::beep();
+    }
 
 private:
 #ifdef ZUNDA_HAVE_MULTIMEDIA

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pos += passo;
         passo = passo % 7 + 1;
         d.adicionar(leitura, [&](const QByteArray& pacote) {
-            if (incluir && !d.stringFim().isEmpty() && !d.stringInicio().isEmpty()
-                && (!pacote.startsWith(d.stringInicio()) || !pacote.endsWith(d.stringFim())))
+            if (incluir && !d.stringFim().isEmpty() && !d.stringInicio().isEmpty() &&
+                (!pacote.startsWith(d.stringInicio()) || !pacote.endsWith(d.stringFim())))
                 __builtin_trap();
         });
         if (d.pendentes() > maximo)
