@@ -27,6 +27,74 @@ void requireName(const QString& what, const QString& name, bool qualified)
         throw std::invalid_argument(QStringLiteral("%1 inválido: \"%2\"").arg(what, name).toStdString());
 }
 
+// A column expression the program splices into a statement: a column name, or a function applied to
+// such expressions ("upper(ESTACAO)", "nvl(A, B)"). No literal, operator or keyword can appear, so the
+// expression can only read columns of the row; every value stays a bound parameter.
+class ColumnExpression
+{
+public:
+    explicit ColumnExpression(const QString& text) : m_text(text) {}
+    bool valid()
+    {
+        if (!expression())
+            return false;
+        skipBlanks();
+        return m_at == m_text.size();
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (m_at < m_text.size() && m_text.at(m_at).isSpace())
+            ++m_at;
+    }
+    bool name()
+    {
+        skipBlanks();
+        auto first = [](QChar c) { return (c.isLetter() && c.unicode() < 128) || c == u'_'; };
+        auto rest = [&](QChar c) { return first(c) || (c.isDigit() && c.unicode() < 128) || c == u'$'; };
+        if (m_at >= m_text.size() || !first(m_text.at(m_at)))
+            return false;
+        while (m_at < m_text.size() && rest(m_text.at(m_at)))
+            ++m_at;
+        return true;
+    }
+    bool accept(QChar c)
+    {
+        skipBlanks();
+        if (m_at < m_text.size() && m_text.at(m_at) == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool expression(int depth = 0)
+    {
+        if (depth > 8 || !name())
+            return false;
+        while (accept(u'.'))
+            if (!name())
+                return false;
+        if (!accept(u'('))
+            return true;
+        do {
+            if (!expression(depth + 1))
+                return false;
+        } while (accept(u','));
+        return accept(u')');
+    }
+
+    const QString& m_text;
+    qsizetype m_at = 0;
+};
+
+void requireColumnExpression(const QString& what, const QString& expression)
+{
+    if (!ColumnExpression(expression).valid())
+        throw std::invalid_argument(
+            QStringLiteral("%1 inválido: \"%2\"").arg(what, expression).toStdString());
+}
+
 } // namespace
 
 QString NomeEmpresa(double codigoEmpresa)
@@ -71,8 +139,8 @@ Variant BuscaValor(const QString& Tabela, const QString& Campo, const QString& C
                    const Variant& Valor)
 {
     requireName(QStringLiteral("Nome de tabela"), Tabela, true);
-    requireName(QStringLiteral("Nome de campo"), Campo, false);
-    requireName(QStringLiteral("Nome de campo chave"), Chave, false);
+    requireColumnExpression(QStringLiteral("Nome de campo"), Campo);
+    requireColumnExpression(QStringLiteral("Nome de campo chave"), Chave);
     Query q(QString::fromLatin1(kAlias));
     q.SQL().Add(QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela +
                 QStringLiteral(" WHERE ") + Chave + QStringLiteral(" = :1"));
@@ -248,7 +316,19 @@ QString NomeEstacao()
     const bool inutil = limpo.isEmpty() || limpo == QLatin1String("Console") ||
                         limpo == QLatin1String("MS Sans Serif") || limpo.size() <= 3 ||
                         cliente.contains(QLatin1Char('?')) || cliente.contains(QChar(0x00FF));
-    return (inutil ? QSysInfo::machineHostName() : cliente).toUpper();
+    return (inutil ? NomeComputador() : cliente).toUpper();
+}
+
+QString NomeComputador(const QString& nomeHost)
+{
+    // The computer name of a workstation is its short name, upper case, at most 15 characters: the name
+    // the plant keys the workstation's device rows by.
+    return nomeHost.trimmed().section(QLatin1Char('.'), 0, 0).left(15).toUpper();
+}
+
+QString NomeComputador()
+{
+    return NomeComputador(QSysInfo::machineHostName());
 }
 
 void SetaUtilizacaoLayout(const QString& alias, double idLayoutExp)

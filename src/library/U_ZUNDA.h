@@ -21,8 +21,9 @@ std::unique_ptr<QImage> LogotipoEmpresa();
 // The database user (the operator).
 QString UsuarioBanco();
 // First column of "SELECT Campo FROM Tabela WHERE Chave = :1 [AND (Filtro)]", or Null without a row.
-// Tabela, Campo and Chave must be names (Tabela may be schema-qualified); anything else is refused with
-// std::invalid_argument before any statement runs. Filtro is a condition written in the program.
+// Tabela must be a name (it may be schema-qualified); Campo and Chave a column name or a function applied
+// to column names ("upper(ESTACAO)"); anything else is refused with std::invalid_argument before any
+// statement runs. Filtro is a condition written in the program. Valor is always bound.
 db::Variant BuscaValor(const QString& Tabela, const QString& Campo, const QString& Chave,
                        const QString& Filtro, const db::Variant& Valor);
 // A column of the configuration table's first row, or Null when the table is empty. Campo must be a name.
@@ -47,6 +48,9 @@ void SubstituiNoSQL(db::Query& query, const QString& marcador, const QString& su
 QString HexParaTexto(const QByteArray& hex);
 // The workstation's name: the remote-desktop client's name when it is usable, else the computer name.
 QString NomeEstacao();
+// The computer name: the short host name (up to the first dot), upper case, at most 15 characters.
+QString NomeComputador(const QString& nomeHost);
+QString NomeComputador();
 // Records on the given alias that an export layout was used.
 void SetaUtilizacaoLayout(const QString& alias, double idLayoutExp);
 // The host's "*BDE*" session rows as "name=value" lines, consumed: a second call finds none.

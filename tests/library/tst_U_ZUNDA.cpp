@@ -106,6 +106,7 @@ private slots:
     void buscaValor();
     void buscaValorRecusaNomes_data();
     void buscaValorRecusaNomes();
+    void buscaValorMaquinaDaEstacao();
     void buscaConfiguracao();
     void proximoValorSequencia();
     void clausulaIn();
@@ -231,6 +232,39 @@ void TstU_ZUNDA::buscaValorRecusaNomes()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BuscaValor(tabela, campo, chave, "", Variant(1)));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BuscaConfiguracao(campo + " FROM zt.camara --"));
     QCOMPARE(f.scalar("select count(*) from zt.camara"), QString("0")); // still there
+}
+
+void TstU_ZUNDA::buscaValorMaquinaDaEstacao()
+{
+    // The label parameter MAQUINA: the workstation's device row found by upper(ESTACAO), as an operator.
+    Fixture f;
+    QVERIFY(f.setUp());
+    f.exec("insert into zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa) "
+           "values (90001, 'Pc-Rotulos7', 1), (90002, 'PC-ROTULOS8', 1)");
+    f.dbase->Close();
+    f.dbase->Open(f.tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                   TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+    qputenv("ClientName", "pc-rotulos7");
+    QCOMPARE(BuscaValor("ZUNDA_PCP.PARAMETRO_BALANCA", "ID_PARAMETRO_BALANCA", "upper(ESTACAO)", "",
+                        Variant(NomeEstacao()))
+                 .toInt(),
+             90001);
+    QCOMPARE(BuscaValor("ZUNDA_PCP.PARAMETRO_BALANCA", "ID_PARAMETRO_BALANCA", "UPPER ( ESTACAO )",
+                        "CODIGO_EMPRESA = 1", Variant("PC-ROTULOS8"))
+                 .toInt(),
+             90002);
+    // The workstation name is a bound value: quotes in it find nothing and change nothing.
+    QCOMPARE(BuscaValor("ZUNDA_PCP.PARAMETRO_BALANCA", "ID_PARAMETRO_BALANCA", "upper(ESTACAO)", "",
+                        Variant("X' OR '1'='1"))
+                 .kind(),
+             Variant::Kind::Null);
+    qunsetenv("ClientName");
+    // Expressions that are more than functions of columns stay refused.
+    for (const char* chave : {"upper(ESTACAO) or true", "upper('PC')", "upper(ESTACAO", "upper(ESTACAO))",
+                              "upper(ESTACAO) --", "(ESTACAO)", "upper(ESTACAO);"})
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 BuscaValor("ZUNDA_PCP.PARAMETRO_BALANCA", "ID_PARAMETRO_BALANCA",
+                                            QString::fromLatin1(chave), "", Variant("PC-ROTULOS8")));
 }
 
 void TstU_ZUNDA::buscaConfiguracao()

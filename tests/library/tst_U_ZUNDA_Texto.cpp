@@ -18,6 +18,8 @@ private slots:
     void hexParaTexto();
     void nomeEstacao_data();
     void nomeEstacao();
+    void nomeComputador_data();
+    void nomeComputador();
 };
 
 void TstU_ZUNDA_Texto::substituiTexto_data()
@@ -98,7 +100,8 @@ void TstU_ZUNDA_Texto::hexParaTexto()
 
 void TstU_ZUNDA_Texto::nomeEstacao_data()
 {
-    const QString host = QSysInfo::machineHostName().toUpper();
+    const QString host = NomeComputador();
+    QVERIFY(!host.isEmpty() && host.size() <= 15 && host == host.toUpper() && !host.contains(u'.'));
     QTest::addColumn<QByteArray>("clientName");
     QTest::addColumn<bool>("set");
     QTest::addColumn<QString>("esperado");
@@ -127,6 +130,29 @@ void TstU_ZUNDA_Texto::nomeEstacao()
         qunsetenv("ClientName");
     QCOMPARE(NomeEstacao(), esperado);
     qunsetenv("ClientName");
+}
+
+void TstU_ZUNDA_Texto::nomeComputador_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("short, lower case") << "balanca3"
+                                       << "BALANCA3";
+    QTest::newRow("qualified") << "pc-ph01.frigorifico.local"
+                               << "PC-PH01";
+    QTest::newRow("longer than 15") << "estacao-de-trabalho-da-camara-fria"
+                                    << "ESTACAO-DE-TRAB";
+    QTest::newRow("long and qualified") << "estacaodetrabalho2.planta.example"
+                                        << "ESTACAODETRABAL";
+    QTest::newRow("exactly 15") << "abcdefghijklmno"
+                                << "ABCDEFGHIJKLMNO";
+}
+
+void TstU_ZUNDA_Texto::nomeComputador()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, esperado);
+    QCOMPARE(NomeComputador(host), esperado);
 }
 
 QTEST_GUILESS_MAIN(TstU_ZUNDA_Texto)
