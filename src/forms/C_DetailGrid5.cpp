@@ -13,10 +13,12 @@
 
 #include "forms/C_Global_Form5.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/MessageBoxTexts.h"
 #include "forms/controls/DBControls.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/KeyConventions.h"
 #include "forms/controls/SpeedButton.h"
+#include "library/U_ZUNDA.h"
 
 using zunda::guarded;
 using zunda::db::DataSetState;
@@ -275,8 +277,8 @@ int TF_DetailGrid5::ConsultaRegistro(zunda::db::Query& MTable)
 void TF_DetailGrid5::ExcluiRegistro(zunda::db::Query& MTable, bool Pergunta, int& Retorno)
 {
     if (Pergunta)
-        Retorno = QMessageBox::question(this, windowTitle(), IDS_0(), QMessageBox::Yes | QMessageBox::No) ==
-                          QMessageBox::Yes
+        Retorno = QMessageBox::question(this, zunda::tituloConfirmacao(), IDS_0(),
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                       ? 6
                       : 7;
     if (Retorno != 6)
@@ -382,18 +384,30 @@ bool TF_DetailGrid5::FormClose()
         return true;
     if (editing())
         ExecutaOnExit();
+    // A record is changed when a field's new value differs from its old one as text, not when a control
+    // merely assigned it. An unchanged record leaves its edit here, so that answering Yes to a question
+    // about other pending rows never writes it.
+    const bool recordChanged = zunda::RegistroAlterado(MainTable);
+    const DataSetState leftState = MainTable->State();
+    if (editing() && !recordChanged)
+        MainTable->Cancel();
     const bool pending = MainTable->CachedUpdates() && MainTable->UpdatesPending();
-    const bool recordChanged = editing() && MainTable->Modified();
     if (!pending && !recordChanged)
         return true;
-    const auto answer = QMessageBox::question(this, windowTitle(), IDS_1(),
+    const auto answer = QMessageBox::question(this, zunda::tituloConfirmacao(), IDS_1(),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         Grava(); // a failure keeps the form open and reaches the error handler
     else if (answer == QMessageBox::No)
         Cancela();
-    else
+    else {
+        // The form stays open on the record as it was.
+        if (!recordChanged && leftState == DataSetState::Edit)
+            Altera();
+        else if (!recordChanged && leftState == DataSetState::Insert)
+            Novo();
         return false;
+    }
     return true;
 }
 

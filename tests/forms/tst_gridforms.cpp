@@ -13,6 +13,7 @@
 #include "forms/C_DetailGrid5.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/MessageBoxTexts.h"
 #include "forms/controls/DBControls.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/SpeedButton.h"
@@ -94,6 +95,71 @@ public:
     }
 };
 
+// A detail screen with one control of each kind, over a row with a value of each kind.
+class KindsDetail : public TF_DetailGrid5
+{
+public:
+    DataSource* ds;
+    DBEdit* edtNome;
+    DBCheckBox* chkAtivo;
+    DBLookupComboBox* cbGrupo;
+    DBDateEdit* dtData;
+    DBDateEdit* dtMomento;
+    KindsDetail(db::Query* q, db::Query* grupos)
+    {
+        auto* lay = new QVBoxLayout(clientArea());
+        ds = new DataSource("DS_Detalhe", this);
+        ds->setDataSet(q);
+        edtNome = new DBEdit("edtNome", clientArea());
+        edtNome->setDataBinding(ds, "NOME");
+        chkAtivo = new DBCheckBox("chkAtivo", clientArea());
+        chkAtivo->setDataBinding(ds, "ATIVO");
+        cbGrupo = new DBLookupComboBox("cbGrupo", clientArea());
+        cbGrupo->setListSource(grupos, "ID", "NOME");
+        cbGrupo->setDataBinding(ds, "GRUPO");
+        dtData = new DBDateEdit("dtData", false, clientArea());
+        dtData->setDataBinding(ds, "DATA");
+        dtMomento = new DBDateEdit("dtMomento", true, clientArea());
+        dtMomento->setDataBinding(ds, "MOMENTO");
+        for (QWidget* w : std::initializer_list<QWidget*>{edtNome, chkAtivo, cbGrupo, dtData, dtMomento})
+            lay->addWidget(w);
+    }
+};
+
+// Answers every message box that shows while it lives, and remembers caption, text and button texts.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton reply) : m_reply(reply)
+    {
+        qApp->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (box && e->type() == QEvent::Show) {
+            QStringList buttons;
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            buttons.sort();
+            seen << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') +
+                        buttons.join(u',');
+            QPointer<QMessageBox> p(box);
+            QTimer::singleShot(0, box, [p, r = m_reply] {
+                if (p)
+                    p->button(r)->click();
+            });
+        }
+        return false;
+    }
+
+private:
+    QMessageBox::StandardButton m_reply;
+};
+
 } // namespace
 
 class TestGridForms : public QObject
@@ -108,6 +174,8 @@ private slots:
     void closeWithPendingUpdates();
     void excluiRegistroWithoutQuestion_data();
     void excluiRegistroWithoutQuestion();
+    void closeWithNothingChanged_data();
+    void closeWithNothingChanged();
 };
 
 void TestGridForms::entryGridFlags_data()
@@ -345,6 +413,101 @@ void TestGridForms::excluiRegistroWithoutQuestion()
     QCOMPARE(commits, retorno == 6 ? 1 : 0);
     QVERIFY(!q.UpdatesPending());
     QVERIFY(!f.database->InTransaction());
+}
+void TestGridForms::closeWithNothingChanged_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("touch"); // types the same text again / ticks the box twice; else only visits
+    QTest::addColumn<bool>("otherRowPending");
+
+    QTest::newRow("edit typed back to its text") << 1 << "edtNome" << true << false;
+    QTest::newRow("check box ticked twice") << 1 << "chkAtivo" << true << false;
+    QTest::newRow("check box visited over a null field") << 2 << "chkAtivo" << false << false;
+    QTest::newRow("lookup combo") << 1 << "cbGrupo" << false << false;
+    QTest::newRow("lookup combo over a null field") << 2 << "cbGrupo" << false << false;
+    QTest::newRow("date edit") << 1 << "dtData" << false << false;
+    QTest::newRow("date edit over a null field") << 2 << "dtData" << false << false;
+    QTest::newRow("date-time edit") << 1 << "dtMomento" << false << false;
+    QTest::newRow("Yes saves the other row, not this one") << 1 << "dtMomento" << false << true;
+}
+
+void TestGridForms::closeWithNothingChanged()
+{
+    QFETCH(int, id);
+    QFETCH(QString, control);
+    QFETCH(bool, touch);
+    QFETCH(bool, otherRowPending);
+
+    Fixture f;
+    REQUIRE_TEST_DATABASE(f.tdb);
+    f.tdb.exec("CREATE TABLE public.tst_detalhe (id integer PRIMARY KEY, nome varchar(40), ativo numeric(1), "
+               "grupo integer, data date, momento timestamp(0)); "
+               "INSERT INTO public.tst_detalhe VALUES (1, 'um', 1, 2, '2026-12-01', '2026-12-01 10:20:30'), "
+               "(2, 'dois', NULL, NULL, NULL, NULL), (3, 'tres', 0, 1, '2026-11-30', NULL); "
+               "GRANT ALL ON public.tst_detalhe TO zunda_user");
+    QVERIFY(f.open("SUPERVISOR"));
+    QStringList errors;
+    setErrorPresenter([&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    auto version = [&](int row) {
+        db::Query v(QStringLiteral("Data_Base"));
+        v.SQL().Add(
+            QStringLiteral("SELECT xmin::text || nome FROM public.tst_detalhe WHERE id = %1").arg(row));
+        v.Open();
+        return v.Fields(0).AsString();
+    };
+    db::Query grupos(QStringLiteral("Data_Base"));
+    grupos.SQL().Add("SELECT 1 AS id, 'Bovinos' AS nome UNION ALL SELECT 2, 'Suínos' ORDER BY 1");
+    grupos.Open();
+    db::Query q(QStringLiteral("Data_Base"));
+    db::UpdateSQL upd;
+    q.SQL().Add("SELECT id, nome, ativo, grupo, data, momento FROM public.tst_detalhe ORDER BY id");
+    upd.ModifySQL().Add("UPDATE public.tst_detalhe SET nome = :NOME, ativo = :ATIVO, grupo = :GRUPO, "
+                        "data = :DATA, momento = :MOMENTO WHERE id = :OLD_ID");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    q.Open();
+    if (otherRowPending) {
+        q.SetRecNo(3);
+        q.Edit();
+        q.FieldByName("NOME").SetAsString("TRES");
+        q.Post();
+    }
+    q.SetRecNo(id);
+    const QString before = version(id);
+    const QString otherBefore = version(3);
+    KindsDetail form(&q, &grupos);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    MessageBoxTexts portugues(1); // what the library's language dispatcher installs
+    QCoreApplication::installTranslator(&portugues);
+
+    onNextModal([&](QWidget*) {
+        auto* w = form.findChild<QWidget*>(control);
+        QVERIFY(w);
+        w->setFocus();
+        QApplication::processEvents();
+        if (touch && control == "edtNome") {
+            form.edtNome->selectAll();
+            QTest::keyClicks(form.edtNome, form.edtNome->text());
+        } else if (touch && control == "chkAtivo") {
+            form.chkAtivo->click();
+            form.chkAtivo->click();
+        }
+        form.B_Sair->click();
+    });
+    form.AlteraRegistro(q);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(version(id), before); // never written
+    QVERIFY(!q.UpdatesPending());
+    if (otherRowPending) {
+        QCOMPARE(answerer.seen,
+                 QStringList{"Confirmação|Dados alterados. Deseja gravar o registro?|&Não,&Sim,Cancela"});
+        QVERIFY(version(3) != otherBefore);
+        QVERIFY(version(3).endsWith("TRES"));
+    } else {
+        QCOMPARE(answerer.seen, QStringList()); // nothing asked
+    }
 }
 
 QTEST_MAIN(TestGridForms)

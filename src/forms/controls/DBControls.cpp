@@ -110,6 +110,10 @@ void DBCheckBox::updateRecord()
     db::Field* f = m_source ? m_source->field(m_field) : nullptr;
     if (!f)
         return;
+    // Written only when the box differs from what the field shows: leaving it must not change a record.
+    const bool shown = !f->IsNull() && f->AsString().trimmed() == ValueChecked.toString().trimmed();
+    if (shown == isChecked())
+        return;
     m_source->edit();
     f->SetValue(db::Variant::fromQVariant(isChecked() ? ValueChecked : ValueUnchecked));
 }
@@ -165,6 +169,8 @@ void DBLookupComboBox::updateRecord()
     db::Field* f = m_source ? m_source->field(m_field) : nullptr;
     if (!f || currentIndex() < 0)
         return;
+    if (!f->IsNull() && f->AsString().trimmed() == currentData().toString().trimmed())
+        return; // the chosen row is the field's already
     m_source->edit();
     f->SetValue(db::Variant::fromQVariant(currentData()));
 }
@@ -262,6 +268,14 @@ void DBDateEdit::updateRecord()
     db::Field* f = m_source ? m_source->field(m_field) : nullptr;
     if (!f)
         return;
+    if (f->IsNull() == m_null) {
+        if (m_null)
+            return;
+        const QDateTime held = f->Value().toQDateTime();
+        if (m_withTime ? held.toSecsSinceEpoch() == m_edit->dateTime().toSecsSinceEpoch()
+                       : held.date() == m_edit->date())
+            return; // the field holds this value already
+    }
     m_source->edit();
     if (m_null)
         f->Clear();
