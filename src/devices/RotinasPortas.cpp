@@ -157,7 +157,7 @@ bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& p)
             socket->error() != QAbstractSocket::UnknownSocketError) {
             Advertencia::mostrar(QStringLiteral("Não foi possível abrir a porta de comunicação \"%1:%2\r%3")
                                      .arg(p.balancaIP)
-                                     .arg(p.balancaIpPorta)
+                                     .arg(quint16(p.balancaIpPorta))
                                      .arg(socket->errorString()));
         }
         return false; // the caller checks the link with VerificarConexaoBalanca

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "forms/FormsTranslation.h"
+#include "forms/MessageBoxTexts.h"
 
 namespace zunda {
 
@@ -99,6 +100,8 @@ void LanguageDispatcher::SetActiveLanguage(int language)
                 qCWarning(lcLang, "cannot load the translation %s", qPrintable(f));
         }
     }
+    // Installed last, so asked first: the standard boxes' buttons and captions of the system's own table.
+    install(std::make_unique<MessageBoxTexts>(language), QStringLiteral("MessageBoxTexts"));
     emit languageChanged(language);
     // Every form shows the new language when the call returns, not at the next turn of the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

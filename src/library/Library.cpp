@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 
+#include <exception>
 #include <stdexcept>
 
 #include "db/Database.h"
@@ -17,6 +18,8 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/MessageBoxTexts.h"
+#include "library/CaixaAdvertencia.h"
 #include "library/DigitacaoPHFactory.h"
 #include "library/LanguageDispatcher.h"
 #include "library/ShortDateFormat.h"
@@ -33,6 +36,9 @@ namespace zunda::library {
 namespace {
 
 bool g_started = false;
+// The failure of the last DBSync, until one succeeds: the pH list refuses to open on a connection that
+// was left half synchronised, with the same error.
+std::exception_ptr g_falhaDBSync;
 // Modeless pH lists stay alive after their call; they are freed with the library, before its code goes.
 QList<QPointer<QDialog>> g_modeless;
 
@@ -69,6 +75,35 @@ void closeDataSets(db::Database& database)
     }
 }
 
+// The steps of DBSync; a failure leaves the connection where it got to and reaches the caller.
+void sincronizar(PGconn* handle)
+{
+    startUp();
+    // The device routines warn the operator through message boxes. Installed by the entry points, not at
+    // start-up: that may run from the load-time constructor, before the device unit's globals exist.
+    CaixaAdvertencia::instalar();
+    setErrorPresenter([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+    });
+    if (!handle)
+        throw std::invalid_argument(tr("DBSync recebeu um identificador de conexão nulo.").toStdString());
+    db::Database& database = *DataModule_Library->Database1;
+    closeDataSets(database);
+    database.Close();
+    database.Adopt(handle);
+    const QString parametros = LeParametrosSessao();
+    database.Detach();
+    database.SetParamsText(parametros);
+    database.Adopt(handle);
+
+    bool ok = false;
+    int language = database.ParamValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    if (!ok)
+        language = LanguageDispatcher::Portuguese;
+    DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(language);
+}
+
 } // namespace
 
 bool started()
@@ -101,27 +136,13 @@ bool relogiosConferem(double servidor, double local)
 void DBSync(PGconn* handle)
 {
     runGuarded(nullptr, [handle] {
-        startUp();
-        setErrorPresenter([](QObject* sender, const std::exception& error) {
-            if (F_Erro)
-                F_Erro->Translate(sender, error);
-        });
-        if (!handle)
-            throw std::invalid_argument(tr("DBSync recebeu um identificador de conexão nulo.").toStdString());
-        db::Database& database = *DataModule_Library->Database1;
-        closeDataSets(database);
-        database.Close();
-        database.Adopt(handle);
-        const QString parametros = LeParametrosSessao();
-        database.Detach();
-        database.SetParamsText(parametros);
-        database.Adopt(handle);
-
-        bool ok = false;
-        int language = database.ParamValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-        if (!ok)
-            language = LanguageDispatcher::Portuguese;
-        DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(language);
+        try {
+            sincronizar(handle);
+            g_falhaDBSync = nullptr;
+        } catch (...) {
+            g_falhaDBSync = std::current_exception();
+            throw;
+        }
     });
 }
 
@@ -129,6 +150,9 @@ void Ex_F_DigitacaoPH(bool modal)
 {
     runGuarded(nullptr, [modal] {
         startUp();
+        CaixaAdvertencia::instalar();
+        if (g_falhaDBSync)
+            std::rethrow_exception(g_falhaDBSync);
         const DigitacaoPHFactory factory = digitacaoPHFactory();
         if (!factory)
             throw std::runtime_error(
@@ -146,7 +170,7 @@ void Ex_F_DigitacaoPH(bool modal)
         const double servidor = DataHoraServidor();
         const double local = db::dateTimeToDouble(QDateTime::currentDateTime());
         if (!relogiosConferem(servidor, local)) {
-            QMessageBox::warning(nullptr, tr("Advertência"),
+            QMessageBox::warning(nullptr, tituloAdvertencia(),
                                  tr("Data/hora do servidor é muito diferente do computador local."),
                                  QMessageBox::Ok);
             return;
@@ -159,6 +183,7 @@ void LibExit()
 {
     runGuarded(nullptr, [] {
         setErrorPresenter({});
+        CaixaAdvertencia::remover();
         for (const QPointer<QDialog>& f : std::as_const(g_modeless))
             delete f.data();
         g_modeless.clear();
@@ -168,6 +193,7 @@ void LibExit()
         release(F_PesquisaGlobal5Report);
         release(F_Erro);
         release(DataModule_Library);
+        g_falhaDBSync = nullptr;
         g_started = false;
     });
 }
