@@ -128,3 +128,20 @@ bool HostSession::writeSessionRows(int language, int company, QString* error)
     PQclear(r);
     return ok;
 }
+
+bool HostSession::librarySynchronised(QString* error) const
+{
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        if (error)
+            *error = QStringLiteral("the database connection was lost");
+        return false;
+    }
+    PGresult* r = PQexec(m_conn, "SELECT count(*) FROM zunda.zunda_session WHERE name LIKE '*BDE*%'");
+    const bool answered = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    const bool consumed = answered && QByteArray(PQgetvalue(r, 0, 0)) == "0";
+    if (!consumed && error)
+        *error = answered ? QStringLiteral("the session rows were not read")
+                          : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    return consumed;
+}

@@ -32,6 +32,9 @@ public:
     // the plant's host keeps it for its own work.
     static QList<QPair<QString, QString>> sessionParameters(PGconn* conn, int language, int company);
     bool writeSessionRows(int language, int company, QString* error);
+    // After DBSync: the library read (and so deleted) the session rows and the connection is still
+    // usable. A DBSync that failed leaves its rows, or a connection that no longer answers.
+    bool librarySynchronised(QString* error) const;
 
 private:
     PGconn* m_conn = nullptr;

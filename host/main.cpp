@@ -128,6 +128,12 @@ int main(int argc, char** argv)
         armScreenshot(opt.screenshot, &taken, &shotError);
 
     dbSync(0, reinterpret_cast<intptr_t>(session.handle()), 0);
+    // The library showed its own failure; the screen would refuse to open on it, so stop here.
+    if (QString why; !session.librarySynchronised(&why)) {
+        libExit();
+        library.unload();
+        return fail(QStringLiteral("DBSync failed (%1): the pH list is not opened").arg(why));
+    }
     exDigitacao(0, opt.modal ? 1 : 0);
     if (!opt.modal) {
         // The modeless list runs in our loop until its window closes.

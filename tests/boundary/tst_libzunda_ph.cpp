@@ -71,6 +71,7 @@ private slots:
     void modalListChecksTheClocks();
     void modelessListNeverReadsTheClock();
     void loadsSyncsOpensAndExitsTwice();
+    void failedDBSyncRefusesTheListUntilOneSucceeds();
 
 private:
     TestDatabase m_db;
@@ -301,6 +302,51 @@ void TestLibZundaPH::loadsSyncsOpensAndExitsTwice()
         lib.exit();
         QVERIFY(!findWindow(QStringLiteral("F_Erro")));
     }
+}
+
+void TestLibZundaPH::failedDBSyncRefusesTheListUntilOneSucceeds()
+{
+    OperatorConnection conn(m_db);
+    conn.writeSessionRows(kBaseRows);
+    // The session rows cannot be consumed: DBSync stops half way.
+    m_db.exec(QStringLiteral("CREATE FUNCTION public.tst_recusa() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$f$ BEGIN RAISE EXCEPTION 'linhas de sessao presas pelo teste'; END $f$; "
+                             "CREATE TRIGGER tst_recusa BEFORE DELETE ON zunda.zunda_session_dados "
+                             "FOR EACH ROW EXECUTE FUNCTION public.tst_recusa()"));
+    LoadedLibrary lib(QStringLiteral(ZUNDA_PH_TESTFORM_LIBRARY));
+    QStringList shown;
+    auto readError = [&shown] {
+        onNextModal([&shown](QWidget* w) {
+            auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            shown << w->objectName() + QLatin1Char('|') + (memo ? memo->toPlainText() : QString());
+            w->close();
+        });
+    };
+    readError();
+    lib.DBSync(0, conn.handle(), 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("F_Erro|")) &&
+                 shown.at(0).contains(QStringLiteral("linhas de sessao presas pelo teste")),
+             qPrintable(shown.at(0)));
+
+    // Every open of the list refuses with the same error, modal or not, and no list is made.
+    for (intptr_t modal : {1, 0}) {
+        readError();
+        lib.Ex_F_DigitacaoPH(0, modal);
+        QCOMPARE(shown.size(), modal ? 2 : 3);
+        QCOMPARE(shown.last(), shown.first());
+        QVERIFY(!findWindow(QStringLiteral("F_DigitacaoPH")));
+    }
+
+    // A DBSync that succeeds lifts the refusal.
+    m_db.exec(QStringLiteral("DROP TRIGGER tst_recusa ON zunda.zunda_session_dados; "
+                             "DROP FUNCTION public.tst_recusa()"));
+    lib.DBSync(0, conn.handle(), 0);
+    QCOMPARE(shown.size(), 3);
+    lib.Ex_F_DigitacaoPH(0, 0);
+    QVERIFY(findWindow(QStringLiteral("F_DigitacaoPH"), true));
+    QCOMPARE(shown.size(), 3);
+    lib.exit();
 }
 
 int main(int argc, char** argv)

@@ -20,6 +20,7 @@ private slots:
     void opensTheListAndSavesTheScreen();
     void failsClearly_data();
     void failsClearly();
+    void failedDBSyncEndsTheHost();
 
 private:
     QProcessEnvironment operatorEnvironment(const QString& password) const;
@@ -143,6 +144,31 @@ void TestZundaHost::failsClearly()
     const QString err = QString::fromLocal8Bit(host.readAllStandardError());
     QVERIFY(host.exitCode() != 0);
     QVERIFY2(err.contains(message), qPrintable(err));
+}
+
+void TestZundaHost::failedDBSyncEndsTheHost()
+{
+    // The library cannot consume the session rows: it shows the failure, and the host stops there.
+    m_db.exec(QStringLiteral("CREATE FUNCTION public.tst_recusa() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$f$ BEGIN RAISE EXCEPTION 'linhas de sessao presas pelo teste'; END $f$; "
+                             "CREATE TRIGGER tst_recusa BEFORE DELETE ON zunda.zunda_session_dados "
+                             "FOR EACH ROW EXECUTE FUNCTION public.tst_recusa()"));
+    QTemporaryDir dir;
+    QProcess host;
+    host.setProcessEnvironment(
+        operatorEnvironment(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+    const QString conninfo = m_db.adminConninfo().replace(QStringLiteral("user=zunda_admin"), QString());
+    host.start(QStringLiteral(ZUNDA_HOST),
+               QStringList{"--conninfo", conninfo, "--library", ZUNDA_PH_TESTFORM_LIBRARY, "--screenshot",
+                           dir.filePath(QStringLiteral("tela.png"))});
+    QVERIFY(host.waitForFinished(60000));
+    m_db.exec(QStringLiteral("DROP TRIGGER tst_recusa ON zunda.zunda_session_dados; "
+                             "DROP FUNCTION public.tst_recusa()"));
+    const QString err = QString::fromLocal8Bit(host.readAllStandardError());
+    QVERIFY2(host.exitCode() != 0, qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("(F_Erro)")), qPrintable(err)); // the operator saw the failure
+    QVERIFY2(err.contains(QStringLiteral("DBSync failed (the session rows were not read)")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("(F_DigitacaoPH)")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestZundaHost)
