@@ -42,8 +42,9 @@ done
 
 [ "$DEMO" -eq 1 ] || exit 0
 
-# Workstation name the library computes (upper-cased host name) unless told otherwise.
-[ -n "$WORKSTATION" ] || WORKSTATION="$(hostname | tr '[:lower:]' '[:upper:]')"
+# Workstation name the library computes (short host name, upper case, at most 15 characters) unless told
+# otherwise.
+[ -n "$WORKSTATION" ] || WORKSTATION="$(hostname | cut -d. -f1 | cut -c1-15 | tr '[:lower:]' '[:upper:]')"
 
 # Demo operators: passwords generated once, kept in the credentials file.
 declare -A PASS=()

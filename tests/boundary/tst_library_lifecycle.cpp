@@ -75,6 +75,7 @@ private slots:
     void nullTranslationStillShowsTheForm();
     void accountingErrorListsPrintsAndClears();
     void accountingErrorWithoutRowsShowsNothing();
+    void twoWorkstationsKeepTheirOwnLists();
 
 private:
     TestDatabase m_db;
@@ -372,6 +373,60 @@ void TestLibraryLifecycle::accountingErrorWithoutRowsShowsNothing()
     QVERIFY(!sawModal);
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
              QStringLiteral("0"));
+}
+
+void TestLibraryLifecycle::twoWorkstationsKeepTheirOwnLists()
+{
+    // A second workstation, logged in as another operator, has its own failed accounting run: its list
+    // is recorded and still open when this workstation's error screen lists and clears its own.
+    PGconn* outra =
+        PQconnectdb(m_db.conninfoAs(QStringLiteral("SUPERVISOR"),
+                                    TestDatabase::credential(QStringLiteral("ZUNDA_SUPERVISOR_PASSWORD")))
+                        .toUtf8()
+                        .constData());
+    QCOMPARE(PQstatus(outra), CONNECTION_OK);
+    auto exec = [](PGconn* c, const char* sql) {
+        PGresult* r = PQexec(c, sql);
+        const QString out = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                             : QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        return out;
+    };
+    exec(outra, "CALL pkg_inconsistencia_contabil.zera_inconsistencia()"); // earlier runs are done with
+    exec(outra,
+         "INSERT INTO zunda_fis.inconsistencia_contabil_log (codigo_empresa, documento, descricao_erro) "
+         "VALUES (1, 'DA-OUTRA-1', 'da outra estação'), (1, 'DA-OUTRA-2', 'da outra estação')");
+    exec(outra, "CALL pkg_inconsistencia_contabil.grava_inconsistencia()");
+    QCOMPARE(exec(outra, "SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao"),
+             QStringLiteral("2"));
+    m_db.exec(QStringLiteral("INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, "
+                             "documento, descricao_erro) VALUES ('OPERADOR', 1, 'DESTA', 'desta estação')"));
+
+    QStringList documentos;
+    onNextModal([&](QWidget* w) {
+        if (auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w))
+            for (list->Q_Inconsistencia->First(); !list->Q_Inconsistencia->Eof();
+                 list->Q_Inconsistencia->Next())
+                documentos << list->Q_Inconsistencia->FieldByName(QStringLiteral("DOCUMENTO")).AsString();
+        w->close();
+    });
+    F_Erro->Translate(nullptr, std::runtime_error("ERRO: CTB_ONLINE: lançamento sem conta"));
+
+    QCOMPARE(documentos, QStringList{QStringLiteral("DESTA")});
+    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
+             QStringLiteral("0"));
+    // The other workstation's list is whole, and only it can clear it.
+    QCOMPARE(exec(outra, "SELECT string_agg(documento, ',' ORDER BY documento) FROM "
+                         "zunda_fis.inconsistencia_contabilizacao"),
+             QStringLiteral("DA-OUTRA-1,DA-OUTRA-2"));
+    // Nor can an operator reach the rows behind the list.
+    QVERIFY(m_conn->exec(
+                QStringLiteral("SELECT has_table_privilege('zunda_fis.inconsistencia_contabilizacao_dados', "
+                               "'SELECT')")) == QStringLiteral("f"));
+    exec(outra, "CALL pkg_inconsistencia_contabil.zera_inconsistencia()");
+    QCOMPARE(exec(outra, "SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao"),
+             QStringLiteral("0"));
+    PQfinish(outra);
 }
 
 int main(int argc, char** argv)
