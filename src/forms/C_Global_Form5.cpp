@@ -32,6 +32,9 @@ ToolBarStrip ToolBarStrip::create(QWidget* form, QVBoxLayout* layout, int stripH
     s.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     s.ToolBar1->setMovable(false);
     s.ToolBar1->setFloatable(false);
+    // The glyphs are 16 pixels, as the buttons' heights assume; a tool bar would otherwise hand its
+    // buttons the style's larger icon size, which pushes the captions below the buttons' bottom edge.
+    s.ToolBar1->setIconSize(QSize(16, 16));
     QFont bold = form->font();
     bold.setBold(true);
     const int needed = qMax(buttonHeight, 16 + QFontMetrics(bold).height() + 10);
