@@ -70,6 +70,8 @@ private slots:
     void modalListChecksTheClocks_data();
     void modalListChecksTheClocks();
     void modelessListNeverReadsTheClock();
+    void standardBoxesSpeakTheLanguage_data();
+    void standardBoxesSpeakTheLanguage();
     void loadsSyncsOpensAndExitsTwice();
     void failedDBSyncRefusesTheListUntilOneSucceeds();
 
@@ -346,6 +348,54 @@ void TestLibZundaPH::failedDBSyncRefusesTheListUntilOneSucceeds()
     lib.Ex_F_DigitacaoPH(0, 0);
     QVERIFY(findWindow(QStringLiteral("F_DigitacaoPH"), true));
     QCOMPARE(shown.size(), 3);
+    lib.exit();
+}
+
+void TestLibZundaPH::standardBoxesSpeakTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("warning");  // caption|button of the clock warning
+    QTest::addColumn<QString>("question"); // the buttons of a Yes/No/Cancel question, sorted
+    QTest::newRow("Portuguese") << "1"
+                                << "Advertência|OK"
+                                << "&Não,&Sim,Cancela";
+    QTest::newRow("Spanish") << "2"
+                             << "Advertencia|Aceptar"
+                             << "&No,&Sí,Cancelar";
+    QTest::newRow("English") << "3"
+                             << "Warning|OK"
+                             << "&No,&Yes,Cancel";
+}
+
+void TestLibZundaPH::standardBoxesSpeakTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, warning);
+    QFETCH(QString, question);
+
+    OperatorConnection conn(m_db);
+    conn.writeSessionRows(kBaseRows + QList<QPair<QString, QString>>{{QStringLiteral("LANGUAGE"), language}});
+    LoadedLibrary lib(QStringLiteral(ZUNDA_PH_TESTFORM_LIBRARY));
+    lib.DBSync(0, conn.handle(), 0);
+    conn.exec(QStringLiteral("SET TIME ZONE 5"));
+    QString shown;
+    onNextModal([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->buttons().size() == 1)
+            shown = box->windowTitle() + QLatin1Char('|') + box->buttons().at(0)->text();
+        w->close();
+    });
+    lib.Ex_F_DigitacaoPH(0, 1);
+    QCOMPARE(shown, warning);
+
+    // The texts are the application's while the library is loaded: every standard box of the host's
+    // process reads them too.
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList buttons;
+    for (QAbstractButton* b : box.buttons())
+        buttons << b->text();
+    buttons.sort();
+    QCOMPARE(buttons.join(QLatin1Char(',')), question);
     lib.exit();
 }
 
