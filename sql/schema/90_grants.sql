@@ -118,7 +118,8 @@ GRANT EXECUTE ON FUNCTION pkg_zunda.get_empresa(), pkg_zunda.get_no_insert(), pk
     pkg_zunda.get_no_delete(), zunda.permissao_empresa(double precision),
     zunda.permissao_empresa_usuario(text, double precision), zunda.escrita_do_servidor(), zunda.chave_sessao(),
     pkg_erro.mensagem_erro(text), pkg_lote_entrada.v_cancelando_impressao(),
-    pkg_lote_entrada.v_motivo_nao_impressao(), pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(double precision)
+    pkg_lote_entrada.v_motivo_nao_impressao(), pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(double precision),
+    pkg_historico_abertura_camara.bandas_na_camara(integer, date)
     TO zunda_user;
 GRANT EXECUTE ON PROCEDURE pkg_zunda.set_empresa(double precision), zunda.set_nls_parameters(),
     zunda.exige_operador(), zunda.exige_empresa(double precision),
