@@ -240,9 +240,14 @@ void executaRotina(const QString& call, const std::function<void(Query&)>& param
     Query q(QStringLiteral("Data_Base"));
     q.SQL().Add(call);
     params(q);
+    if (!commit) {
+        q.ExecSQL();
+        return;
+    }
+    // The routine and the commit of its work under one hold of the connection.
+    zunda::db::TransactionGuard transacao(q.database());
     q.ExecSQL();
-    if (commit && q.database().InTransaction())
-        q.database().Commit();
+    transacao.commit();
 }
 
 bool mesmoValor(const Variant& a, const Variant& b)
