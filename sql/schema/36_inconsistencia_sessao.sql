@@ -12,7 +12,7 @@ ALTER TABLE zunda_fis.inconsistencia_contabilizacao_dados
 CREATE INDEX ix_inconsistencia_contabilizacao_sessao
     ON zunda_fis.inconsistencia_contabilizacao_dados (sessao, data);
 
-CREATE VIEW zunda_fis.inconsistencia_contabilizacao AS
+CREATE VIEW zunda_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
     SELECT id_inconsistencia_contabilizacao, codigo_empresa, data, chave, especie, documento,
            descricao_erro, usuario
       FROM zunda_fis.inconsistencia_contabilizacao_dados

@@ -1,6 +1,5 @@
--- Operators reach the accounting-inconsistency list only through its view, which shows the rows of
--- their own session (36_inconsistencia_sessao.sql); the table behind it holds every session's rows.
-REVOKE ALL ON zunda_fis.inconsistencia_contabilizacao_dados FROM zunda_user, PUBLIC;
-GRANT SELECT, INSERT, UPDATE, DELETE ON zunda_fis.inconsistencia_contabilizacao TO zunda_user;
-GRANT USAGE, SELECT ON SEQUENCE zunda_fis.sq_inconsistencia_contabilizacao TO zunda_user;
+-- The accounting-inconsistency list (36_inconsistencia_sessao.sql): operators keep what 90_grants.sql
+-- gives them on the list's name, now the view over their own session's rows (read, and clear after it
+-- was shown), and never reach the table behind it, which holds every session's rows.
+REVOKE ALL ON zunda_fis.inconsistencia_contabilizacao_dados FROM PUBLIC, zunda_user;
 REVOKE EXECUTE ON FUNCTION zunda_fis.limpa_inconsistencias_encerradas() FROM PUBLIC, zunda_user;
