@@ -160,7 +160,9 @@ bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
     std::vector<QByteArray> keys, values;
     {
         Database& db = Database::ByAlias(m_alias);
-        const Database::Lock lock = db.lock();
+        // Only the options the connection was made with are read: libpq sets them at connect time and
+        // never changes them, and nothing is sent to the server, so no statement of another thread is
+        // disturbed.
         if (PGconn* main = db.Handle()) {
             PQconninfoOption* opts = PQconninfo(main);
             for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
