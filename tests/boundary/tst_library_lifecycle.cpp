@@ -53,6 +53,18 @@ zunda::db::DatabaseError serverError(const QString& sql)
     throw std::runtime_error("the statement did not fail");
 }
 
+// One value read as the administrator: the accounting log is out of the operators' reach.
+QString adminScalar(const TestDatabase& db, const QString& sql)
+{
+    PGconn* c = db.connectAdmin();
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const QString out = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                         : QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(c);
+    return out;
+}
+
 } // namespace
 
 class TestLibraryLifecycle : public QObject
@@ -348,12 +360,14 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
              QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+    QCOMPARE(
+        adminScalar(m_db, QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
                                          "usuario = 'OPERADOR' AND processado = 0")),
-             QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+        QStringLiteral("0"));
+    QCOMPARE(
+        adminScalar(m_db, QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
                                          "usuario = 'SUPERVISOR' AND processado = 0")),
-             QStringLiteral("1"));
+        QStringLiteral("1"));
 
     const QString text = pdfText(pdf);
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -407,9 +421,10 @@ void TestLibraryLifecycle::twoWorkstationsKeepTheirOwnLists()
         return out;
     };
     exec(outra, "CALL pkg_inconsistencia_contabil.zera_inconsistencia()"); // earlier runs are done with
-    exec(outra,
-         "INSERT INTO zunda_fis.inconsistencia_contabil_log (codigo_empresa, documento, descricao_erro) "
-         "VALUES (1, 'DA-OUTRA-1', 'da outra estação'), (1, 'DA-OUTRA-2', 'da outra estação')");
+    m_db.exec(QStringLiteral(
+        "INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, "
+        "documento, descricao_erro) VALUES ('SUPERVISOR', 1, 'DA-OUTRA-1', 'da outra estação'), "
+        "('SUPERVISOR', 1, 'DA-OUTRA-2', 'da outra estação')"));
     exec(outra, "CALL pkg_inconsistencia_contabil.grava_inconsistencia()");
     QCOMPARE(exec(outra, "SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao"),
              QStringLiteral("2"));

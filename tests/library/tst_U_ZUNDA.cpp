@@ -255,11 +255,8 @@ void TstU_ZUNDA::buscaValorMaquinaDaEstacao()
     // The label parameter MAQUINA: the workstation's device row found by upper(ESTACAO), as an operator.
     Fixture f;
     QVERIFY(f.setUp());
-    f.exec("insert into zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa) "
-           "values (90001, 'Pc-Rotulos7', 1), (90002, 'PC-ROTULOS8', 1)");
-    f.dbase->Close();
-    f.dbase->Open(f.tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                   TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+    f.tdb.exec("insert into zunda_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa) "
+               "values (90001, 'Pc-Rotulos7', 1), (90002, 'PC-ROTULOS8', 1)");
     qputenv("ClientName", "pc-rotulos7");
     QCOMPARE(BuscaValor("ZUNDA_PCP.PARAMETRO_BALANCA", "ID_PARAMETRO_BALANCA", "upper(ESTACAO)", "",
                         Variant(NomeEstacao()))
