@@ -156,22 +156,20 @@ bool TF_VerificaSenha::controlKeyDown(QWidget* target, QKeyEvent* event)
 
 bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
 {
-    // Same server and database as the session; only user and password differ.
+    // Same server and database as the session; only user and password differ. The options are read
+    // from the session's handle: libpq keeps them as they were at connection time and reading them sends
+    // nothing to the server (every statement of the dialog goes through the data layer).
     std::vector<QByteArray> keys, values;
-    {
-        Database& db = Database::ByAlias(m_alias);
-        const Database::Lock lock = db.lock();
-        if (PGconn* main = db.Handle()) {
-            PQconninfoOption* opts = PQconninfo(main);
-            for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
-                const QByteArray k(o->keyword);
-                if (!o->val || !copiaOpcao(k))
-                    continue;
-                keys.push_back(k);
-                values.emplace_back(o->val);
-            }
-            PQconninfoFree(opts);
+    if (PGconn* main = Database::ByAlias(m_alias).Handle()) {
+        PQconninfoOption* opts = PQconninfo(main);
+        for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
+            const QByteArray k(o->keyword);
+            if (!o->val || !copiaOpcao(k))
+                continue;
+            keys.push_back(k);
+            values.emplace_back(o->val);
         }
+        PQconninfoFree(opts);
     }
     keys.emplace_back("user");
     values.push_back(user.toUtf8());
