@@ -211,9 +211,13 @@ void TGeraEtiquetaTesteira::GerarEtiqueta()
 
     if (validouEtq) {
         if (etiquetaImpressa || !etiqueta.imprimeTesteira) {
-            MostrarConfirmaPesagem(true);
-            QThread::msleep(800);
-            MostrarConfirmaPesagem(false);
+            // The pause only keeps the confirmation panel in view; without a panel there is nothing to
+            // wait for.
+            if (etiqueta.pnlConfirmaPesagem) {
+                MostrarConfirmaPesagem(true);
+                QThread::msleep(800);
+                MostrarConfirmaPesagem(false);
+            }
         } else {
             etiqueta.retornoValidacaoTesteira = false;
         }
