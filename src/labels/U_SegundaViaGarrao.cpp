@@ -10,6 +10,7 @@
 #include "library/U_ZUNDA.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -242,6 +243,8 @@ void SegundaViaGarrao::Executar(QWidget* owner, PGconn* conexao, Query& parametr
             }
             imprimirEtiquetaGarrao(p, item, porta);
             impresso = true;
+            // The screen repaints and its timers run between carcasses; the operator's keys wait.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     } catch (const std::exception&) {
         MostrarMensagem(QStringLiteral("Erro na Impressão da Etiqueta!"), 27, true);
