@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/MapaPortas.h"
+#include "devices/Rotinas.h"
 #include "forms/U_VerificaSenha.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "labels/U_GeraEtiquetaProducao.h"
@@ -77,6 +78,12 @@ INSERT INTO zunda_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
  (9022, 1, 'C', NULL, 6, 'PESO', 'R2'), (9022, 2, 'V', 'FM9G990D00', 10, 'PESO', 'P'), (9022, 3, 'C', NULL, 3, 'KG', 'U'),
  (9023, 1, 'V', 'DD/MM/YYYY', 10, 'DATA_ABATE', 'D'), (9023, 2, 'C', NULL, 7, ' LOTE ''', 'R3'),
  (9023, 3, 'V', NULL, 8, 'LOTE', 'L'), (9023, 4, 'V', NULL, 4, 'SEM_COLUNA', 'X');
+INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, tipo, sql)
+SELECT 904, 'INATIVO', 0, 0, 'E', sql FROM zunda_ven.layout_exp WHERE id_layout_exp = 902;
+-- Prints the box number of each label.
+INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, sql, layout_etiqueta,
+       layout_etiqueta_300dpi, layout_etiqueta_600dpi) VALUES
+ (905, 'CAIXA', 1, $s$SELECT :NUMERO_CAIXA AS "N"$s$, '^XA<<N>>^XZ', '^XA<<N>>^XZ', '^XA<<N>>^XZ');
 )SQL";
 
 QString dadosTeste(const QString& nome)
@@ -128,6 +135,10 @@ private slots:
     void falhaImpressora_data();
     void falhaImpressora();
     void travaImpressao();
+    void geradorCampos_data();
+    void geradorCampos();
+    void contabilidade_data();
+    void contabilidade();
     void janelaOpcoes();
     void segundaViaPelaTela();
 
@@ -518,6 +529,157 @@ void TstEtiquetas::travaImpressao()
     for (const QString& j : jobs)
         ordem += QString::fromUtf8(lerArquivo(j)).mid(6, 1);
     QVERIFY2(ordem == QLatin1String("AAAAABBBBB") || ordem == QLatin1String("BBBBBAAAAA"), qPrintable(ordem));
+}
+
+void TstEtiquetas::geradorCampos_data()
+{
+    QTest::addColumn<double>("layout");
+    QTest::addColumn<QString>("cracha");
+    QTest::addColumn<QString>("ouro"); // golden job, empty: nothing printed
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::newRow("work file to the printer's terminal") << 902.0 << "C001"
+                                                         << "gerador_campos.prn" << QStringList{};
+    QTest::newRow("no data")
+        << 902.0 << "ZZZZ"
+        << ""
+        << QStringList{"Etiqueta não impressa, faça a pesagem novamente.Layout (902) ! Parametros: "
+                       "CRACHA = ZZZZ\rDATA_ABATE = 02/03/2026\rEMPRESA = 1\rTotal parametros: 3"};
+    QTest::newRow("inactive layout")
+        << 904.0 << "C001"
+        << ""
+        << QStringList{"O Layout Informado(904) encontra-se inativo! Por favor, verifique!",
+                       "Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r904 - "
+                       "INATIVO!\r\rOperation aborted"};
+}
+
+void TstEtiquetas::geradorCampos()
+{
+    QFETCH(double, layout);
+    QFETCH(QString, cracha);
+    QFETCH(QString, ouro);
+    QFETCH(QStringList, mensagens);
+    MapaPortas::definir(QStringLiteral("LPT1"), m_pasta.path() + QStringLiteral("/tty/ttyPrinter"));
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressao = layout;
+    e.cracha = cracha;
+    e.dataAbate = dia(2026, 3, 2);
+    e.codigoEmpresa = Variant::fromInt(1);
+    e.portaImpressora = QStringLiteral("LPT1");
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QCOMPARE(atendente.mensagens.join(u'|'), mensagens.join(u'|'));
+    const QStringList jobs = esperarTrabalhos(ouro.isEmpty() ? 0 : 1);
+    QCOMPARE(jobs.size(), ouro.isEmpty() ? 0 : 1);
+    if (!ouro.isEmpty())
+        compararOuro(lerArquivo(jobs.first()), ouro);
+    // No work file is left behind.
+    QCOMPARE(QDir(PastaTemporaria() + QStringLiteral("ZUNDA")).entryList(QDir::Files), QStringList{});
+}
+
+void TstEtiquetas::contabilidade_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("box numbers: eight digits and the factory code, a new one per label") << "numero";
+    QTest::newRow("more pieces than a box takes") << "maximo";
+    QTest::newRow("production date beyond the stock days") << "data";
+    QTest::newRow("slaughter lots of a box add up") << "abate";
+}
+
+void TstEtiquetas::contabilidade()
+{
+    QFETCH(QString, caso);
+    m_tdb.exec(QStringLiteral(
+        "INSERT INTO zunda_mat.parametro_materiais VALUES (10, 1) ON CONFLICT (codigo_almoxarifado) "
+        "DO UPDATE SET dias_futuros_estoque = 1; "
+        "UPDATE zunda_mat.material SET codigo_almoxarifado = 10 WHERE sequencial_produto = 3"));
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.geraLoteEntrada = true;
+    e.qtdEtiquetas = 2;
+    e.idLinhaProducao = 1;
+    e.idLayoutImpressao = 905;
+    e.portaImpressora = porta();
+    e.idParametroLote = 9901;
+    e.numeroLote = 9901;
+    e.sequencialProduto = 3;
+    e.codigoProduto = QStringLiteral("3");
+    e.idTabelaPcp = Variant::fromInt(1);
+    e.qtdPC = 12;
+    e.pesoLiquido = 20;
+    const double hoje = std::floor(DataHoraServidor());
+    e.dataProducao = hoje;
+    e.dataValidade = hoje + 30;
+    int jobsEsperados = 2;
+    QStringList mensagens;
+    if (caso == QLatin1String("maximo")) {
+        e.validaTesteira = true;
+        e.validaQtdMaxima = true;
+        e.qtdPcMaxima = 10;
+        jobsEsperados = 0;
+        const QString m = QStringLiteral(
+            "Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: 10 )");
+        mensagens = QStringList{m, m};
+    } else if (caso == QLatin1String("data")) {
+        e.validaTesteira = true;
+        e.validarDataValidade = true;
+        e.dataProducao = hoje + 2;
+        jobsEsperados = 0;
+        auto texto = [](double d) {
+            return QDate(1899, 12, 30).addDays(qint64(d)).toString(QStringLiteral("dd/MM/yyyy"));
+        };
+        const QString m =
+            QStringLiteral("Data de Produção(") + texto(hoje + 2) +
+            QStringLiteral(") inválida!!\rA maior data possível setada nos parâmetros de Materiais "
+                           "(parâmetro \"Dias Futuro Estoque\") é ") +
+            texto(hoje + 1) +
+            QStringLiteral(".\rAltere o parâmetro ou modifique a data de produção na Ordem de Produção.");
+        mensagens = QStringList{m, m};
+    } else if (caso == QLatin1String("abate")) {
+        e.qtdEtiquetas = 1;
+        jobsEsperados = 1;
+        e.atualizaLoteAbate = 1;
+        e.listaLoteAbate = {{Variant::fromInt(1), Variant::fromInt(3)},
+                            {Variant::fromInt(2), Variant::fromInt(4)},
+                            {Variant::fromInt(1), Variant::fromInt(2)}};
+    }
+    const int lotes = contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada"));
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QCOMPARE(atendente.mensagens.join(u'|'), mensagens.join(u'|'));
+    const QStringList jobs = esperarTrabalhos(jobsEsperados);
+    QCOMPARE(jobs.size(), jobsEsperados);
+    QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada")), lotes + jobsEsperados);
+    QStringList numeros;
+    for (const QString& j : jobs) {
+        const QString n = QString::fromUtf8(lerArquivo(j)).mid(3, 11);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}007$")).match(n).hasMatch(), qPrintable(n));
+        numeros << n;
+        // Each printed box has its lot, without a standard weight.
+        QCOMPARE(
+            contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada WHERE numero_caixa = '%1' AND "
+                                  "peso_padrao_real IS NULL AND producao = 1 AND quantidade = 12")
+                       .arg(n)),
+            1);
+    }
+    if (numeros.size() == 2)
+        QVERIFY(numeros[0] != numeros[1]);
+    if (caso == QLatin1String("abate")) {
+        db::Query q;
+        q.SQL().SetText(QStringLiteral(
+            "SELECT a.id_lote_abate || ':' || a.quantidade_peca FROM zunda_pcp.lote_entrada_lote_abate a "
+            "JOIN zunda_pcp.lote_entrada l ON l.id_lote_entrada = a.id_lote_entrada "
+            "WHERE l.numero_caixa = :N ORDER BY 1"));
+        q.ParamByName(QStringLiteral("N")).SetAsString(numeros.value(0));
+        q.Open();
+        QStringList r;
+        for (; !q.Eof(); q.Next())
+            r << q.Fields(0).AsString();
+        QCOMPARE(r, (QStringList{"1:5", "2:4"}));
+    }
 }
 
 // --- label options and the second copy -------------------------------------------------------------
