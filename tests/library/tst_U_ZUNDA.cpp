@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
+#include "db/UsageError.h"
 #include "library/U_ZUNDA.h"
 
 using namespace zunda;
@@ -239,10 +240,11 @@ void TstU_ZUNDA::buscaConfiguracao()
     QVERIFY(f.setUp());
     QCOMPARE(BuscaConfiguracao("GERAR_ESTOQUE_ABATE").toString(),
              f.scalar("select gerar_estoque_abate from zunda.config_zunda limit 1"));
-    f.dbase->StartTransaction();
-    f.exec("delete from zunda.config_zunda");
-    QCOMPARE(BuscaConfiguracao("gerar_estoque_abate").kind(), Variant::Kind::Null);
-    f.dbase->Rollback();
+    {
+        db::TransactionGuard undone(*f.dbase);
+        f.exec("delete from zunda.config_zunda");
+        QCOMPARE(BuscaConfiguracao("gerar_estoque_abate").kind(), Variant::Kind::Null);
+    }
 }
 
 void TstU_ZUNDA::proximoValorSequencia()
@@ -261,10 +263,10 @@ void TstU_ZUNDA::proximoValorSequencia()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              ProximoValorSequencia("zt.seq_teste'); drop sequence zt.seq_teste; --"));
     // Inside a transaction the failure leaves the transaction usable.
-    f.dbase->StartTransaction();
+    db::TransactionGuard save(*f.dbase);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ProximoValorSequencia("zt.nada"));
     QCOMPARE(ProximoValorSequencia("zt.seq_teste"), 43.0);
-    f.dbase->Commit();
+    save.commit();
 }
 
 void TstU_ZUNDA::clausulaIn()
@@ -322,7 +324,7 @@ void TstU_ZUNDA::setaUtilizacaoLayout()
         SetaUtilizacaoLayout("DATA_BASE", 12);
         QCOMPARE(f.scalar("select id from zt.layout_uso"), QString("12"));
     }
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, SetaUtilizacaoLayout("outro_banco", 12));
+    QVERIFY_THROWS_EXCEPTION(db::UsageError, SetaUtilizacaoLayout("outro_banco", 12));
 }
 
 void TstU_ZUNDA::registroAlterado()
