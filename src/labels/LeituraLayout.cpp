@@ -6,30 +6,13 @@ namespace zunda::labels {
 
 void AbrirSomenteLeitura(db::Query& query)
 {
-    db::Database& base = query.database();
-    // The connection lock is held for the whole bracket: no other thread's statement may run inside it.
-    const db::Database::Lock trava = base.lock();
-    if (!base.InTransaction()) {
-        base.ExecRaw("BEGIN READ ONLY");
-        try {
-            query.Open();
-        } catch (...) {
-            base.ExecRaw("ROLLBACK");
-            throw;
-        }
-        base.ExecRaw("COMMIT");
-        return;
-    }
-    base.ExecRaw("SAVEPOINT zunda_leitura_layout");
-    try {
-        base.ExecRaw("SET LOCAL transaction_read_only = on");
-        query.Open();
-    } catch (...) {
-        base.ExecRaw("ROLLBACK TO SAVEPOINT zunda_leitura_layout; RELEASE SAVEPOINT zunda_leitura_layout");
-        throw;
-    }
-    // Rolling the savepoint back also gives the caller's transaction its read-write mode back.
-    base.ExecRaw("ROLLBACK TO SAVEPOINT zunda_leitura_layout; RELEASE SAVEPOINT zunda_leitura_layout");
+    // The guard holds the connection for the whole bracket: a savepoint inside the caller's transaction,
+    // else a transaction of its own. Either is made read-only and rolled back afterwards, which also
+    // gives the caller's transaction its read-write mode back; the rows stay in the query.
+    db::SavepointGuard guarda(query.database());
+    query.database().ExecRaw("SET LOCAL transaction_read_only = on");
+    query.Open();
+    guarda.rollback();
 }
 
 QString TextoId(double id)
