@@ -130,6 +130,7 @@ private slots:
     void zplResolucoes();
     void casosLayout_data();
     void casosLayout();
+    void layoutsDoOperador();
     void linhasCampos_data();
     void linhasCampos();
     void falhaImpressora_data();
@@ -405,6 +406,45 @@ void TstEtiquetas::casosLayout()
                         "SELECT quantidade_utilizacao FROM zunda_ven.layout_exp WHERE id_layout_exp = %1")
                         .arg(id)),
              usos);
+}
+
+void TstEtiquetas::layoutsDoOperador()
+{
+    // Operators print with layouts but never change them; a use is recorded with their login.
+    try {
+        db::Query u;
+        u.SQL().SetText(
+            QStringLiteral("UPDATE zunda_ven.layout_exp SET sql = 'SELECT 1' WHERE id_layout_exp = 901"));
+        u.ExecSQL();
+        QFAIL("an operator changed a layout");
+    } catch (const std::exception& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("permission denied")), e.what());
+    }
+    SetaUtilizacaoLayout(QStringLiteral("Data_Base"), 901);
+    db::Query q;
+    q.SQL().SetText(
+        QStringLiteral("SELECT usuario_utilizacao FROM zunda_ven.layout_exp WHERE id_layout_exp = 901"));
+    q.Open();
+    QCOMPARE(q.Fields(0).AsString(), TestDatabase::credential("ZUNDA_OPERATOR"));
+
+    // Inside a save of the caller the layout SQL still only reads, and the caller's transaction goes on.
+    m_tdb.exec(QStringLiteral(
+        "INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, sql, "
+        "layout_etiqueta) VALUES (949, 'ESCREVE', 1, $q$SELECT nextval('zunda_pcp.sq_numero_caixa') "
+        "AS \"A\"$q$, '<<A>>') ON CONFLICT DO NOTHING"));
+    db::TransactionGuard guarda(*m_db);
+    QString erro;
+    try {
+        ImprimirEtiquetaZPL({}, porta(), {}, QStringLiteral("1"), 949);
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(erro.contains(QLatin1String("read-only transaction")), qPrintable(erro));
+    QVERIFY(m_db->InTransaction());
+    LimpaClausulaIn(7); // the caller's transaction still writes
+    InsereClausulaIn(7, Variant::fromInt(1));
+    guarda.rollback();
+    QCOMPARE(esperarTrabalhos(0).size(), 0);
 }
 
 // --- field-based lines ---------------------------------------------------------------------------------
