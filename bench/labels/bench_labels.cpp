@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -90,8 +91,11 @@ void BM_SegundaVia100(benchmark::State& state)
         // Waits in an event loop, as the screen does, looking at the printer's folder every 5 ms.
         QEventLoop espera;
         QTimer olhar;
+        // The printer numbers its jobs in arrival order: the 100th file is the last label.
+        const QString ultimo =
+            QStringLiteral("%1/job-%2.prn").arg(g->jobs).arg(antes + 100, 6, 10, QLatin1Char('0'));
         QObject::connect(&olhar, &QTimer::timeout, [&] {
-            if (contarTrabalhos() >= antes + 100 || relogio.elapsed() > 60000)
+            if (QFile::exists(ultimo) || relogio.elapsed() > 60000)
                 espera.quit();
         });
         olhar.start(5);

@@ -55,41 +55,35 @@ void TGeraEtiquetaTesteira::Invalidar(const QString& mensagem, int fonte)
 
 QString TGeraEtiquetaTesteira::GerarNumeroCaixa()
 {
-    const Variant linha = Variant::fromDouble(etiqueta.idLinhaProducao);
     try {
-        Query f(dataBaseNameThread);
-        f.SQL().Add(QStringLiteral("select codigo_fabrica from zunda_pcp.linha_producao"));
-        f.SQL().Add(QStringLiteral(" where id_linha_producao = :id_linha_producao"));
-        f.ParamByName(QStringLiteral("id_linha_producao")).SetValue(linha);
-        f.Open();
-        etiqueta.codigoFabricaCodBar = f.IsEmpty() ? QString() : f.Fields(0).AsString();
-    } catch (const std::exception&) {
-    }
-    try {
-        const Variant empresa =
-            BuscaValor(QStringLiteral("ZUNDA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-                       QStringLiteral("ID_LINHA_PRODUCAO"), {}, linha);
+        // The line's factory code and its company's numbering parameters, in one reading.
         Query p(dataBaseNameThread);
-        p.SQL().Add(QStringLiteral("select p.*, e.sif, p.imprime_empresa"));
-        p.SQL().Add(QStringLiteral("  from zunda_pcp.parametro_numero_etiqueta p"));
-        p.SQL().Add(QStringLiteral("  join zunda_fis.empresa e on e.codigo_empresa = p.codigo_empresa"));
-        p.SQL().Add(QStringLiteral(" where p.codigo_empresa = :codigo_empresa"));
-        p.ParamByName(QStringLiteral("codigo_empresa")).SetValue(comoNumero(empresa));
+        p.SQL().Add(
+            QStringLiteral("select l.codigo_fabrica, p.formato_numero_caixa, p.imprime_empresa, e.sif"));
+        p.SQL().Add(QStringLiteral("  from zunda_pcp.linha_producao l"));
+        p.SQL().Add(QStringLiteral(
+            "  left join zunda_pcp.parametro_numero_etiqueta p on p.codigo_empresa = l.codigo_empresa"));
+        p.SQL().Add(QStringLiteral("  left join zunda_fis.empresa e on e.codigo_empresa = p.codigo_empresa"));
+        p.SQL().Add(QStringLiteral(" where l.id_linha_producao = :id_linha_producao"));
+        p.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(etiqueta.idLinhaProducao);
         p.Open();
-        const QString formato =
-            p.IsEmpty() ? QString()
-                        : p.FieldByName(QStringLiteral("FORMATO_NUMERO_CAIXA")).AsString().trimmed();
-        const bool imprimeEmpresa =
-            !p.IsEmpty() && p.FieldByName(QStringLiteral("IMPRIME_EMPRESA")).AsInteger() == 1;
+        etiqueta.codigoFabricaCodBar = p.IsEmpty() ? QString() : p.Fields(0).AsString();
+        const bool comParametros = !p.IsEmpty() && !p.Fields(3).IsNull();
+        const QString formato = comParametros ? p.Fields(1).AsString().trimmed() : QString();
+        const bool imprimeEmpresa = comParametros && p.Fields(2).AsInteger() == 1;
         const double n = ProximoValorSequencia(QStringLiteral("ZUNDA_PCP.SQ_NUMERO_CAIXA"));
-        // The company's format is a TO_CHAR number format; without one, eight digits.
-        Query fmt(dataBaseNameThread);
-        fmt.SQL().Add(QStringLiteral("select to_char(:numero::numeric, :formato::text)"));
-        fmt.ParamByName(QStringLiteral("numero")).SetAsFloat(n);
-        fmt.ParamByName(QStringLiteral("formato"))
-            .SetAsString(formato.isEmpty() ? QStringLiteral("FM00000000") : formato);
-        fmt.Open();
-        QString numero = fmt.Fields(0).AsString().trimmed();
+        QString numero;
+        if (formato.isEmpty()) {
+            numero = QStringLiteral("%1").arg(qint64(n), 8, 10, QLatin1Char('0'));
+        } else {
+            // The company's format is a TO_CHAR number format.
+            Query fmt(dataBaseNameThread);
+            fmt.SQL().Add(QStringLiteral("select to_char(:numero::numeric, :formato::text)"));
+            fmt.ParamByName(QStringLiteral("numero")).SetAsFloat(n);
+            fmt.ParamByName(QStringLiteral("formato")).SetAsString(formato);
+            fmt.Open();
+            numero = fmt.Fields(0).AsString().trimmed();
+        }
         if (imprimeEmpresa) {
             bool ok = false;
             const int fabrica = etiqueta.codigoFabricaCodBar.trimmed().toInt(&ok);
