@@ -1,68 +1,61 @@
--- Privileges of label printing (hock labels, the label generator, the label options window).
+-- Privileges of the label generator's box bookkeeping, on top of 90_grants.sql (which leaves operators
+-- read-only on tables, gives nextval on sequences, and runs the layout use through its routine).
 --
--- What an operator's label run writes, and nothing more, column by column where the run touches only
--- some columns. The layouts themselves (stored SQL that every workstation runs) are read-only for
--- operators: only the administrator changes them, and their use is recorded by a routine that runs
--- with its owner's rights and a pinned search path. The label data SQL runs as the operator, inside a
--- read-only transaction where the label only reads (the library does that).
---
--- These grants stand on their own: they hold whatever broader rights another file gives or takes.
+-- A label run that creates a box writes its stock lot, flags second copies, links slaughter lots and a
+-- shelf position, and takes all of it back when the label does not come out (the delete trigger records
+-- the motive). Only the columns those statements name are granted. The pH collection screen switches
+-- none of this on (its second copies only read and print); it is here for label requests that number
+-- and stock boxes. Layout SQL runs as the operator, read-only (the library opens it that way).
 
--- Layouts: read only.
-REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON zunda_ven.layout_exp, zunda_ven.layout_exp_registro,
-    zunda_ven.layout_exp_campo FROM zunda_user;
-GRANT SELECT ON zunda_ven.layout_exp, zunda_ven.layout_exp_registro, zunda_ven.layout_exp_campo TO zunda_user;
-
--- The use of a layout is recorded with the operator's login name; the routine alone writes the three
--- usage columns.
-CREATE OR REPLACE PROCEDURE pkg_layout_exp.setar_data_utilizacao(p_id_layout_exp double precision)
+-- Stock lot of a box: created, flagged, taken back.
+GRANT INSERT (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tipo_movimento,
+              especie_movimento, id_parametro_lote, data_validade, quantidade, tipo_embalagem, tara_total,
+              reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa, id_tabela_pcp, id_idioma,
+              id_item_tabela_pcp, data_impressa, data_abate, id_lote_anterior, data_congelamento, sexo,
+              codigo_sif, id_local_producao, id_linha_producao, id_ordem_venda, id_pallet, nome_terminal,
+              peso_padrao_real, id_processo, agruparprocesso, utiliza_processo_producao, qtde_vara,
+              id_recipiente_industrial, tara_total_vara, peso_recipiente, id_recepcao_origem, id_rastreio_origem)
+    ON zunda_pcp.lote_entrada TO zunda_user;
+GRANT UPDATE (segunda_via, reprocessamento, cancelado) ON zunda_pcp.lote_entrada TO zunda_user;
+-- Taking back the lot of a box whose label did not come out: only a lot the operator created and
+-- that has not left, with the motive recorded by the delete trigger. Operators delete no lot otherwise.
+CREATE OR REPLACE PROCEDURE pkg_lote_entrada.desfazer_etiqueta(p_id_lote_entrada double precision, p_motivo text)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
 $$
 BEGIN
-    UPDATE zunda_ven.layout_exp
-       SET data_utilizacao = LOCALTIMESTAMP,
-           usuario_utilizacao = session_user,
-           quantidade_utilizacao = quantidade_utilizacao + 1
-     WHERE id_layout_exp = p_id_layout_exp;
+    CALL zunda.exige_operador();
+    PERFORM set_config('pkg_lote_entrada.v_cancelando_impressao', '1', false);
+    PERFORM set_config('pkg_lote_entrada.v_motivo_nao_impressao', COALESCE(p_motivo, ''), false);
+    DELETE FROM zunda_pcp.lote_entrada
+     WHERE id_lote_entrada = p_id_lote_entrada
+       AND usuario_criacao = session_user
+       AND COALESCE(expedido, 0) = 0;
+    PERFORM set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false);
+EXCEPTION WHEN OTHERS THEN
+    PERFORM set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false);
+    RAISE;
 END
 $$;
-REVOKE ALL ON PROCEDURE pkg_layout_exp.setar_data_utilizacao(double precision) FROM PUBLIC;
-GRANT EXECUTE ON PROCEDURE pkg_layout_exp.setar_data_utilizacao(double precision) TO zunda_user;
+REVOKE ALL ON PROCEDURE pkg_lote_entrada.desfazer_etiqueta(double precision, text) FROM PUBLIC;
+GRANT EXECUTE ON PROCEDURE pkg_lote_entrada.desfazer_etiqueta(double precision, text) TO zunda_user;
 
--- Reading what a label shows and checks.
-GRANT SELECT ON zunda_pcp.parametro_balanca, zunda_pcp.linha_producao, zunda_pcp.parametro_numero_etiqueta,
-    zunda_fis.empresa, zunda_pcp.tabela_pcp, zunda_pcp.item_tabela_pcp, zunda_pcp.producao_manual,
-    zunda_pcp.parametro_lote, zunda_ven.produto, zunda_ven.produto_pcp, zunda_ven.grupo_produto,
-    zunda_ven.familia_materia_prima, zunda_mat.material, zunda_mat.parametro_materiais,
-    zunda_pcp.recepcao_item_rastreado, zunda_ven.recepcao_produto, zunda_pec.pesagem_desossa,
-    zunda_pec.entrada_desossa_retorno, zunda_pcp.prateleira, zunda_rh.funcionario TO zunda_user;
+-- Undo of a reprocessed box: its movement of today (the movement itself goes through
+-- pkg_conta_corrente_lote.incluir).
+GRANT DELETE ON zunda_pcp.conta_corrente_lote TO zunda_user;
 
--- Box numbers and the keys of what a run creates.
-GRANT USAGE ON SEQUENCE zunda_pcp.sq_numero_caixa, zunda_pcp.sq_lote_entrada, zunda_pcp.sq_lote_entrada_lote_abate,
-    zunda_pcp.sq_producao_automatica, zunda_pcp.sq_segunda_via TO zunda_user;
-
--- The stock lot of a box: created by the run, flagged as a second copy or reprocessed, and removed again
--- when its label does not come out (the delete trigger records the motive).
-GRANT SELECT, INSERT, DELETE ON zunda_pcp.lote_entrada TO zunda_user;
-GRANT UPDATE (segunda_via, reprocessamento, cancelado) ON zunda_pcp.lote_entrada TO zunda_user;
-GRANT INSERT ON zunda_pcp.lote_entrada_exclusao TO zunda_user;
-GRANT SELECT, INSERT, DELETE ON zunda_pcp.conta_corrente_lote TO zunda_user;
-
--- Second copies printed (a copy that did not come out is taken back).
-GRANT SELECT, INSERT, DELETE ON zunda_pcp.segunda_via TO zunda_user;
+-- Second copies printed; a copy that did not come out is taken back.
+GRANT INSERT (id_lote_entrada, id_motivo_segunda_via, estacao), DELETE ON zunda_pcp.segunda_via TO zunda_user;
 
 -- Slaughter lots of a box, its shelf position, internal labels, automatic production, order items.
-GRANT SELECT, INSERT ON zunda_pcp.lote_entrada_lote_abate TO zunda_user;
-GRANT UPDATE (quantidade_peca) ON zunda_pcp.lote_entrada_lote_abate TO zunda_user;
-GRANT SELECT ON zunda_pcp.item_prateleira TO zunda_user;
+GRANT INSERT (id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate, quantidade_peca),
+      UPDATE (quantidade_peca)
+    ON zunda_pcp.lote_entrada_lote_abate TO zunda_user;
 GRANT UPDATE (id_lote_entrada) ON zunda_pcp.item_prateleira TO zunda_user;
-GRANT SELECT ON zunda_pcp.etiqueta_interna TO zunda_user;
 GRANT UPDATE (id_lote_entrada) ON zunda_pcp.etiqueta_interna TO zunda_user;
-GRANT INSERT ON zunda_pcp.producao_automatica TO zunda_user;
+GRANT INSERT (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,
+              data_criacao, usuario_criacao, string_plc, mensagem_erro, id_tabela_pcp, origem_automatica)
+    ON zunda_pcp.producao_automatica TO zunda_user;
 GRANT UPDATE (situacao) ON zunda_pcp.item_tabela_pcp TO zunda_user;
 
 -- The printed and second-copy marks of a slaughter record.
 GRANT UPDATE (imprimiu, segunda_via, usuario_segunda_via) ON zunda_pec.registro_abate TO zunda_user;
-
--- Work rows of the label filters (keys 1 to 3), private to the session.
-GRANT SELECT, INSERT, DELETE ON zunda.clausula_in TO zunda_user;

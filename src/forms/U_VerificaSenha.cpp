@@ -160,7 +160,7 @@ bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
     std::vector<QByteArray> keys, values;
     {
         Database& db = Database::ByAlias(m_alias);
-        const Database::Lock lock = db.lock();
+        // The connection's options are fixed once it is open: reading them needs no lock.
         if (PGconn* main = db.Handle()) {
             PQconninfoOption* opts = PQconninfo(main);
             for (PQconninfoOption* o = opts; o && o->keyword; ++o) {

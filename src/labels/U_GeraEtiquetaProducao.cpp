@@ -659,9 +659,8 @@ void TGeraEtiquetaTesteira::DesfazerEtiqueta(const QString& motivo)
 {
     if (!etiqueta.atualizaPrateleira && !etiqueta.geraLoteEntrada && etiqueta.reprocessamento != 1)
         return;
-    db::Database& base = db::Database::ByAlias(dataBaseNameThread);
     // One bracket under the connection lock: the undo is whole or not at all.
-    db::TransactionGuard guarda(base);
+    db::TransactionGuard guarda(db::Database::ByAlias(dataBaseNameThread));
     if (etiqueta.atualizaPrateleira) {
         Query q(dataBaseNameThread);
         q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.item_prateleira SET id_lote_entrada = NULL"));
@@ -670,25 +669,13 @@ void TGeraEtiquetaTesteira::DesfazerEtiqueta(const QString& motivo)
         q.ExecSQL();
     }
     if (etiqueta.geraLoteEntrada) {
+        // The lot package's routine marks the delete as the undo of an unprinted label, so the lot's
+        // removal records the motive, and clears the mark again also on an error.
         Query q(dataBaseNameThread);
-        q.SQL().Add(
-            QStringLiteral("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '1', false),"));
-        q.SQL().Add(
-            QStringLiteral("       set_config('pkg_lote_entrada.v_motivo_nao_impressao', :motivo, false)"));
+        q.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.desfazer_etiqueta(:id_lote_entrada, :motivo)"));
+        q.ParamByName(QStringLiteral("id_lote_entrada")).SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
         q.ParamByName(QStringLiteral("motivo")).SetAsString(motivo.left(4000));
-        q.Open();
-        try {
-            Query d(dataBaseNameThread);
-            d.SQL().Add(QStringLiteral(
-                "DELETE FROM zunda_pcp.lote_entrada WHERE id_lote_entrada = :id_lote_entrada"));
-            d.ParamByName(QStringLiteral("id_lote_entrada"))
-                .SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
-            d.ExecSQL();
-        } catch (...) {
-            base.ExecRaw("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
-            throw;
-        }
-        base.ExecRaw("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
+        q.ExecSQL();
     }
     if (etiqueta.reprocessamento == 1) {
         Query q(dataBaseNameThread);

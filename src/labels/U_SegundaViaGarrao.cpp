@@ -207,10 +207,10 @@ void SegundaViaGarrao::imprimirEtiquetaGarrao(const ParametrosSegundaVia& p, con
                                      .toStdString());
 }
 
-void SegundaViaGarrao::Executar(QWidget* owner, PGconn* conexao, Query& parametroGado,
+void SegundaViaGarrao::Executar(QWidget* owner, Query& parametroGado,
                                 const std::vector<ItemSegundaVia>& marcados, QString& porta)
 {
-    auto senha = std::make_unique<TF_VerificaSenha>(conexao, owner);
+    auto senha = std::make_unique<TF_VerificaSenha>(owner);
     senha->exec();
     if (!senha->Conectou)
         return;

@@ -8,8 +8,6 @@
 
 #include <vector>
 
-#include <libpq-fe.h>
-
 class QWidget;
 
 namespace zunda::labels {
@@ -60,7 +58,7 @@ public:
 
     // The operator's side: password proof, permission, the label message window, then every ticked item
     // in display order, with the closing messages. porta receives the chosen port.
-    static void Executar(QWidget* owner, PGconn* conexao, db::Query& parametroGado,
+    static void Executar(QWidget* owner, db::Query& parametroGado,
                          const std::vector<ItemSegundaVia>& marcados, QString& porta);
 };
 

@@ -148,6 +148,7 @@ private:
     QStringList esperarTrabalhos(int n);
     QString porta() const { return m_tcp; }
     int contar(const QString& sql);
+    int contarAdmin(const QString& sql); // audit tables operators cannot read
     void comandoSimulador(const QByteArray& c);
 
     TestDatabase m_tdb;
@@ -208,6 +209,16 @@ void TstEtiquetas::comandoSimulador(const QByteArray& c)
     m_sim.write(c + "\n");
     m_sim.waitForBytesWritten();
     QTest::qWait(200); // the simulator reads its commands from its event loop
+}
+
+int TstEtiquetas::contarAdmin(const QString& sql)
+{
+    PGconn* c = m_tdb.connectAdmin();
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(r, 0, 0)).toInt() : -1;
+    PQclear(r);
+    PQfinish(c);
+    return n;
 }
 
 QStringList TstEtiquetas::trabalhos() const
@@ -497,8 +508,8 @@ void TstEtiquetas::falhaImpressora()
     const int lotes = contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada"));
     const int vias = contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.segunda_via"));
     const int desfeitos =
-        contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada_exclusao WHERE "
-                              "cancelando_impressao = 1 AND motivo = '04-Falha na impressão'"));
+        contarAdmin(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada_exclusao WHERE "
+                                   "cancelando_impressao = 1 AND motivo = '04-Falha na impressão'"));
     Atendente atendente;
     TEtiqueta e;
     e.imprimeTesteira = true;
@@ -525,7 +536,7 @@ void TstEtiquetas::falhaImpressora()
     // Both boxes were created and taken back, with the motive; no second copy stays recorded.
     QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada")), lotes);
     QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.segunda_via")), vias);
-    QCOMPARE(contar(QStringLiteral(
+    QCOMPARE(contarAdmin(QStringLiteral(
                  "SELECT count(*) FROM zunda_pcp.lote_entrada_exclusao WHERE cancelando_impressao = "
                  "1 AND motivo = '04-Falha na impressão'")),
              desfeitos + 2);
@@ -797,7 +808,7 @@ void TstEtiquetas::segundaViaPelaTela()
         }
     };
     QString portaTela;
-    SegundaViaGarrao::Executar(nullptr, m_db->Handle(), parametros, marcados, portaTela);
+    SegundaViaGarrao::Executar(nullptr, parametros, marcados, portaTela);
     QCOMPARE(portaTela, QStringLiteral("PRN"));
     QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
     QCOMPARE(atendente.mensagens, QStringList{QStringLiteral("Etiqueta Gerada com Sucesso!")});
