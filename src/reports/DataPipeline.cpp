@@ -1,0 +1,44 @@
+#include "reports/DataPipeline.h"
+
+#include "db/Query.h"
+
+namespace zunda::reports {
+
+void QueryPipeline::first()
+{
+    if (m_query && m_query->Active())
+        m_query->First();
+}
+
+void QueryPipeline::next()
+{
+    if (m_query && m_query->Active())
+        m_query->Next();
+}
+
+bool QueryPipeline::eof() const
+{
+    return !m_query || !m_query->Active() || m_query->IsEmpty() || m_query->Eof();
+}
+
+db::Variant QueryPipeline::value(const QString& field) const
+{
+    if (eof())
+        return db::Variant::null();
+    return m_query->FieldByName(field).Value();
+}
+
+std::optional<db::Variant> QueryPipeline::peek(const QString& field) const
+{
+    if (eof())
+        return std::nullopt;
+    const int next = m_query->RecNo(); // RecNo counts from 1: the next record's index
+    if (next >= m_query->RecordCount())
+        return std::nullopt;
+    const int col = m_query->fieldIndex(field);
+    if (col < 0)
+        return db::Variant::null();
+    return m_query->valueAt(next, col);
+}
+
+} // namespace zunda::reports
