@@ -76,7 +76,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     };
     B_Sair = botao("B_Sair", QStyle::SP_DialogCloseButton);
     B_Imprime = botao("B_Imprime", QStyle::SP_FileDialogDetailedView);
-    B_ExportarPDF = botao("B_ExportarPDF", QStyle::SP_DialogSaveButton, 90);
+    B_ExportarPDF = botao("B_ExportarPDF", QStyle::SP_DialogSaveButton, 110);
     ToolBar1->addSeparator();
     SpeedButton3 = botao("SpeedButton3", QStyle::SP_MediaSkipBackward, 30);
     SpeedButton4 = botao("SpeedButton4", QStyle::SP_MediaSeekBackward, 30);

@@ -103,6 +103,7 @@ TF_DigitacaoPHPlanilhaPreenchida::TF_DigitacaoPHPlanilhaPreenchida(TF_DigitacaoP
     EventoImprimeFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoExportarFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     setBotaoVisivel(B_Exportar, true);
+    B_Exportar->setFixedWidth(100);
 
     retranslateUi();
     resize(420, 230);
