@@ -13,35 +13,12 @@
 #include "forms/controls/SpeedButton.h"
 #include "reports/BandReport.h"
 #include "reports/DataPipeline.h"
+#include "ListaPipeline.h"
 
 using namespace zunda;
 using namespace zunda::reports;
 
 namespace {
-
-// Rows of one text field.
-class ListaPipeline : public DataPipeline
-{
-public:
-    explicit ListaPipeline(QStringList rows) : m_rows(std::move(rows)) {}
-    void first() override { m_i = 0; }
-    void next() override { ++m_i; }
-    bool eof() const override { return m_i >= m_rows.size(); }
-    db::Variant value(const QString&) const override
-    {
-        return eof() ? db::Variant::null() : db::Variant::fromWideString(m_rows.at(m_i));
-    }
-    std::optional<db::Variant> peek(const QString&) const override
-    {
-        if (m_i + 1 >= m_rows.size())
-            return std::nullopt;
-        return db::Variant::fromWideString(m_rows.at(m_i + 1));
-    }
-
-private:
-    QStringList m_rows;
-    qsizetype m_i = 0;
-};
 
 // One line a row, 10 mm each: about 28 rows a page.
 std::unique_ptr<ReportDocument> documento(ListaPipeline& p)
