@@ -21,6 +21,8 @@
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "forms/ReportViewer.h"
+#include "forms/U_Preview.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/SpeedButton.h"
 #include "ph/RelatoriosDigitacaoPH.h"
@@ -358,6 +360,24 @@ void TstPlanilhaPH::opcoesDoDialogo()
         d.CheckBox1->click();
         QVERIFY(!d.Label1->isVisible());
         QVERIFY(d.rdgOrdenar->isEnabled());
+        // "Visualiza" shows the sheet in the viewer, on its first page; Esc closes it.
+        int paginas = 0;
+        QString status;
+        onNextModal(
+            [&](QWidget* w) {
+                if (auto* v = qobject_cast<TF_Preview*>(w)) {
+                    paginas = v->ppViewer1->pageCount();
+                    status = v->L_Status->text();
+                    QTest::keyClick(v, Qt::Key_Escape);
+                }
+                if (w->isVisible())
+                    w->close();
+            },
+            5000, &d);
+        d.B_Visualiza->click();
+        QVERIFY(paginas > 0);
+        QCOMPARE(status, QStringLiteral("Página 1 de %1").arg(paginas));
+        QVERIFY(d.findChildren<TF_Preview*>().isEmpty());
         // A statement that fails leaves Q_Total with its own text.
         const QString textoTotal = d.relatorios().Q_Total->SQL().Text();
         d.CheckBox1->click();
