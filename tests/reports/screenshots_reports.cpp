@@ -1,6 +1,7 @@
 // Pictures of the pH sheets on the demo database (scripts/screenshots): page 1 of the collection sheet,
 // the filled sheet and the check report as PNG, and the report viewer and the sheet dialog in
-// Portuguese, Spanish and English. Nothing is saved to the database but the print marks.
+// Portuguese, Spanish and English. Nothing is written to the database but the print marks and the
+// chambers' half-carcass items (generated as "Preencher Planilha" does).
 //   zunda_reports_screenshots --conninfo CONNINFO --out DIR
 #include <memory>
 
@@ -64,8 +65,18 @@ int main(int argc, char** argv)
         lista.show();
         db::Query& m = *lista.MainTable;
         LimpaClausulaIn(0);
-        for (m.First(); !m.Eof(); m.Next())
-            InsereClausulaIn(0, m.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).Value());
+        for (m.First(); !m.Eof(); m.Next()) {
+            const db::Variant id = m.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).Value();
+            InsereClausulaIn(0, id);
+            db::Query q(QStringLiteral("Data_Base"));
+            q.SQL().Add(
+                QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(:h)"));
+            q.ParamByName(QStringLiteral("h")).SetDataType(db::FieldType::Float);
+            q.ParamByName(QStringLiteral("h")).SetValue(id);
+            q.ExecSQL();
+            if (q.database().InTransaction())
+                q.database().Commit();
+        }
 
         std::unique_ptr<reports::ReportDocument> mapa;
         {
