@@ -32,11 +32,18 @@ struct Ambiente
     TF_DigitacaoPHPlanilhaPreenchida* dialogo = nullptr;
     int meias = 0;
 
-    static Ambiente& get()
+    static std::unique_ptr<Ambiente>& instancia()
     {
-        static Ambiente a;
+        static std::unique_ptr<Ambiente> a;
         return a;
     }
+    static Ambiente& get()
+    {
+        if (!instancia())
+            instancia().reset(new Ambiente);
+        return *instancia();
+    }
+    static void fim() { instancia().reset(); }
 
     Ambiente()
     {
@@ -61,6 +68,8 @@ struct Ambiente
                  "(id_hist_abertura_camara_item %% 20) * 0.05 where id_historico_abertura_camara = %1")
                  .arg(h)
                  .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        // A plant's database has its statistics kept by autovacuum; a chamber loaded a moment ago has not.
+        exec(QStringLiteral("ANALYZE"));
         meias = valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item "
                                      "where id_historico_abertura_camara = %1")
                           .arg(h))
@@ -144,5 +153,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The screens go before the application object.
+    Ambiente::fim();
     return 0;
 }

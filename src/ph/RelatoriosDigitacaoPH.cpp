@@ -320,9 +320,37 @@ void RelatoriosDigitacaoPH::ppReportChecagemBeforePrint()
         QStringLiteral("Usuário: ") + zunda::UsuarioBanco();
 }
 
-void RelatoriosDigitacaoPH::ppDetailBand1BeforePrint()
+QString RelatoriosDigitacaoPH::chaveItens() const
+{
+    Query& rel = *m_fontes.Q_Relatorio;
+    QString chave = m_fontes.Q_RelatorioItem->SQL().Text();
+    if (rel.Active() && !rel.IsEmpty())
+        for (const char* f : {"ID_HISTORICO_ABERTURA_CAMARA", "ID_CAMARA"})
+            chave += QLatin1Char('|') + rel.FieldByName(QString::fromLatin1(f)).AsString();
+    chave += QStringLiteral("|%1|%2|%3")
+                 .arg(m_fontes.preenchido())
+                 .arg(m_fontes.linha())
+                 .arg(m_fontes.dataAbate());
+    return chave;
+}
+
+void RelatoriosDigitacaoPH::abreItens()
 {
     recarrega(*m_fontes.Q_RelatorioItem);
+    m_itensAbertos = chaveItens();
+}
+
+void RelatoriosDigitacaoPH::ppDetailBand1BeforePrint()
+{
+    Query& item = *m_fontes.Q_RelatorioItem;
+    // The items the print dialog has just opened for this history are the rows a new read would give:
+    // the first history's half carcasses are read once.
+    if (item.Active() && chaveItens() == m_itensAbertos) {
+        m_itensAbertos.clear();
+        item.First();
+        return;
+    }
+    abreItens();
 }
 
 void RelatoriosDigitacaoPH::ppGroupHeaderBand2BeforePrint()

@@ -48,6 +48,8 @@ public:
 
     // The five parameters of the item and count queries, from the current chamber history.
     void setaParametros(zunda::db::Query& query);
+    // Sets the five parameters of Q_RelatorioItem and opens it.
+    void abreItens();
 
     // Report handlers.
     void ppReport1BeforePrint();
@@ -63,7 +65,11 @@ private:
     void montaChecagem();
     void recarrega(zunda::db::Query& query);
 
+    // What Q_RelatorioItem was last opened with (statement and parameters).
+    QString chaveItens() const;
+
     Fontes m_fontes;
+    QString m_itensAbertos;
     zunda::reports::QueryPipeline m_relatorio;
     zunda::reports::QueryPipeline m_itens;
     zunda::reports::QueryPipeline m_total;

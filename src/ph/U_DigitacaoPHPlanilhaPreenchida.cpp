@@ -194,8 +194,7 @@ void TF_DigitacaoPHPlanilhaPreenchida::B_VisualizaClick(QObject* sender)
                                   : QStringLiteral("ORDER BY descricao_camara, status desc, lote_seq_banda"));
     }
     // Rewriting the statement line by line rebuilds its parameters: they are set on the final text.
-    rel.setaParametros(item);
-    item.Open();
+    rel.abreItens();
 
     if (checagem)
         total.SQL().SetText(rel.Q_TotalChecagem->SQL().Text());

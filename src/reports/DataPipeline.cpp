@@ -23,8 +23,13 @@ bool QueryPipeline::eof() const
 
 db::Variant QueryPipeline::value(const QString& field) const
 {
-    if (eof())
+    if (!m_query || !m_query->Active() || m_query->IsEmpty())
         return db::Variant::null();
+    if (m_query->Eof()) {
+        // Past the end the last record still answers (bands printed after the last detail).
+        const int col = m_query->fieldIndex(field);
+        return col < 0 ? db::Variant::null() : m_query->valueAt(m_query->RecordCount() - 1, col);
+    }
     return m_query->FieldByName(field).Value();
 }
 

@@ -21,6 +21,7 @@ public:
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;
+    // The current record's field; past the last record, the last record's (Null without records).
     virtual db::Variant value(const QString& field) const = 0;
     // The field of the record after the current one; empty at the last record.
     virtual std::optional<db::Variant> peek(const QString& field) const = 0;
