@@ -87,8 +87,6 @@ struct Ambiente
         db::Query q(QStringLiteral("Data_Base"));
         q.SQL().Add(sql);
         q.ExecSQL();
-        if (q.database().InTransaction())
-            q.database().Commit();
     }
     QString valor(const QString& sql) const
     {

@@ -74,8 +74,6 @@ int main(int argc, char** argv)
             q.ParamByName(QStringLiteral("h")).SetDataType(db::FieldType::Float);
             q.ParamByName(QStringLiteral("h")).SetValue(id);
             q.ExecSQL();
-            if (q.database().InTransaction())
-                q.database().Commit();
         }
 
         std::unique_ptr<reports::ReportDocument> mapa;

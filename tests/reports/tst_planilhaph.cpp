@@ -135,8 +135,6 @@ struct Fixture
         q.ParamByName(QStringLiteral("h")).SetDataType(db::FieldType::Float);
         q.ParamByName(QStringLiteral("h")).SetAsFloat(h);
         q.ExecSQL();
-        if (q.database().InTransaction())
-            q.database().Commit();
     }
     // History id of a chamber in the list; marks it for printing.
     double marca(int idCamara) const
