@@ -53,18 +53,6 @@ zunda::db::DatabaseError serverError(const QString& sql)
     throw std::runtime_error("the statement did not fail");
 }
 
-// One value read as the administrator: the accounting log is out of the operators' reach.
-QString adminScalar(const TestDatabase& db, const QString& sql)
-{
-    PGconn* c = db.connectAdmin();
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const QString out = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                         : QString::fromUtf8(PQresultErrorMessage(r));
-    PQclear(r);
-    PQfinish(c);
-    return out;
-}
-
 } // namespace
 
 class TestLibraryLifecycle : public QObject
@@ -360,14 +348,22 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
              QStringLiteral("0"));
-    QCOMPARE(
-        adminScalar(m_db, QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
-                                         "usuario = 'OPERADOR' AND processado = 0")),
-        QStringLiteral("0"));
-    QCOMPARE(
-        adminScalar(m_db, QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
-                                         "usuario = 'SUPERVISOR' AND processado = 0")),
-        QStringLiteral("1"));
+    // The accounting log is no operator's to read: the administrator checks it.
+    const auto administrador = [this](const char* sql) {
+        PGconn* c = m_db.connectAdmin();
+        PGresult* r = PQexec(c, sql);
+        const QString v = QString::fromUtf8(PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0)
+                                                                                 : PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(c);
+        return v;
+    };
+    QCOMPARE(administrador("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                           "usuario = 'OPERADOR' AND processado = 0"),
+             QStringLiteral("0"));
+    QCOMPARE(administrador("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                           "usuario = 'SUPERVISOR' AND processado = 0"),
+             QStringLiteral("1"));
 
     const QString text = pdfText(pdf);
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
