@@ -8,11 +8,12 @@
 --     weight, the last piece taking the rounding rest; one whole-side piece when none are set up). Each
 --     piece gets an entry lot (zunda_pcp.lote_entrada: box number from sq_numero_caixa, the piece's
 --     product or else the species' product, the slaughter day's lot number 'YYYYMMDD' of the company,
---     production date today, the item's rail order, usuario_criacao = current user), its slaughter lot
+--     production date today, the item's rail order, usuario_criacao = the operator's login), its slaughter lot
 --     link (lote_entrada_lote_abate) and a quarter row of origin 'H' linked to the item.
 --   * The item's PESO_BRUTO, PESO_LIQUIDO and TARA are written; the chamber history's opening moment
 --     is set to now when still empty.
--- Runs inside the caller's transaction (no commit).
+-- Runs inside the caller's transaction (no commit). The operator is session_user: the routine runs with
+-- its owner's rights (operators cannot write quarters themselves), where current_user is the owner.
 CREATE OR REPLACE PROCEDURE pkg_quarteio.gera_quarteio_aut_abert_camara(
     p_id_hist_abertura_camara_item double precision,
     p_peso_bruto double precision,
@@ -117,7 +118,7 @@ BEGIN
         VALUES (to_char(nextval('zunda_pcp.sq_numero_caixa'), 'FM00000000'), current_date,
                 COALESCE(v_peca.sequencial_produto, r.sequencial_produto), v_peso_peca, 1, v_tara_peca, 0,
                 NULLIF(v_item.id_tabela_pcp_tendal, 0), v_parametro_lote, r.data_abate, v_linha,
-                v_item.nome_terminal, v_sif, 1, 1, 'QUA', current_date, current_user)
+                v_item.nome_terminal, v_sif, 1, 1, 'QUA', current_date, session_user)
         RETURNING id_lote_entrada INTO v_lote;
 
         INSERT INTO zunda_pcp.lote_entrada_lote_abate (id_lote_entrada, id_lote_abate, quantidade_peca)
@@ -127,7 +128,7 @@ BEGIN
             (id_registro_abate, banda, peca, id_lote_entrada, id_hist_abertura_camara_item, origem, peso,
              usuario_criacao)
         VALUES (v_registro, v_banda, v_peca.origem, v_lote, v_item.id_hist_abertura_camara_item, 'H',
-                v_peso_peca, current_user);
+                v_peso_peca, session_user);
     END LOOP;
 
     UPDATE zunda_pec.historico_abertura_camara_item
@@ -189,7 +190,7 @@ BEGIN
     END IF;
 
     UPDATE zunda_pcp.quarteio
-       SET data_estorno = LOCALTIMESTAMP, usuario_estorno = current_user,
+       SET data_estorno = LOCALTIMESTAMP, usuario_estorno = session_user,
            id_lote_entrada_estornado = id_lote_entrada, id_lote_entrada = NULL
      WHERE id_quarteio = ANY (v_quarteios);
 

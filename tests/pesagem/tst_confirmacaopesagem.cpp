@@ -313,6 +313,50 @@ private slots:
         QCOMPARE(quartos(item), QStringLiteral("0|0|0|0|0"));
     }
 
+    // Quarters and weights are written only through the quartering routine; the screen's own columns
+    // stay writable.
+    void privilegios_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("permitido");
+        QTest::newRow("peso do item")
+            << "UPDATE zunda_pec.historico_abertura_camara_item SET peso_liquido = 1"
+               " WHERE id_hist_abertura_camara_item = -1"
+            << false;
+        QTest::newRow("tara do item") << "UPDATE zunda_pec.historico_abertura_camara_item SET tara = 0"
+                                         " WHERE id_hist_abertura_camara_item = -1"
+                                      << false;
+        QTest::newRow("quarto novo") << "INSERT INTO zunda_pcp.quarteio (id_registro_abate, banda, peca)"
+                                        " VALUES (-1, 1, 1)"
+                                     << false;
+        QTest::newRow("quarto apagado") << "DELETE FROM zunda_pcp.quarteio WHERE id_quarteio = -1" << false;
+        QTest::newRow("vínculo do lote")
+            << "DELETE FROM zunda_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = -1" << false;
+        QTest::newRow("colunas da tela")
+            << "UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = NULL,"
+               " usuario_pesagem = NULL, tipo_pesagem = NULL, nome_terminal = NULL,"
+               " id_tabela_pcp_tendal = NULL, conferir_pesagem = 0"
+               " WHERE id_hist_abertura_camara_item = -1"
+            << true;
+        QTest::newRow("leitura dos quartos") << "SELECT count(*) FROM zunda_pcp.quarteio" << true;
+    }
+
+    void privilegios()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, permitido);
+        PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+        QCOMPARE(PQstatus(c), CONNECTION_OK);
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const QString estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        PQfinish(c);
+        QCOMPARE(ok, permitido);
+        if (!permitido)
+            QCOMPARE(estado, QStringLiteral("42501"));
+    }
+
     void permiteBaixaManual_data()
     {
         QTest::addColumn<QString>("usuario");
