@@ -12,7 +12,8 @@ SELECT set_config('t.item', :'item', false), set_config('t.reg', :'reg', false),
 -- The screen stores the rail order on the item before it calls the quartering.
 UPDATE zunda_pec.historico_abertura_camara_item SET id_tabela_pcp_tendal = 1 WHERE id_hist_abertura_camara_item = :item;
 
-SET ROLE "OPERADOR";
+-- As the operator's own login (the quartering records session_user: it runs with its owner's rights).
+SET SESSION AUTHORIZATION "OPERADOR";
 CALL pkg_quarteio.gera_quarteio_aut_abert_camara(:item, 133.5, 130.5, 3.0, :reg, :banda);
 DO $$
 DECLARE
@@ -134,7 +135,7 @@ END $$;
 CALL pkg_quarteio.gera_quarteio_aut_abert_camara(:item, 120.0, 117.0, 3.0, :reg, :banda);
 
 -- A shipped lot cannot be reversed.
-RESET ROLE;
+RESET SESSION AUTHORIZATION;
 UPDATE zunda_pcp.lote_entrada SET expedido = 1 WHERE id_lote_entrada =
     (SELECT min(id_lote_entrada) FROM zunda_pcp.quarteio WHERE id_registro_abate = :reg AND data_estorno IS NULL);
 DO $$
