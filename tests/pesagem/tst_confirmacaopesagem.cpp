@@ -8,6 +8,7 @@
 #include "db/UpdateSQL.h"
 #include "ph/ConfirmacaoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"
+#include "ph/QuebraResfriamento.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/SqlPesagem.h"
 
@@ -355,6 +356,39 @@ private slots:
         QCOMPARE(ok, permitido);
         if (!permitido)
             QCOMPARE(estado, QStringLiteral("42501"));
+    }
+
+    // The chamber's shrink over the weighed sides as the grid footer shows it, and the company's band.
+    void quebra()
+    {
+        itens->Close();
+        itens->Open();
+        const QString esperado =
+            valor(QStringLiteral(
+                      "select count(*) || '|' || round(avg(q), 6) || '|' || round(min(q), 6) || '|' ||"
+                      " round(max(q), 6) from (select (1 - i.peso_liquido / case i.banda when 1 then"
+                      " c.peso1 else c.peso2 end) * 100 q from zunda_pec.historico_abertura_camara_item i"
+                      " join zunda_pec.registro_abate r using (id_registro_abate)"
+                      " join zunda_pec.carcaca_pesagem c using (id_carcaca_pesagem)"
+                      " where i.id_historico_abertura_camara = %1 and i.peso_liquido > 0) x")
+                      .arg(historico));
+        const QuebraResfriamento::Resumo r = QuebraResfriamento::resumir(*itens, {});
+        QCOMPARE(esperado.section(u'|', 0, 0).toInt(), 3);
+        QCOMPARE(QStringLiteral("%1|%2|%3|%4")
+                     .arg(r.pesadas)
+                     .arg(r.media, 0, 'f', 6)
+                     .arg(r.menor, 0, 'f', 6)
+                     .arg(r.maior, 0, 'f', 6),
+                 esperado);
+
+        QuebraResfriamento::Faixa f = QuebraResfriamento::faixaDaEmpresa(1);
+        QCOMPARE(f.minima, 0.5);
+        QCOMPARE(f.maxima, 4.0);
+        tdb.exec(QStringLiteral("UPDATE zunda_pec.parametros SET quebra_resfriamento_minima = 1.3,"
+                                " quebra_resfriamento_maxima = 2.5 WHERE codigo_empresa = 1"));
+        f = QuebraResfriamento::faixaDaEmpresa(1);
+        QCOMPARE(f.minima, 1.3);
+        QCOMPARE(f.maxima, 2.5);
     }
 
     void permiteBaixaManual_data()
