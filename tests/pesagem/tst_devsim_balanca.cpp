@@ -77,11 +77,17 @@ private slots:
 
         comando("off");
         QTRY_VERIFY_WITH_TIMEOUT(quadros().contains("E000000"), 3000);
+        // A long swing cut short: settled at once.
         comando("hang 98.5");
-        QTest::qWait(30);
+        comando("swing 500");
+        QTRY_VERIFY_WITH_TIMEOUT(emMovimento(quadros()) >= 2, 3000);
         comando("settle");
-        QTRY_VERIFY_WITH_TIMEOUT(!quadros().isEmpty(), 3000);
-        QCOMPARE(quadros().front(), QByteArray("E098500"));
+        QTRY_COMPARE_WITH_TIMEOUT(quadros().value(quadros().size() - 1), QByteArray("E098500"), 500);
+        recebido.clear();
+        QTest::qWait(100);
+        QVERIFY(!quadros().isEmpty());
+        for (const QByteArray& q : quadros())
+            QCOMPARE(q, QByteArray("E098500"));
     }
 
     void silenciosa()
