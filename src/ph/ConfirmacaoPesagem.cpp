@@ -94,10 +94,9 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
     m_pesoBruto = m_item.FieldByName(QStringLiteral("PESO_BRUTO")).AsFloat();
     m_pesoLiquido = m_item.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat();
     m_tara = m_item.FieldByName(QStringLiteral("TARA")).AsFloat();
-    Database& db = m_item.database();
     try {
-        if (!db.InTransaction())
-            db.StartTransaction();
+        // Leaving this scope without the commit rolls the whole confirmation back.
+        TransactionGuard transacao(m_item.database());
         if (!editando(m_item))
             m_item.Edit();
         m_item.FieldByName(QStringLiteral("PESO_LIQUIDO")).SetAsFloat(p.pesoGravar);
@@ -119,18 +118,14 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
         m_grava.ParamByName(QStringLiteral("banda"))
             .SetAsFloat(m_item.FieldByName(QStringLiteral("BANDA")).AsFloat());
         m_grava.ExecSQL();
-        db.Commit();
+        transacao.commit();
         return Resultado::Gravada;
     } catch (const std::exception& e) {
+        // Rolled back (or lost with the connection) by the guard.
         m_erro = QString::fromUtf8(e.what());
-        try {
-            db.Rollback();
-        } catch (const std::exception&) {
-            // A lost connection took the transaction with it.
-        }
-        desfazerNaLinha();
-        return Resultado::Falhou;
     }
+    desfazerNaLinha();
+    return Resultado::Falhou;
 }
 
 void ConfirmacaoPesagem::desfazerNaLinha()
