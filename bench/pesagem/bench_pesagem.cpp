@@ -11,12 +11,11 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/UpdateSQL.h"
 #include "devices/U_RotinaBalanca.h"
 #include "ph/ConfirmacaoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"
+#include "ph/ItensHistoricoCamara.h"
 #include "ph/PesagemCarcaca.h"
-#include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/SqlPesagem.h"
 
 #include <QCoreApplication>
@@ -103,25 +102,20 @@ void BM_StringBalanca(benchmark::State& state)
 // The screen's item query of a history, opened.
 struct Itens
 {
+    QObject dono;
     std::unique_ptr<HistoricoCamaraMestre> mestre;
-    std::unique_ptr<Query> q;
-    std::unique_ptr<UpdateSQL> upd;
+    std::unique_ptr<ItensHistoricoCamara> linhas;
+    Query* q = nullptr;
     std::unique_ptr<Query> grava;
 
     explicit Itens(double historico)
     {
         mestre = std::make_unique<HistoricoCamaraMestre>();
         mestre->abrir(historico);
-        q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlDigitacaoPHDetalhe::itens())
-            q->SQL().Add(l);
-        upd = std::make_unique<UpdateSQL>();
-        for (const QString& l : SqlDigitacaoPHDetalhe::modificaItem())
-            upd->ModifySQL().Add(l);
-        q->SetCachedUpdates(true);
-        q->SetUpdateObject(upd.get());
-        q->ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(historico);
-        q->Open();
+        linhas = std::make_unique<ItensHistoricoCamara>(&dono);
+        linhas->setMestre(mestre->query(), [] {});
+        linhas->abrir(historico);
+        q = &linhas->query();
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
         for (const QString& l : SqlPesagem::gravaPesagem())
             grava->SQL().Add(l);
@@ -132,7 +126,7 @@ void BM_Confirmacao(benchmark::State& state)
 {
     Itens itens(state.range(0) >= 1000 ? g_historicoGrande : g_historicoPequeno);
     Query& q = *itens.q;
-    ConfirmacaoPesagem c(itens.mestre->query(), q, *itens.grava);
+    ConfirmacaoPesagem c(itens.mestre->query(), *itens.linhas, *itens.grava);
     std::vector<double> ms;
     int rec = 0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "library/U_ZUNDA.h"
+#include "ph/ItensHistoricoCamara.h"
 #include "ph/SqlPesagem.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,9 @@ void gravarLinha(Query& q)
 
 } // namespace
 
-ConfirmacaoPesagem::ConfirmacaoPesagem(Query* mestre, Query& item, Query& gravaPesagem)
-    : horaServidor([] { return zunda::DataHoraServidor(); }), m_mestre(mestre), m_item(item),
-      m_grava(gravaPesagem)
+ConfirmacaoPesagem::ConfirmacaoPesagem(Query* mestre, ItensHistoricoCamara& itens, Query& gravaPesagem)
+    : horaServidor([] { return zunda::DataHoraServidor(); }), m_mestre(mestre), m_itens(itens),
+      m_item(itens.query()), m_grava(gravaPesagem)
 {
 }
 
@@ -80,6 +81,14 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
     m_erro.clear();
     if (p.pesoGravar <= 0)
         return Resultado::SemPeso;
+    const double registro = m_item.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
+    const double idItem = m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
+    // The row as stored now (a change that waits in the cache for the connection is kept): only what
+    // this weighing changes is written, over what the database holds.
+    if (!m_item.UpdatesPending() && !editando(m_item)) {
+        releitura(registro);
+        m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
+    }
     if (m_item.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat() != 0)
         return Resultado::JaPesada;
 
@@ -91,9 +100,10 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
         m_mestre->Post();
     }
 
-    m_pesoBruto = m_item.FieldByName(QStringLiteral("PESO_BRUTO")).AsFloat();
-    m_pesoLiquido = m_item.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat();
-    m_tara = m_item.FieldByName(QStringLiteral("TARA")).AsFloat();
+    m_antes.clear();
+    for (const char* c : {"PESO_BRUTO", "PESO_LIQUIDO", "TARA", "ID_TABELA_PCP_TENDAL", "USUARIO_PESAGEM",
+                          "TIPO_PESAGEM", "NOME_TERMINAL"})
+        m_antes.emplace_back(QString::fromLatin1(c), m_item.FieldByName(QString::fromLatin1(c)).Value());
     try {
         // Leaving this scope without the commit rolls the whole confirmation back.
         TransactionGuard transacao(m_item.database());
@@ -119,58 +129,58 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
             .SetAsFloat(m_item.FieldByName(QStringLiteral("BANDA")).AsFloat());
         m_grava.ExecSQL();
         transacao.commit();
-        return Resultado::Gravada;
     } catch (const std::exception& e) {
         // Rolled back (or lost with the connection) by the guard.
         m_erro = QString::fromUtf8(e.what());
+        desfazerNaLinha(registro);
+        return Resultado::Falhou;
     }
-    desfazerNaLinha();
-    return Resultado::Falhou;
+    // The side's rows show the weights the quartering stored.
+    releitura(registro);
+    m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
+    return Resultado::Gravada;
 }
 
-void ConfirmacaoPesagem::desfazerNaLinha()
+bool ConfirmacaoPesagem::releitura(double idRegistroAbate)
 {
-    // Nothing of the attempt is stored: the row shows again what the database holds. When another
-    // workstation weighed the side meanwhile, that is its weighing, which must not be cleared; otherwise
-    // the weighing user and workstation are empty and the side reads as not weighed.
     try {
-        if (!editando(m_item))
-            m_item.Edit();
-        const QStringList colunas = {QStringLiteral("PESO_BRUTO"),
-                                     QStringLiteral("PESO_LIQUIDO"),
-                                     QStringLiteral("TARA"),
-                                     QStringLiteral("ID_TABELA_PCP_TENDAL"),
-                                     QStringLiteral("USUARIO_PESAGEM"),
-                                     QStringLiteral("TIPO_PESAGEM"),
-                                     QStringLiteral("NOME_TERMINAL")};
-        bool lido = false;
-        try {
-            Query armazenado(m_item.DatabaseName());
-            armazenado.SetDatabase(&m_item.database());
-            for (const QString& l : SqlPesagem::itemArmazenado())
-                armazenado.SQL().Add(l);
-            armazenado.ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
-                .SetAsFloat(m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
-            armazenado.Open();
-            if (!armazenado.IsEmpty()) {
-                for (const QString& c : colunas)
-                    m_item.FieldByName(c).SetValue(armazenado.FieldByName(c).Value());
-                lido = true;
-            }
-        } catch (const std::exception&) {
-            // Connection lost: the row is put back from what it held before the attempt.
-        }
-        if (!lido) {
-            m_item.FieldByName(QStringLiteral("PESO_LIQUIDO")).SetAsFloat(m_pesoLiquido);
-            m_item.FieldByName(QStringLiteral("PESO_BRUTO")).SetAsFloat(m_pesoBruto);
-            m_item.FieldByName(QStringLiteral("TARA")).SetAsFloat(m_tara);
-            m_item.FieldByName(QStringLiteral("USUARIO_PESAGEM")).Clear();
-            m_item.FieldByName(QStringLiteral("NOME_TERMINAL")).Clear();
-            m_item.FieldByName(QStringLiteral("TIPO_PESAGEM")).SetAsString(QStringLiteral("B"));
-        }
-        gravarLinha(m_item);
+        m_itens.atualizarRegistro(idRegistroAbate);
+        return true;
     } catch (const std::exception&) {
-        // Without the connection the change stays in the row's cache and is stored by the next post;
-        // the operator is told about the failure of the weighing itself.
+        return false;
     }
+}
+
+void ConfirmacaoPesagem::desfazerNaLinha(double idRegistroAbate)
+{
+    // Nothing of the attempt is stored: the rows show what the database holds (another workstation's
+    // weighing that came first included).
+    const double idItem = m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
+    if (editando(m_item))
+        m_item.Cancel();
+    if (releitura(idRegistroAbate)) {
+        m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
+        return;
+    }
+    // The connection is gone: the row gets its weighing columns back as they were before the attempt,
+    // in the screen only (the database never kept them), so the side does not read as weighed. The next
+    // confirmation reads the row again once the connection is back.
+    if (!m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem)))
+        return;
+    const bool pendente = m_item.UpdatesPending();
+    auto antes = std::move(m_item.BeforePost);
+    auto depois = std::move(m_item.AfterPost);
+    m_item.BeforePost = nullptr;
+    m_item.AfterPost = nullptr;
+    try {
+        m_item.Edit();
+        for (const auto& [campo, valor] : m_antes)
+            m_item.FieldByName(campo).SetValue(valor);
+        m_item.Post();
+        if (!pendente)
+            m_item.CommitUpdates();
+    } catch (const std::exception&) {
+    }
+    m_item.BeforePost = std::move(antes);
+    m_item.AfterPost = std::move(depois);
 }

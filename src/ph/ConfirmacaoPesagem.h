@@ -3,15 +3,22 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
+
+#include "db/Variant.h"
+
+class ItensHistoricoCamara;
 
 namespace zunda::db {
 class Query;
 } // namespace zunda::db
 
 // The database side of confirming a chilled weighing, without widgets. The item query stands on the
-// half carcass to store; its own post rules run as the screen installed them. The item's weights and
-// weighing columns and the quartering of the side (quarters and their entry lots) are stored in one
-// transaction: either all of it is committed or none of it is.
+// half carcass to store and its post rules run as for any item change. The item's weights and weighing
+// columns and the quartering of the side (quarters and their entry lots) are stored in one transaction:
+// either all of it is committed or none of it is. Afterwards the side's rows show what the database
+// holds (its weights, or another workstation's weighing that came first).
 class ConfirmacaoPesagem
 {
 public:
@@ -33,7 +40,7 @@ public:
 
     // mestre (the chamber history, may be null) gets its opening moment when it has none; gravaPesagem
     // is the quartering call (SqlPesagem::gravaPesagem).
-    ConfirmacaoPesagem(zunda::db::Query* mestre, zunda::db::Query& item, zunda::db::Query& gravaPesagem);
+    ConfirmacaoPesagem(zunda::db::Query* mestre, ItensHistoricoCamara& itens, zunda::db::Query& gravaPesagem);
 
     Resultado confirmar(const Pesagem& pesagem);
 
@@ -52,12 +59,15 @@ public:
     std::function<double()> horaServidor;
 
 private:
-    void desfazerNaLinha();
+    // The rows of the side's slaughter record as the database holds them; false when it cannot be read.
+    bool releitura(double idRegistroAbate);
+    void desfazerNaLinha(double idRegistroAbate);
 
     zunda::db::Query* m_mestre;
+    ItensHistoricoCamara& m_itens;
     zunda::db::Query& m_item;
     zunda::db::Query& m_grava;
     QString m_erro;
-    // The row's weights as they were before the attempt (a failed attempt puts them back).
-    double m_pesoBruto = 0, m_pesoLiquido = 0, m_tara = 0;
+    // The row's weighing columns as they were before the attempt.
+    std::vector<std::pair<QString, zunda::db::Variant>> m_antes;
 };

@@ -97,17 +97,6 @@ QStringList gravaPesagem()
     };
 }
 
-QStringList itemArmazenado()
-{
-    return {
-        QStringLiteral(
-            "SELECT /*PRG# 8011*/ PESO_BRUTO, PESO_LIQUIDO, TARA, ID_TABELA_PCP_TENDAL, USUARIO_PESAGEM,"),
-        QStringLiteral("       TIPO_PESAGEM, NOME_TERMINAL"),
-        QStringLiteral("  FROM ZUNDA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM"),
-        QStringLiteral(" WHERE ID_HIST_ABERTURA_CAMARA_ITEM = :id_hist_abertura_camara_item"),
-    };
-}
-
 QStringList pesoAbate()
 {
     return {

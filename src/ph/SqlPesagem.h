@@ -20,8 +20,6 @@ QStringList parametroBalanca();
 QStringList antena();
 // Quartering of a weighed half carcass.
 QStringList gravaPesagem();
-// The weighing columns of one item as stored (:id_hist_abertura_camara_item).
-QStringList itemArmazenado();
 // Slaughter weight of one side of a slaughter record (:banda, :id_registro_abate).
 QStringList pesoAbate();
 // Whether an employee's login may write carcasses off by hand (:USUARIO).

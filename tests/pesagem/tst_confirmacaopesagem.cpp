@@ -5,11 +5,10 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/UpdateSQL.h"
 #include "ph/ConfirmacaoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"
+#include "ph/ItensHistoricoCamara.h"
 #include "ph/QuebraResfriamento.h"
-#include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/SqlPesagem.h"
 
 #include <QTest>
@@ -33,8 +32,9 @@ class TstConfirmacaoPesagem : public QObject
     QString operador;
     double historico = 0;
     std::unique_ptr<HistoricoCamaraMestre> mestre;
-    std::unique_ptr<Query> itens;
-    std::unique_ptr<UpdateSQL> upd;
+    QObject dono;
+    std::unique_ptr<ItensHistoricoCamara> linhas;
+    Query* itens = nullptr;
     std::unique_ptr<Query> grava;
 
     QString valor(const QString& sql)
@@ -55,16 +55,10 @@ class TstConfirmacaoPesagem : public QObject
     {
         mestre = std::make_unique<HistoricoCamaraMestre>();
         mestre->abrir(historico);
-        itens = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlDigitacaoPHDetalhe::itens())
-            itens->SQL().Add(l);
-        upd = std::make_unique<UpdateSQL>();
-        for (const QString& l : SqlDigitacaoPHDetalhe::modificaItem())
-            upd->ModifySQL().Add(l);
-        itens->SetCachedUpdates(true);
-        itens->SetUpdateObject(upd.get());
-        itens->ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(historico);
-        itens->Open();
+        linhas = std::make_unique<ItensHistoricoCamara>(&dono);
+        linhas->setMestre(mestre->query(), [] {});
+        linhas->abrir(historico);
+        itens = &linhas->query();
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
         for (const QString& l : SqlPesagem::gravaPesagem())
             grava->SQL().Add(l);
@@ -84,6 +78,15 @@ class TstConfirmacaoPesagem : public QObject
                            Variant::fromDouble(id.toDouble())))
             return {};
         return id;
+    }
+
+    // "record, side" of an item.
+    QString lado(const QString& item)
+    {
+        return valor(QStringLiteral(
+                         "select id_registro_abate || ', ' || banda from"
+                         " zunda_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = %1")
+                         .arg(item));
     }
 
     ConfirmacaoPesagem::Pesagem pesagem(double liquido)
@@ -156,7 +159,7 @@ private slots:
     void cleanupTestCase()
     {
         grava.reset();
-        itens.reset();
+        linhas.reset();
         mestre.reset();
     }
 
@@ -166,7 +169,7 @@ private slots:
     {
         const QString item = naCarcaca(0);
         QVERIFY(!item.isEmpty());
-        ConfirmacaoPesagem c(mestre->query(), *itens, *grava);
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
         QCOMPARE(c.confirmar(pesagem(242.3)), R::Gravada);
         QVERIFY(!db->InTransaction());
         QCOMPARE(linhaNoBanco(item),
@@ -196,42 +199,92 @@ private slots:
         QFETCH(double, peso);
         const QString item = naCarcaca(1);
         const QString antes = linhaNoBanco(item);
-        ConfirmacaoPesagem c(mestre->query(), *itens, *grava);
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
         QCOMPARE(c.confirmar(pesagem(peso)), R::SemPeso);
         QCOMPARE(c.mensagem(R::SemPeso), QStringLiteral("É Necessário Informar o Peso!"));
         QCOMPARE(linhaNoBanco(item), antes);
         QCOMPARE(quartos(item), QStringLiteral("0|0|0|0|0"));
     }
 
-    // Another workstation weighed the side after this one read it: nothing is stored twice and that
-    // workstation's weighing keeps its user and terminal; this screen now shows the side weighed.
+    // Another workstation weighed the side after this screen read it: refused as weighed, that
+    // workstation's weighing kept (user and terminal), the row showing it.
     void pesadaEmOutraEstacao()
     {
         const QString item = naCarcaca(2);
+        QVERIFY(!item.isEmpty());
         tdb.exec(QStringLiteral(
                      "UPDATE zunda_pec.historico_abertura_camara_item SET usuario_pesagem = 'SUPERVISOR',"
                      " tipo_pesagem = 'B', nome_terminal = 'OUTRA', id_tabela_pcp_tendal = 1"
                      " WHERE id_hist_abertura_camara_item = %1")
                      .arg(item));
-        const QString lado = valor(QStringLiteral("select id_registro_abate || ', ' || banda from"
-                                                  " zunda_pec.historico_abertura_camara_item"
-                                                  " where id_hist_abertura_camara_item = %1")
-                                       .arg(item));
         tdb.exec(QStringLiteral("CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 253.2, 250, 3.2, %2)")
-                     .arg(item, lado));
+                     .arg(item, lado(item)));
         const QString outra = linhaNoBanco(item);
         QCOMPARE(outra, QStringLiteral("253.200|250.000|3.200|1|SUPERVISOR|B|OUTRA"));
 
-        ConfirmacaoPesagem c(mestre->query(), *itens, *grava);
-        QCOMPARE(c.confirmar(pesagem(240)), R::Falhou);
-        QVERIFY2(c.erro().contains(QLatin1String("ZUNDA-20033")), qPrintable(c.erro()));
-        QVERIFY(c.mensagem(R::Falhou).startsWith(QLatin1String("Erro ao Executar a pesagem : ZUNDA-20033")));
-        QVERIFY(!db->InTransaction());
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
+        QCOMPARE(c.confirmar(pesagem(240)), R::JaPesada);
         QCOMPARE(linhaNoBanco(item), outra);
+        QCOMPARE(quartos(item).section(u'|', 0, 1), QStringLiteral("3|250.000"));
+        QCOMPARE(itens->FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 250.0);
+    }
+
+    // Both workstations confirm the same side at the same moment: the database lets one through; the
+    // other is refused with nothing of its own stored, and shows the first one's weighing.
+    void pesagemSimultanea()
+    {
+        const QString item = naCarcaca(2);
+        QVERIFY(!item.isEmpty());
+        PGconn* outra = tdb.connectAdmin();
+        PQclear(PQexec(outra, "BEGIN"));
+        PQclear(PQexec(outra, QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET"
+                                             " usuario_pesagem = 'SUPERVISOR', tipo_pesagem = 'B',"
+                                             " nome_terminal = 'OUTRA', id_tabela_pcp_tendal = 1"
+                                             " WHERE id_hist_abertura_camara_item = %1")
+                                  .arg(item)
+                                  .toUtf8()
+                                  .constData()));
+        PGresult* r =
+            PQexec(outra, QStringLiteral("CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 253.2,"
+                                         " 250, 3.2, %2)")
+                              .arg(item, lado(item))
+                              .toUtf8()
+                              .constData());
+        QCOMPARE(PQresultStatus(r), PGRES_COMMAND_OK);
+        PQclear(r);
+        // The other workstation commits while this one waits for the row.
+        const int pid = PQbackendPID(db->Handle());
+        std::atomic<bool> esperou{false};
+        std::thread fim([&] {
+            PGconn* c = tdb.connectAdmin();
+            const QByteArray sql = QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = %1"
+                                                  " AND wait_event_type = 'Lock'")
+                                       .arg(pid)
+                                       .toUtf8();
+            for (int i = 0; i < 500 && !esperou; ++i) {
+                PGresult* x = PQexec(c, sql.constData());
+                esperou = PQntuples(x) == 1;
+                PQclear(x);
+                if (!esperou)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            PQclear(PQexec(outra, "COMMIT"));
+            PQfinish(c);
+        });
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
+        const R resultado = c.confirmar(pesagem(240));
+        fim.join();
+        PQfinish(outra);
+        QVERIFY(esperou);
+        QCOMPARE(resultado, R::Falhou);
+        QVERIFY(c.mensagem(resultado).startsWith(QLatin1String("Erro ao Executar a pesagem : ")));
+        QVERIFY(!db->InTransaction());
+        QCOMPARE(linhaNoBanco(item), QStringLiteral("253.200|250.000|3.200|1|SUPERVISOR|B|OUTRA"));
         QCOMPARE(quartos(item).section(u'|', 0, 1), QStringLiteral("3|250.000"));
         QVERIFY(!itens->UpdatesPending());
         QCOMPARE(itens->FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 250.0);
-        QCOMPARE(c.confirmar(pesagem(240)), R::JaPesada);
+        QCOMPARE(itens->FieldByName(QStringLiteral("USUARIO_PESAGEM")).AsString(),
+                 QStringLiteral("SUPERVISOR"));
     }
 
     // The connection dies while the quartering waits for a lock: nothing half-stored, and after
@@ -270,7 +323,7 @@ private slots:
             }
             PQfinish(c);
         });
-        ConfirmacaoPesagem c(mestre->query(), *itens, *grava);
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
         const R r = c.confirmar(pesagem(241.7));
         matador.join();
         PQclear(PQexec(trava, "ROLLBACK"));
@@ -308,7 +361,7 @@ private slots:
         QCOMPARE(peso, 251.4);
         QVERIFY(ConfirmacaoPesagem::pesoAbate(3 - banda, registro.toDouble(), peso));
         QCOMPARE(peso, 0.0);
-        ConfirmacaoPesagem c(mestre->query(), *itens, *grava);
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
         QCOMPARE(c.confirmar(pesagem(peso)), R::SemPeso);
         QVERIFY(!ConfirmacaoPesagem::pesoAbate(1, 999999999, peso));
         QCOMPARE(quartos(item), QStringLiteral("0|0|0|0|0"));
@@ -373,7 +426,7 @@ private slots:
                       " where i.id_historico_abertura_camara = %1 and i.peso_liquido > 0) x")
                       .arg(historico));
         const QuebraResfriamento::Resumo r = QuebraResfriamento::resumir(*itens, {});
-        QCOMPARE(esperado.section(u'|', 0, 0).toInt(), 3);
+        QCOMPARE(esperado.section(u'|', 0, 0).toInt(), 4);
         QCOMPARE(QStringLiteral("%1|%2|%3|%4")
                      .arg(r.pesadas)
                      .arg(r.media, 0, 'f', 6)
