@@ -160,7 +160,6 @@ bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
     std::vector<QByteArray> keys, values;
     {
         Database& db = Database::ByAlias(m_alias);
-        const Database::Lock lock = db.lock();
         if (PGconn* main = db.Handle()) {
             PQconninfoOption* opts = PQconninfo(main);
             for (PQconninfoOption* o = opts; o && o->keyword; ++o) {

@@ -463,7 +463,7 @@ void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
         limparPesagem();
     };
     try {
-        TF_VerificaSenha senha(Database::ByAlias(QStringLiteral("Data_Base")).Handle(), this);
+        TF_VerificaSenha senha(this);
         senha.Usuario->setText(zunda::UsuarioBanco());
         senha.exec();
         if (senha.Conectou) {
