@@ -126,6 +126,20 @@ bool Database::Connected() const
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
+std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() const
+{
+    Lock g(m_mutex);
+    std::vector<std::pair<QByteArray, QByteArray>> out;
+    if (!m_conn)
+        return out;
+    PQconninfoOption* opts = PQconninfo(m_conn);
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+        if (o->val)
+            out.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
+    PQconninfoFree(opts);
+    return out;
+}
+
 // Values travel as UTF-8 text and date-times are read in ISO form, whatever the host chose.
 void Database::prepareSession()
 {

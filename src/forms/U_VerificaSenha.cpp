@@ -158,19 +158,11 @@ bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
 {
     // Same server and database as the session; only user and password differ.
     std::vector<QByteArray> keys, values;
-    {
-        Database& db = Database::ByAlias(m_alias);
-        if (PGconn* main = db.Handle()) {
-            PQconninfoOption* opts = PQconninfo(main);
-            for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
-                const QByteArray k(o->keyword);
-                if (!o->val || !copiaOpcao(k))
-                    continue;
-                keys.push_back(k);
-                values.emplace_back(o->val);
-            }
-            PQconninfoFree(opts);
-        }
+    for (const auto& [k, v] : Database::ByAlias(m_alias).ConnectionOptions()) {
+        if (!copiaOpcao(k))
+            continue;
+        keys.push_back(k);
+        values.push_back(v);
     }
     keys.emplace_back("user");
     values.push_back(user.toUtf8());
