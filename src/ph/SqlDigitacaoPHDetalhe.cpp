@@ -52,7 +52,12 @@ QStringList lado(int banda, bool porRegistro)
 
 QStringList itens(bool porRegistro)
 {
-    QStringList s{QStringLiteral("select * from (")};
+    // Shrink of a weighed side against its slaughter weight (%), for the screen only.
+    QStringList s{QStringLiteral("select x.*,")};
+    s << QStringLiteral("       CASE WHEN x.peso_liquido > 0 AND x.peso_abate > 0")
+      << QStringLiteral(
+             "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
+      << QStringLiteral("  from (");
     s << lado(1, porRegistro);
     s << QStringLiteral("union all");
     s << lado(2, porRegistro);

@@ -51,6 +51,7 @@
 #include "ph/Recusa.h"
 #include "ph/LeituraCarcaca.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
+#include "ph/SqlPesagem.h"
 #include "ph/U_DigitacaoPH.h"
 
 using zunda::guarded;
@@ -110,10 +111,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     };
     Q_ParametroGado = consulta("Q_ParametroGado", SqlDigitacaoPHDetalhe::parametroGado());
     Q_HistoricoAnomalia = consulta("Q_HistoricoAnomalia", SqlDigitacaoPHDetalhe::historicoAnomalia());
-    Q_GravaPesagem = consulta(
-        "Q_GravaPesagem", {QStringLiteral("CALL /*PRG# 8011*/ pkg_quarteio.gera_quarteio_aut_abert_camara("
-                                          ":id_hist_abertura_camara_item, :peso_bruto, :peso_liquido, :tara,"
-                                          " :id_registro_abate, :banda)")});
+    Q_GravaPesagem = consulta("Q_GravaPesagem", SqlPesagem::gravaPesagem());
 
     ComPortBalanca = new PortaSerial(this);
     ComPortBalanca->setObjectName(QStringLiteral("ComPortBalanca"));
@@ -136,7 +134,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     DataPacketLeitor = leitorCodigo->pacote();
     ComPortLeitorPH = leitorPH->porta();
     DataPacketLeitorPH = leitorPH->pacote();
+    montarPesagem();
     ligarSinais();
+    ligarPesagem();
     retranslateUi();
 }
 
@@ -312,36 +312,17 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     atualizarEdicaoPH();
 }
 
-void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
-{
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAbrirPesagem, btnEstorno, btnSegundaVia,
-                                                      btnBaixarCarcaca, btnBalanca})
-        mostrarBotao(b, ligar);
-    grbPesagem->setVisible(ligar);
-    lblMensagem->setVisible(ligar);
-    cxGridColunaPeso->visible = ligar;
-    cxGrid1DBTableView1->applyColumns();
-    if (!ligar)
-        return;
-    limparPesagem();
-    // The rail line, its production order and the scale are prepared by the weighing itself.
-}
-
 void TF_DigitacaoPHDetalhe::limparPesagem()
 {
     m_erroLeitura = false;
-    Nova_Pesagem = false;
+    pesagem.limpar();
     lblPesagemDesativada->clear();
     lblPesagemDesativada->hide();
     lblPesoBruto->setText(tr("Peso Bruto"));
     lblTara->setText(tr("Tara"));
     lblLiquido->setText(tr("Líquido"));
-    for (QLabel* l : {txtPesoBruto, txtTara, txtPesoLiquido})
-        l->setText(QStringLiteral("0.000"));
-    LedConfirma->setLit(false);
-    btnConfirma->setEnabled(false);
+    mostrarVisor();
     lblMensagem->clear();
-    leuEtiqueta = false;
     if (podeFocar(edtCodBar))
         edtCodBar->setFocus(Qt::OtherFocusReason);
 }

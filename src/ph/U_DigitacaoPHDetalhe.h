@@ -6,11 +6,14 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "db/Query.h"
 #include "devices/Rotinas.h"
 #include "ph/LeitorSerial.h"
+#include "ph/PesagemCarcaca.h"
+#include "ph/QuebraResfriamento.h"
 #include "forms/C_DetailGrid5.h"
 
 class QAction;
@@ -24,6 +27,7 @@ class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTcpSocket;
+class QTimer;
 class ItensHistoricoCamara;
 class PacoteDados;
 class PortaSerial;
@@ -143,6 +147,8 @@ public:
     zunda::DataGridColumn* cxGrid1DBTableView1STATUS;
     zunda::DataGridColumn* cxGrid1DBTableView1Column1;
     zunda::DataGridColumn* cxGridColunaPeso;
+    zunda::DataGridColumn* cxGridColunaQuebra; // "Quebra %" against the slaughter weight
+    QLabel* lblQuebraRodape;                   // the chamber's shrink: mean, lowest, highest
     zunda::DataGridColumn* cxGgridConferirPesagem;
     zunda::DataGridColumn* cxGrid1DBTableViewID;
     zunda::DataGridColumn* cxGridIDRegistroAbate;
@@ -177,6 +183,10 @@ public:
     zunda::db::Query* Q_ParametroGado;
     zunda::db::Query* Q_HistoricoAnomalia;
     zunda::db::Query* Q_GravaPesagem;
+    zunda::db::Query* Q_Linha;
+    zunda::db::Query* Q_LinhaPadrao;
+    zunda::db::Query* Q_Parametro_Balanca;
+    zunda::db::Query* Q_Antena;
     ItensHistoricoCamara& itens() const { return *m_itens; }
 
     // Session state.
@@ -187,15 +197,17 @@ public:
     double vFuncionamentoColetorPH = 0;
     QString porta; // printer port chosen for label copies
 
-    // Weighing state, filled by the weighing of a half carcass.
+    // Weighing state: the weighing of one half carcass at a time (PesagemCarcaca) under its screen names.
     std::unique_ptr<TBalanca> objBalanca;
-    bool Pesando = false;
-    bool Nova_Pesagem = false;
-    bool leuEtiqueta = false;
+    PesagemCarcaca pesagem;
+    bool& Pesando = pesagem.Pesando;
+    bool& Nova_Pesagem = pesagem.Nova_Pesagem;
+    bool& leuEtiqueta = pesagem.leuEtiqueta;
+    double& Peso_Gravar = pesagem.Peso_Gravar;
+    double& PesoMinimoNovaPesagem = pesagem.PesoMinimoNovaPesagem;
     bool estorno = false;
-    double Peso_Gravar = 0;
-    double PesoMinimoNovaPesagem = 20; // scale units (kg)
     double id_tabela_pcp = 0;
+    QString antenaRFID;
     QString balanca;
     QString UsuarioPesagemManual;
 
@@ -216,9 +228,41 @@ public:
     void tocarSomConfirmacao();
     void tocarSomLeitura();
 
-    // Weighing display (the weighing itself is its own group's work).
+    // Weighing of the chilled half carcasses (weighing mode).
     void configurarPesagem(bool ligar);
     void limparPesagem();
+    // True when the chosen rail line has an active rail order (id_tabela_pcp set); else the operator is
+    // told and id_tabela_pcp is 0. True when the line query is not open.
+    bool buscarOPTendalAtiva();
+    // The workstation's scales and antenna, the remembered or default one, its parameters and connection.
+    void carregarBalancaTerminal();
+    void configurarBalanca();
+    // One scale string.
+    void processarPesagem(const QString& texto);
+    // Slaughter-weight mode: the side's slaughter weight confirmed at once.
+    void pesarComPesoAbate(int banda, double idRegistroAbate);
+    static bool permiteBaixaManual(const QString& usuario);
+    void btnAbrirPesagemClick();
+    void btnConfirmaClick();
+    void btnEstornoClick();
+    void btnBaixarCarcacaClick();
+    void btnBalancaClick();
+    void cmbLinhaChange();
+    bool pesagemAberta() const;
+
+    // The reversal and manual write-off dialogs, supplied by their own units: each is shown modally over
+    // the screen (reached as F_DigitacaoPHDetalhe) after the screen closed the reader, and the screen
+    // reconnects the reader afterwards. An empty hook shows nothing.
+    struct DialogosCorrecao
+    {
+        std::function<void(TF_DigitacaoPHDetalhe& tela)> estorno;     // F2
+        std::function<void(TF_DigitacaoPHDetalhe& tela)> baixaManual; // F4, after the password proof
+    };
+    static DialogosCorrecao& dialogosCorrecao();
+
+    // How long a network scale may stay silent while the weighing is open before the operator is told
+    // (ms).
+    int limiteSilencioBalancaMs = 3000;
 
     // Position of the item query around a reload.
     void guardarPosicao();
@@ -266,8 +310,17 @@ private:
     bool mensagemDeDispositivoAberta() const;
     void fecharEditorDaGrade();
 
+    void montarPesagem();
+    void ligarPesagem();
+    void mostrarVisor();
+    void perdaBalanca(const QString& motivo);
+    void atualizarQuebra();
+
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
+    QTimer* m_vigiaBalanca = nullptr; // network scale silent too long
+    bool m_avisouSilencio = false;
+    QuebraResfriamento::Faixa m_faixaQuebra;
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;

@@ -149,9 +149,9 @@ void TF_DigitacaoPHDetalhe::tratarCodigoBarras(const QString& codigo)
         throw;
     }
     liberarLeitor();
-    // With UTILIZA_PESO_ABATE_QUARTEIO = 1 an accepted code is confirmed with the slaughter weight by the
-    // weighing (aceito, banda, id).
-    Q_UNUSED(aceito);
+    // Slaughter-weight mode: the side is confirmed with its slaughter weight, no scale involved.
+    if (aceito && v_utiliza_peso_abate_quarteio == 1)
+        pesarComPesoAbate(banda, id);
 }
 
 // An editor open in the grid writes its value now, to the row it was opened on, and closes: the row the

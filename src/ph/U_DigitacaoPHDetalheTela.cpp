@@ -438,6 +438,7 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     cxGrid1DBTableView1STATUS->caption = tr("Status");
     cxGrid1DBTableView1Column1->caption = tr("Procedência");
     cxGridColunaPeso->caption = tr("Peso Resfriado");
+    cxGridColunaQuebra->caption = tr("Quebra %");
     cxGgridConferirPesagem->caption = tr("Conferir");
     cxGrid1DBTableView1->applyColumns();
     ajustarLargurasItens();

@@ -266,19 +266,49 @@ QString Simulador::executar(const QString& comando)
         m_peso = m_alvo = kg;
         m_estavel = a.value(1, QStringLiteral("stable")).toLower() != QLatin1String("motion");
         m_passosMovimento = 0;
-    } else if (c == QLatin1String("carcass")) {
+    } else if (c == QLatin1String("carcass") || c == QLatin1String("hang")) {
         bool ok = false;
         const double kg = a.value(0).replace(u',', u'.').toDouble(&ok);
         if (!ok)
-            return QStringLiteral("carcass KG");
+            return QStringLiteral("hang KG");
         m_alvo = kg;
         m_estavel = false;
         m_passosMovimento = PassosMovimento;
         ++m_numeroPesagem;
-    } else if (c == QLatin1String("leave")) {
+    } else if (c == QLatin1String("swing")) {
+        // The carcass is bumped: it swings around its weight again, then settles.
+        bool ok = true;
+        const int passos = a.isEmpty() ? PassosMovimento : a[0].toInt(&ok);
+        if (!ok || passos < 1)
+            return QStringLiteral("swing [STRINGS]");
+        m_estavel = false;
+        m_passosMovimento = passos;
+    } else if (c == QLatin1String("settle")) {
+        m_peso = m_alvo;
+        m_estavel = true;
+        m_passosMovimento = 0;
+    } else if (c == QLatin1String("leave") || c == QLatin1String("off")) {
         m_alvo = 0;
         m_estavel = false;
         m_passosMovimento = PassosMovimento / 2;
+    } else if (c == QLatin1String("silent")) {
+        // A scale that stays connected and sends nothing.
+        const QString v = a.value(0, QStringLiteral("on")).toLower();
+        if (v != QLatin1String("on") && v != QLatin1String("off"))
+            return QStringLiteral("silent on|off");
+        m_silenciosa = v == QLatin1String("on");
+    } else if (c == QLatin1String("raw")) {
+        // One string exactly as given, C escapes allowed ("raw \x02E12" is a frame cut short).
+        if (a.isEmpty())
+            return QStringLiteral("raw TEXT");
+        enviarBalanca(bytesEscapados(comando.trimmed().section(u' ', 1)));
+    } else if (c == QLatin1String("flood")) {
+        // A peer gone wild: KB kilobytes of digits without a frame end, at once.
+        bool ok = false;
+        const int kb = a.value(0).toInt(&ok);
+        if (!ok || kb < 1 || kb > 65536)
+            return QStringLiteral("flood KB (1 to 65536)");
+        enviarBalanca(QByteArray(qsizetype(kb) * 1024, '7'), true);
     } else if (c == QLatin1String("format")) {
         const QString f = a.value(0).toLower();
         if (f == QLatin1String("plain"))
@@ -305,7 +335,8 @@ QString Simulador::executar(const QString& comando)
         emit terminado();
     } else {
         return QStringLiteral(
-                   "unknown command \"%1\" (reader, ph, scale, carcass, leave, format, printer, quit)")
+                   "unknown command \"%1\" (reader, ph, scale, hang, swing, settle, off, silent, raw, "
+                   "flood, format, printer, quit)")
             .arg(c);
     }
     return {};
@@ -326,12 +357,46 @@ void Simulador::pulsoBalanca()
             m_estavel = true;
         }
     }
-    const QByteArray s = stringBalanca(m_opcoes.formato, m_peso, m_estavel, m_numeroPesagem);
+    if (m_silenciosa)
+        return;
+    enviarBalanca(stringBalanca(m_opcoes.formato, m_peso, m_estavel, m_numeroPesagem));
+}
+
+void Simulador::enviarBalanca(const QByteArray& s, bool semLimite)
+{
     if (m_balanca) {
-        enviar(m_balanca, s);
-    } else {
-        for (QTcpSocket* c : std::as_const(m_clientes))
-            if (c->bytesToWrite() < LimiteFila)
-                c->write(s);
+        if (semLimite)
+            m_balanca->write(s);
+        else
+            enviar(m_balanca, s);
+        return;
     }
+    for (QTcpSocket* c : std::as_const(m_clientes))
+        if (semLimite || c->bytesToWrite() < LimiteFila)
+            c->write(s);
+}
+
+QByteArray Simulador::bytesEscapados(const QString& texto)
+{
+    const QByteArray t = texto.toLatin1();
+    QByteArray r;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != '\\' || i + 1 >= t.size()) {
+            r += t[i];
+            continue;
+        }
+        const char e = t[++i];
+        bool ok = false;
+        const int hex = e == 'x' ? t.mid(i + 1, 2).toInt(&ok, 16) : 0;
+        if (e == 'r')
+            r += '\r';
+        else if (e == 'n')
+            r += '\n';
+        else if (e == 'x' && ok && t.mid(i + 1, 2).size() == 2) {
+            r += char(hex);
+            i += 2;
+        } else
+            r += e;
+    }
+    return r;
 }

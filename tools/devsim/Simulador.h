@@ -61,14 +61,18 @@ public:
     QStringList entradasMapa() const;
 
     // One command: "reader CODE", "reader ID SIDE ORIGIN", "ph 5.87" or "ph 0587", "scale 245.300
-    // stable|motion", "carcass 245.300" (hangs: moves, then settles), "leave" (back to zero), "format
-    // plain|p2|m1". Returns an error text, empty when done.
+    // stable|motion", "hang 245.300" (or "carcass": a carcass is hung, swings, then settles), "swing [N]"
+    // (bumped: swings N strings again), "settle" (at once), "off" (or "leave": taken off, back to zero),
+    // "silent on|off" (connected, sending nothing), "raw TEXT" (one string as given, C escapes), "flood KB"
+    // (a burst without frame ends), "format plain|p2|m1". Returns an error text, empty when done.
     // "printer drop N" (reset each following TCP job after N bytes), "printer ok".
     QString executar(const QString& comando);
 
     static QByteArray stringBalanca(Formato formato, double kg, bool estavel, int numeroPesagem);
     static QByteArray codigoLeitor(const QStringList& argumentos);
     static QByteArray medicaoPH(const QString& valor, const QString& terminador);
+    // C escapes of a command's text: \x02 (two hex digits), \r, \n, \\.
+    static QByteArray bytesEscapados(const QString& texto);
 
 signals:
     void terminado();
@@ -78,6 +82,7 @@ private:
     bool criarPar(const QString& link);
     void enviar(QSerialPort* porta, const QByteArray& dados);
     void pulsoBalanca();
+    void enviarBalanca(const QByteArray& dados, bool semLimite = false);
 
     Opcoes m_opcoes;
     QList<QProcess*> m_socat;
@@ -94,4 +99,5 @@ private:
     bool m_estavel = true;
     int m_passosMovimento = 0;
     int m_numeroPesagem = 1;
+    bool m_silenciosa = false;
 };

@@ -1,0 +1,524 @@
+// Weighing of the chilled half carcasses on the pH collection screen: the rail line and its order, the
+// workstation's scale (serial or network), scale strings, the confirmation into quarters, and the tool
+// bar entries of reversal, manual write-off and scale choice.
+#include "ph/U_DigitacaoPHDetalhe.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "devices/Advertencia.h"
+#include "devices/PacoteDados.h"
+#include "devices/PortaSerial.h"
+#include "devices/U_RotinaBalanca.h"
+#include "forms/ExceptionGuard.h"
+#include "forms/NumEdit.h"
+#include "forms/U_MensagemPadrao.h"
+#include "forms/U_VerificaSenha.h"
+#include "forms/controls/DataGrid.h"
+#include "forms/controls/SpeedButton.h"
+#include "forms/controls/StatusLamp.h"
+#include "library/U_ZUNDA.h"
+#include "ph/BalancaTerminal.h"
+#include "ph/ConfirmacaoPesagem.h"
+#include "ph/ItensHistoricoCamara.h"
+#include "ph/LinhaTendal.h"
+#include "ph/QuebraResfriamento.h"
+#include "ph/SqlPesagem.h"
+#include "ph/U_DigitacaoPHDetalheBalanca.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+using namespace zunda::db;
+using zunda::guarded;
+
+namespace {
+
+QString texto(const Query& q, const char* campo)
+{
+    const Field* f = const_cast<Query&>(q).FindField(QString::fromLatin1(campo));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+bool temDigito(const QString& s)
+{
+    for (QChar c : s)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TF_DigitacaoPHDetalhe::DialogosCorrecao& TF_DigitacaoPHDetalhe::dialogosCorrecao()
+{
+    static DialogosCorrecao d;
+    return d;
+}
+
+void TF_DigitacaoPHDetalhe::montarPesagem()
+{
+    auto consulta = [this](const char* nome, const QStringList& sql) {
+        auto* q = new Query(QStringLiteral("Data_Base"), this);
+        q->setObjectName(QString::fromLatin1(nome));
+        for (const QString& l : sql)
+            q->SQL().Add(l);
+        return q;
+    };
+    Q_Linha = consulta("Q_Linha", SqlPesagem::linha());
+    Q_LinhaPadrao = consulta("Q_LinhaPadrao", SqlPesagem::linhaPadrao());
+    Q_Parametro_Balanca = consulta("Q_Parametro_Balanca", SqlPesagem::parametroBalanca());
+    Q_Antena = consulta("Q_Antena", SqlPesagem::antena());
+
+    // The scale's packets include their start and end characters; a network scale's text is bounded so
+    // a peer that floods cannot grow the screen's memory.
+    ComDataPacketBalanca->setIncluirStrings(true);
+    ComDataPacketBalanca->setPorta(ComPortBalanca);
+    ssClientBalanca->setReadBufferSize(64 * 1024);
+    m_vigiaBalanca = new QTimer(this);
+    m_vigiaBalanca->setObjectName(QStringLiteral("vigiaBalanca"));
+    m_vigiaBalanca->setSingleShot(true);
+
+    cxGridColunaQuebra = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGridColunaQuebra"),
+                                                        QStringLiteral("QUEBRA_RESFRIAMENTO"));
+    cxGridColunaQuebra->readOnly = true;
+    cxGridColunaQuebra->focusable = false;
+    cxGridColunaQuebra->displayFormat = QStringLiteral("0.00");
+    cxGridColunaQuebra->visible = false;
+    lblQuebraRodape = new QLabel(cxGrid1);
+    lblQuebraRodape->setObjectName(QStringLiteral("lblQuebraRodape"));
+    if (auto* lay = cxGrid1->layout())
+        lay->addWidget(lblQuebraRodape);
+    lblQuebraRodape->hide();
+}
+
+void TF_DigitacaoPHDetalhe::ligarPesagem()
+{
+    connect(btnAbrirPesagem, &QToolButton::clicked, this, guarded(this, [this] { btnAbrirPesagemClick(); }));
+    connect(btnConfirma, &QPushButton::clicked, this, guarded(this, [this] { btnConfirmaClick(); }));
+    connect(btnEstorno, &QToolButton::clicked, this, guarded(this, [this] { btnEstornoClick(); }));
+    connect(btnBaixarCarcaca, &QToolButton::clicked, this,
+            guarded(this, [this] { btnBaixarCarcacaClick(); }));
+    connect(btnBalanca, &QToolButton::clicked, this, guarded(this, [this] { btnBalancaClick(); }));
+    connect(cmbLinha, &QComboBox::activated, this, guarded(this, [this] { cmbLinhaChange(); }));
+    connect(chkPesagemAuto, &QCheckBox::toggled, this, [this](bool on) { pesagem.pesagemAutomatica = on; });
+
+    connect(ComDataPacketBalanca, &PacoteDados::pacote, this, guarded(this, [this](const QString& t) {
+                if (parametroPeriferico.TerminalSemPortaSerial == 0)
+                    processarPesagem(t);
+            }));
+    // A scale that disappears: nothing read before may be confirmed; the port reopens by itself.
+    connect(ComPortBalanca, &PortaSerial::falhaDispositivo, this,
+            [this](const QString& motivo) { perdaBalanca(motivo); });
+    connect(ssClientBalanca, &QTcpSocket::readyRead, this, guarded(this, [this] {
+                m_avisouSilencio = false;
+                if (pesagemAberta())
+                    m_vigiaBalanca->start(limiteSilencioBalancaMs);
+                processarPesagem(QString::fromLatin1(ssClientBalanca->readAll()));
+            }));
+    // Socket errors are not shown; a link that drops or stays silent ends the reading in progress.
+    connect(ssClientBalanca, &QTcpSocket::errorOccurred, this, [this] { perdaBalanca({}); });
+    connect(ssClientBalanca, &QTcpSocket::disconnected, this, [this] { perdaBalanca({}); });
+    connect(m_vigiaBalanca, &QTimer::timeout, this, [this] {
+        if (!pesagemAberta() || m_avisouSilencio)
+            return;
+        m_avisouSilencio = true;
+        perdaBalanca({});
+        Advertencia::mostrar(
+            tr("A balança %1:%2 não envia peso há %3 segundos. Verifique a balança e a rede.")
+                .arg(parametroPeriferico.balancaIP)
+                .arg(quint16(parametroPeriferico.balancaIpPorta))
+                .arg(limiteSilencioBalancaMs / 1000));
+    });
+}
+
+bool TF_DigitacaoPHDetalhe::pesagemAberta() const
+{
+    return botaoVisivel(btnAbrirPesagem) && btnAbrirPesagem->text() != tr("F1-&Abrir Pesagem");
+}
+
+void TF_DigitacaoPHDetalhe::perdaBalanca(const QString&)
+{
+    pesagem.conexaoPerdida(*objBalanca);
+    mostrarVisor();
+}
+
+// ---- line, order and scale ----------------------------------------------------------------------------
+
+void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
+{
+    for (QWidget* b : std::initializer_list<QWidget*>{btnAbrirPesagem, btnEstorno, btnSegundaVia,
+                                                      btnBaixarCarcaca, btnBalanca})
+        mostrarBotao(b, ligar);
+    grbPesagem->setVisible(ligar);
+    lblMensagem->setVisible(ligar);
+    cxGridColunaPeso->visible = ligar;
+    cxGridColunaQuebra->visible = ligar;
+    lblQuebraRodape->setVisible(ligar);
+    cxGrid1DBTableView1->applyColumns();
+    if (!ligar)
+        return;
+    limparPesagem();
+    m_faixaQuebra = QuebraResfriamento::faixaDaEmpresa(m_linha.codigo_empresa.toDouble());
+    atualizarQuebra();
+
+    Q_Linha->Close();
+    Q_Linha->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(m_linha.codigo_empresa.toDouble());
+    Q_Linha->Open();
+    Q_LinhaPadrao->Close();
+    Q_LinhaPadrao->ParamByName(QStringLiteral("codigo_empresa"))
+        .SetAsFloat(m_linha.codigo_empresa.toDouble());
+    Q_LinhaPadrao->Open();
+    cmbLinha->clear();
+    for (int r = 0; r < Q_Linha->RecordCount(); ++r)
+        cmbLinha->addItem(
+            Q_Linha->valueAt(r, Q_Linha->fieldIndex(QStringLiteral("DESCRICAO"))).toString(),
+            Q_Linha->valueAt(r, Q_Linha->fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"))).toQVariant());
+    Q_Linha->First();
+    if (!Q_LinhaPadrao->IsEmpty()) {
+        const QString padrao = texto(*Q_LinhaPadrao, "ID_LINHA_PRODUCAO");
+        if (localizarId(*Q_Linha, QStringLiteral("ID_LINHA_PRODUCAO"), padrao))
+            cmbLinha->setCurrentIndex(Q_Linha->RecNo() - 1);
+    }
+    cmbLinhaChange();
+}
+
+void TF_DigitacaoPHDetalhe::cmbLinhaChange()
+{
+    if (cmbLinha->currentIndex() >= 0 && Q_Linha->Active() && !Q_Linha->IsEmpty())
+        Q_Linha->SetRecNo(cmbLinha->currentIndex() + 1);
+    const bool ativa = buscarOPTendalAtiva();
+    btnAbrirPesagem->setEnabled(ativa);
+    btnEstorno->setEnabled(ativa);
+    carregarBalancaTerminal();
+}
+
+bool TF_DigitacaoPHDetalhe::buscarOPTendalAtiva()
+{
+    if (!Q_Linha->Active())
+        return true;
+    const std::optional<qint64> ordem =
+        Q_Linha->IsEmpty()
+            ? std::nullopt
+            : LinhaTendal::ordemAtiva(Q_Linha->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat());
+    if (ordem) {
+        id_tabela_pcp = double(*ordem);
+        txtOrdemProducao->setText(QString::number(*ordem));
+        return true;
+    }
+    const QVariant empresa =
+        Q_Linha->IsEmpty() ? m_linha.codigo_empresa
+                           : Q_Linha->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value().toQVariant();
+    MostrarMensagem(LinhaTendal::mensagemSemOrdem(empresa), 27, true);
+    txtOrdemProducao->clear();
+    id_tabela_pcp = 0;
+    return false;
+}
+
+void TF_DigitacaoPHDetalhe::carregarBalancaTerminal()
+{
+    Q_Antena->Close();
+    Q_Antena->ParamByName(QStringLiteral("NOME_ESTACAO")).SetAsString(nomeTerminal);
+    Q_Antena->Open();
+    const double empresa = Q_Linha->Active() && !Q_Linha->IsEmpty()
+                               ? Q_Linha->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat()
+                               : m_linha.codigo_empresa.toDouble();
+    Q_Parametro_Balanca->Close();
+    Q_Parametro_Balanca->ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(empresa);
+    Q_Parametro_Balanca->ParamByName(QStringLiteral("ESTACAO")).SetAsString(nomeTerminal);
+    Q_Parametro_Balanca->Open();
+    ArquivoBalancaAntena arquivo(objectName());
+    if (!escolherBalancaTerminal(*Q_Parametro_Balanca, *Q_Antena, arquivo, balanca, antenaRFID)) {
+        MostrarMensagem(tr("É Necessário configurar a balança nos parâmetros do Terminal!"), 27, true);
+        btnAbrirPesagem->setEnabled(false);
+        return;
+    }
+    parametroPeriferico = CarregarParametrizacaoPeriferico(
+        int(empresa), zunda::NomeEstacao(),
+        int(Q_Parametro_Balanca->FieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).AsInteger()));
+    configurarBalanca();
+    auto caracter = [](qint32 codigo) {
+        return codigo > 0 && codigo <= 0xFFFF ? QString(QChar(char16_t(codigo))) : QString();
+    };
+    ComDataPacketBalanca->setStringInicio(caracter(parametroPeriferico.CaracterInicio));
+    ComDataPacketBalanca->setStringFim(caracter(parametroPeriferico.CaracterFim));
+    if (Q_ParametroGado->Active() && !Q_ParametroGado->IsEmpty())
+        edtTara->setValue(Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat());
+
+    m_vigiaBalanca->stop();
+    DesconectarPorta(ComPortBalanca);
+    DesconectarPorta(ssClientBalanca);
+    if (parametroPeriferico.balancaComunicacao == QLatin1String("S")) {
+        ConectarBalanca(ComPortBalanca, parametroPeriferico);
+        DetectarPortaSerialBalanca(parametroPeriferico, ComPortBalanca);
+    } else if (parametroPeriferico.balancaComunicacao == QLatin1String("I")) {
+        ConectarBalanca(ssClientBalanca, parametroPeriferico);
+        VerificarConexaoBalanca(ssClientBalanca);
+        if (pesagemAberta())
+            m_vigiaBalanca->start(limiteSilencioBalancaMs);
+    }
+}
+
+void TF_DigitacaoPHDetalhe::configurarBalanca()
+{
+    TBalanca& b = *objBalanca;
+    b = TBalanca();
+    b.setPosicaoCaracterEstabilizacao(qint16(parametroPeriferico.PosicoesInicioEstab));
+    b.setCaracterPesoEstavel(parametroPeriferico.CaracterEstab);
+    b.setPosicaoInicioPeso(qint16(parametroPeriferico.PosicoesInicioPeso));
+    b.setTamanhoPeso(qint16(parametroPeriferico.TamanhoString));
+    b.setCasasDecimaisPeso(qint16(parametroPeriferico.NumeroDecimais));
+    b.setUtilizaEstabilizacaoBalanca(qint16(parametroPeriferico.UtilizaEstabilizacaoBalanca));
+    b.setQuantidadeVerificacoesPeso(qint16(parametroPeriferico.QuantidadeVerificacaoPeso));
+}
+
+// ---- opening, scale strings, confirmation ------------------------------------------------------------
+
+void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
+{
+    if (!botaoVisivel(btnAbrirPesagem))
+        return;
+    edtCodBar->clear();
+    if (edtCodBar->isVisible() && edtCodBar->isEnabled())
+        edtCodBar->setFocus(Qt::OtherFocusReason);
+    if (btnAbrirPesagem->text() == tr("F1-&Abrir Pesagem")) {
+        cxGrid1DBTableView1->setEnabled(false);
+        btnAbrirPesagem->setText(tr("F1-E&ncerrar Pesagem"));
+        btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: red; font-weight: bold; }"));
+        pesagem.abrir();
+        lblPesagemDesativada->clear();
+        lblPesagemDesativada->hide();
+        mostrarVisor();
+        lblPesoBruto->setText(tr("Peso Bruto"));
+        lblTara->setText(tr("Tara"));
+        lblLiquido->setText(tr("Líquido"));
+        m_itens->guardarPosicao();
+        Q_Historico_Abertura_Camara_Item->Close();
+        Q_Historico_Abertura_Camara_Item->Open();
+        Q_Historico_Abertura_Camara_Item->First();
+        Label28->setText(tr("Código Barras"));
+        m_avisouSilencio = false;
+        if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
+            m_vigiaBalanca->start(limiteSilencioBalancaMs);
+        atualizarQuebra();
+    } else {
+        btnAbrirPesagem->setText(tr("F1-&Abrir Pesagem"));
+        btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: green; font-weight: bold; }"));
+        pesagem.fechar();
+        m_vigiaBalanca->stop();
+        lblPesagemDesativada->setText(tr("Pesagem Desativada"));
+        lblPesagemDesativada->show();
+        if (auto* painel = lblPesagemDesativada->parentWidget())
+            lblPesagemDesativada->setFixedWidth(qMax(0, painel->width() - 4));
+        for (QLabel* l : {lblPesoBruto, lblTara, lblLiquido, txtPesoBruto, txtTara, txtPesoLiquido})
+            l->clear();
+        LedConfirma->setLit(false);
+        btnConfirma->setEnabled(false);
+        cxGrid1DBTableView1->setEnabled(true);
+    }
+}
+
+void TF_DigitacaoPHDetalhe::mostrarVisor()
+{
+    const PesagemCarcaca::Visor& v = pesagem.visor();
+    txtPesoBruto->setText(v.pesoBruto);
+    txtTara->setText(v.tara);
+    txtPesoLiquido->setText(v.pesoLiquido);
+    LedConfirma->setEnabled(pesagem.confirmaHabilitada());
+    LedConfirma->setLit(pesagem.confirmaHabilitada());
+    btnConfirma->setEnabled(pesagem.confirmaHabilitada());
+}
+
+void TF_DigitacaoPHDetalhe::processarPesagem(const QString& texto)
+{
+    if (!Pesando)
+        return;
+    try {
+        if (parametroPeriferico.TempoEspera > 0)
+            QThread::msleep(unsigned(parametroPeriferico.TempoEspera));
+        const QString t = edtTara->text();
+        const std::optional<double> tara =
+            temDigito(t) ? std::optional<double>(edtTara->Value()) : std::nullopt;
+        const PesagemCarcaca::Resultado r = pesagem.processarString(*objBalanca, texto, tara);
+        if (r == PesagemCarcaca::Resultado::Ignorada)
+            return;
+        mostrarVisor();
+        if (r == PesagemCarcaca::Resultado::Confirmar)
+            btnConfirmaClick();
+    } catch (const zunda::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(),
+                              tr("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()),
+                              QMessageBox::Ok);
+    }
+}
+
+void TF_DigitacaoPHDetalhe::btnConfirmaClick()
+{
+    if (m_erroLeitura || estorno)
+        return;
+    auto fim = [this](const QString& aviso) {
+        limparPesagem();
+        lblMensagem->setText(aviso.isEmpty()
+                                 ? tr("Aguardando Leitura da Carcaça...")
+                                 : aviso + QStringLiteral("  ") + tr("Aguardando Leitura da Carcaça..."));
+    };
+    if (!buscarOPTendalAtiva()) {
+        m_erroLeitura = true;
+        Pesando = false;
+        fim({});
+        return;
+    }
+    ConfirmacaoPesagem c(MainTable, *m_itens, *Q_GravaPesagem);
+    ConfirmacaoPesagem::Pesagem p;
+    p.pesoGravar = Peso_Gravar;
+    p.tara = edtTara->Value();
+    p.idTabelaPcp = id_tabela_pcp;
+    p.usuario = zunda::UsuarioBanco();
+    p.terminal = nomeTerminal;
+    const ConfirmacaoPesagem::Resultado r = c.confirmar(p);
+    QString aviso;
+    switch (r) {
+    case ConfirmacaoPesagem::Resultado::Gravada: {
+        tocarSomConfirmacao();
+        Query& q = *Q_Historico_Abertura_Camara_Item;
+        const std::optional<double> quebra =
+            QuebraResfriamento::percentual(q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(),
+                                           q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat());
+        if (quebra && QuebraResfriamento::foraDaFaixa(*quebra, m_faixaQuebra))
+            aviso = QuebraResfriamento::aviso(*quebra, m_faixaQuebra);
+        atualizarQuebra();
+        break;
+    }
+    case ConfirmacaoPesagem::Resultado::SemPeso:
+    case ConfirmacaoPesagem::Resultado::JaPesada:
+        Pesando = false;
+        m_erroLeitura = true;
+        MostrarMensagem(c.mensagem(r), 27, true);
+        break;
+    case ConfirmacaoPesagem::Resultado::Falhou:
+        QMessageBox::warning(this, windowTitle(), c.mensagem(r), QMessageBox::Ok);
+        leuEtiqueta = false;
+        break;
+    }
+    fim(aviso);
+}
+
+void TF_DigitacaoPHDetalhe::pesarComPesoAbate(int banda, double idRegistroAbate)
+{
+    double peso = 0;
+    if (!ConfirmacaoPesagem::pesoAbate(banda, idRegistroAbate, peso))
+        return;
+    Peso_Gravar = peso;
+    btnConfirmaClick();
+}
+
+bool TF_DigitacaoPHDetalhe::permiteBaixaManual(const QString& usuario)
+{
+    return ConfirmacaoPesagem::permiteBaixaManual(usuario);
+}
+
+// ---- reversal, write-off, scale choice ---------------------------------------------------------------
+
+void TF_DigitacaoPHDetalhe::btnEstornoClick()
+{
+    if (!botaoVisivel(btnEstorno) || !btnEstorno->isEnabled())
+        return;
+    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
+        DesconectarPorta(ComPortLeitor);
+    estorno = true;
+    Pesando = false;
+    auto fim = [this] {
+        ativarLeitorCodigoBarras();
+        limparPesagem();
+        estorno = false;
+    };
+    try {
+        if (dialogosCorrecao().estorno)
+            dialogosCorrecao().estorno(*this);
+    } catch (...) {
+        fim();
+        throw;
+    }
+    fim();
+}
+
+void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
+{
+    UsuarioPesagemManual.clear();
+    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
+        DesconectarPorta(ComPortLeitor);
+    Pesando = false;
+    auto fim = [this] {
+        ativarLeitorCodigoBarras();
+        limparPesagem();
+    };
+    try {
+        TF_VerificaSenha senha(this);
+        senha.Usuario->setText(zunda::UsuarioBanco());
+        senha.exec();
+        if (senha.Conectou) {
+            const QString usuario = senha.Usuario->text().trimmed().toUpper();
+            if (permiteBaixaManual(usuario)) {
+                UsuarioPesagemManual = usuario;
+                if (dialogosCorrecao().baixaManual)
+                    dialogosCorrecao().baixaManual(*this);
+            } else {
+                QMessageBox::critical(this, windowTitle(), tr("Usuário sem permissão para esta operação!"),
+                                      QMessageBox::Ok);
+            }
+        }
+    } catch (...) {
+        fim();
+        throw;
+    }
+    fim();
+}
+
+void TF_DigitacaoPHDetalhe::btnBalancaClick()
+{
+    if (!pesagemAberta()) {
+        QMessageBox::warning(this, windowTitle(), tr("É Necessário Abrir a Pesagem!"), QMessageBox::Ok);
+        return;
+    }
+    const QString anterior = balanca;
+    try {
+        TF_DigitacaoPHDetalheBalanca dlg(*Q_Parametro_Balanca, balanca, objectName(), {}, this);
+        dlg.exec();
+    } catch (...) {
+        if (balanca != anterior)
+            carregarBalancaTerminal();
+        throw;
+    }
+    if (balanca != anterior)
+        carregarBalancaTerminal();
+}
+
+// ---- shrink ------------------------------------------------------------------------------------------
+
+void TF_DigitacaoPHDetalhe::atualizarQuebra()
+{
+    if (!lblQuebraRodape || !Q_Historico_Abertura_Camara_Item->Active())
+        return;
+    const QuebraResfriamento::Resumo r =
+        QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
+    if (r.pesadas == 0) {
+        lblQuebraRodape->setText(tr("Quebra %: nenhuma meia carcaça pesada"));
+        return;
+    }
+    lblQuebraRodape->setText(
+        tr("Quebra %: média %1  menor %2  maior %3  fora da faixa (%4 a %5): %6")
+            .arg(QuebraResfriamento::formatar(r.media), QuebraResfriamento::formatar(r.menor),
+                 QuebraResfriamento::formatar(r.maior), QuebraResfriamento::formatar(m_faixaQuebra.minima),
+                 QuebraResfriamento::formatar(m_faixaQuebra.maxima))
+            .arg(r.foraDaFaixa));
+}
