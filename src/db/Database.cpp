@@ -124,6 +124,22 @@ bool Database::Connected() const
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
+bool Database::Reconnect()
+{
+    Lock g(m_mutex);
+    if (!m_conn)
+        return false;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    if (m_owned)
+        PQsetNoticeProcessor(m_conn, quietNotice, nullptr);
+    prepareSession();
+    if (AfterConnect)
+        AfterConnect(*this);
+    return true;
+}
+
 // Values travel as UTF-8 text and date-times are read in ISO form, whatever the host chose.
 void Database::prepareSession()
 {

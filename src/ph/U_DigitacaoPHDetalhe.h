@@ -24,6 +24,7 @@ class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTcpSocket;
+class QTimer;
 class ItensHistoricoCamara;
 class PacoteDados;
 class PortaSerial;
@@ -265,6 +266,9 @@ private:
     void mensagemDeDispositivo(const QString& texto);
     bool mensagemDeDispositivoAberta() const;
     void fecharEditorDaGrade();
+    bool comRecusaFechando();
+    // Readings waiting for the connection: stored as soon as it is back.
+    void tentarGravarPendentes();
 
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
@@ -278,6 +282,7 @@ private:
     bool m_medidorArmado = true;    // a meter reading goes to the current row (false after a refused code)
     int m_mensagensDispositivo = 0; // device messages open now
     QElapsedTimer m_ultimoSomErro;
+    QTimer* m_pendentes = nullptr; // retries the store of waiting readings
 };
 
 // The screen while it is shown (its dialogs reach it here).

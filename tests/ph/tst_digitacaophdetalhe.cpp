@@ -189,7 +189,8 @@ class TstDigitacaoPHDetalhe : public QObject
                q.FieldByName(QStringLiteral("BANDA")).AsInteger() == i.second;
     }
 
-    // Every row the screen holds equals what a fresh reading of the statement gives.
+    // Every row the screen holds equals what a fresh reading of the statement gives (the operator's ticks
+    // apart: they live only in the screen).
     void comparaComRecarga()
     {
         Query fresca(QStringLiteral("Data_Base"));
@@ -199,9 +200,10 @@ class TstDigitacaoPHDetalhe : public QObject
         fresca.Open();
         Query& q = itens();
         QCOMPARE(q.RecordCount(), fresca.RecordCount());
+        const int selecionado = fresca.fieldIndex(QStringLiteral("SELECIONADO"));
         for (int r = 0; r < fresca.RecordCount(); ++r)
             for (int c = 0; c < fresca.FieldCount(); ++c)
-                if (!iguais(q.valueAt(r, c), fresca.valueAt(r, c)))
+                if (c != selecionado && !iguais(q.valueAt(r, c), fresca.valueAt(r, c)))
                     QFAIL(qPrintable(QStringLiteral("row %1 field %2: screen '%3', database '%4'")
                                          .arg(r)
                                          .arg(fresca.Fields(c).FieldName(), q.valueAt(r, c).toString(),
@@ -422,9 +424,15 @@ private slots:
     {
         abrirTela();
         const auto a = item(5), b = item(6);
-        // A few ticked rows: after a reading the screen shows what a reload shows, where no row is ticked.
+        // Every row ticked for a batch action: the readings keep the ticks.
         tela->marcarLinhas(1);
         QVERIFY(!itens().UpdatesPending());
+        auto marcadas = [&] {
+            int n = 0;
+            for (int r = 0; r < itens().RecordCount(); ++r)
+                n += itens().valueAt(r, itens().fieldIndex(QStringLiteral("SELECIONADO"))).toInt();
+            return n;
+        };
 
         QVERIFY(leitorDev->escrever((codigo(a.first, a.second) + QStringLiteral("\r\n")).toLatin1()));
         QTRY_VERIFY(localizado(a));
@@ -479,6 +487,7 @@ private slots:
                      .isEmpty());
         QCOMPARE(statusNaGrade(), QStringLiteral("EX"));
         comparaComRecarga();
+        QCOMPARE(marcadas(), itens().RecordCount());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
     }
 
