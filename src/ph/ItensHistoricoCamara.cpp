@@ -121,6 +121,21 @@ void ItensHistoricoCamara::antesDeGravar()
 {
     if (m_selecionandoRegistros)
         return;
+    m_reconectou = false;
+    try {
+        regrasAntesDeGravar();
+    } catch (const DatabaseError& e) {
+        // The server dropped the connection (found only now, at its first use): connect again and run
+        // the rules once more. While the server is away the reading stays in the row, unstored.
+        if (!e.isConnectionLost() || !m_itens->database().Reconnect())
+            throw;
+        m_reconectou = true;
+        regrasAntesDeGravar();
+    }
+}
+
+void ItensHistoricoCamara::regrasAntesDeGravar()
+{
     Query& q = *m_itens;
     // Pending master changes go first.
     if (m_mestre && m_mestre->State() == DataSetState::Edit && m_mestre->Modified()) {
@@ -251,10 +266,7 @@ void ItensHistoricoCamara::gravarLinha()
             if (!e.isConnectionLost() || !q.database().Reconnect())
                 throw;
             gravar();
-            if (m_informar)
-                m_informar(QCoreApplication::translate(
-                    "TF_DigitacaoPHDetalhe",
-                    "A conexão com o banco de dados caiu e foi refeita. A leitura foi gravada."));
+            m_reconectou = true;
         }
     } catch (const DatabaseError& e) {
         if (e.isConnectionLost())
@@ -316,15 +328,22 @@ void ItensHistoricoCamara::depoisDeGravar()
     gravarLinha();
     Q_UNUSED(phMudou);
     Q_UNUSED(conferir);
-    if (!m_atualizandoPH)
-        return;
     // What the operator sees after a store is what the database holds: the classification it computed
     // for this row and its other side, and whatever other workstations stored meanwhile. A master save
     // that changed what every row's classification depends on reads the whole chamber again.
-    if (m_recarregarTudo)
-        reabrirNaPosicao();
-    else
-        atualizarAlterados();
+    if (m_atualizandoPH) {
+        if (m_recarregarTudo)
+            reabrirNaPosicao();
+        else
+            atualizarAlterados();
+    }
+    // Told once everything is stored and shown.
+    if (m_reconectou && m_informar) {
+        m_reconectou = false;
+        m_informar(QCoreApplication::translate(
+            "TF_DigitacaoPHDetalhe",
+            "A conexão com o banco de dados caiu e foi refeita. A leitura foi gravada."));
+    }
 }
 
 void ItensHistoricoCamara::marcouLinha()

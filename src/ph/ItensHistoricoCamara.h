@@ -74,6 +74,7 @@ public:
 
 private:
     class Quieto;
+    void regrasAntesDeGravar();
     void gravarLinha();
     QStringList colunasAlteradas() const;
     void lerVersao();
@@ -95,6 +96,7 @@ private:
     bool m_algumMarcado = false;          // some row's SELECIONADO may be 1
     bool m_recarregarTudo = false;        // the master save may have reclassified every item
     bool m_conferirMudou = false;
+    bool m_reconectou = false; // the connection was opened again for this post
     double m_registroDoPost = 0;
     double m_versao = 0; // the highest row version read
 };

@@ -153,7 +153,16 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
 {
     Query& q = *Q_Historico_Abertura_Camara_Item;
     // The item rules run inside the screen's guard: a refusal is a floor message.
-    q.BeforePost = [this](Query&) { comRecusa([this] { m_itens->antesDeGravar(); }); };
+    q.BeforePost = [this](Query&) {
+        try {
+            comRecusa([this] { m_itens->antesDeGravar(); });
+        } catch (const zunda::db::DatabaseError& e) {
+            // The reading stays in its row; it is stored as soon as the database answers again.
+            if (e.isConnectionLost())
+                m_pendentes->start();
+            throw;
+        }
+    };
     q.AfterPost = [this](Query&) {
         try {
             comRecusa([this] { m_itens->depoisDeGravar(); });
@@ -509,19 +518,32 @@ void TF_DigitacaoPHDetalhe::marcarLinhas(int modo)
 
 void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
 {
-    if (!m_itens->pendentes()) {
+    Query& q = *Q_Historico_Abertura_Camara_Item;
+    const bool naLinha = q.Active() && q.State() == DataSetState::Edit && q.Modified();
+    if (!naLinha && !m_itens->pendentes()) {
         m_pendentes->stop();
         return;
     }
     bool gravou = false;
     try {
-        gravou = m_itens->gravarPendentes();
-    } catch (const zunda::db::DatabaseError& e) {
-        if (!e.isConnectionLost()) {
-            m_pendentes->stop();
-            runGuarded(this, [&] { throw; });
+        if (naLinha) {
+            if (!q.database().Connected() && !q.database().Reconnect())
+                return;
+            q.Post();
+            gravou = true;
+        } else {
+            gravou = m_itens->gravarPendentes();
         }
-        return; // the server is still away: the next tick tries again
+    } catch (const zunda::db::DatabaseError& e) {
+        if (e.isConnectionLost())
+            return; // the server is still away: the next tick tries again
+        m_pendentes->stop();
+        zunda::presentException(this, std::current_exception());
+        return;
+    } catch (...) {
+        m_pendentes->stop();
+        zunda::presentException(this, std::current_exception());
+        return;
     }
     if (!gravou)
         return;
@@ -682,7 +704,8 @@ bool TF_DigitacaoPHDetalhe::FormClose()
                 this, windowTitle(),
                 tr("Há leituras de pH que ainda não foram gravadas no banco de dados. Deseja gravá-las?"),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (resposta == QMessageBox::Cancel) {
+            // Only an explicit "No" drops the readings; a box closed any other way keeps the screen open.
+            if (resposta != QMessageBox::Yes && resposta != QMessageBox::No) {
                 ficar();
                 return false;
             }
