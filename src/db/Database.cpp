@@ -1,9 +1,11 @@
 #include "db/Database.h"
 
 #include "db/DatabaseError.h"
+#include "db/UsageError.h"
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace zunda::db {
 
@@ -68,7 +70,7 @@ Database& Database::ByAlias(const QString& alias)
 {
     Database* db = FindDatabase(alias);
     if (!db)
-        throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado").arg(alias));
+        throw UsageError(QStringLiteral("Banco de dados '%1' não encontrado").arg(alias));
     return *db;
 }
 
@@ -140,6 +142,20 @@ bool Database::Reconnect()
     return true;
 }
 
+std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() const
+{
+    Lock g(m_mutex);
+    std::vector<std::pair<QByteArray, QByteArray>> out;
+    if (!m_conn)
+        return out;
+    PQconninfoOption* opts = PQconninfo(m_conn);
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+        if (o->val)
+            out.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
+    PQconninfoFree(opts);
+    return out;
+}
+
 // Values travel as UTF-8 text and date-times are read in ISO form, whatever the host chose.
 void Database::prepareSession()
 {
@@ -195,13 +211,36 @@ bool Database::InTransaction() const
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
+bool Database::InsideSave() const
+{
+    // Guards hold the lock for their whole life: when another thread holds it, this one is in none.
+    Lock g(m_mutex, std::try_to_lock);
+    return g.owns_lock() && !m_guardLoopLevels.empty() &&
+           QThread::currentThread()->loopLevel() > m_guardLoopLevels.back();
+}
+
 void Database::StartTransaction()
 {
     Lock g(m_mutex);
     ensureConnected({});
     if (InTransaction())
-        throw DatabaseError(QStringLiteral("Já existe uma transação ativa"), QStringLiteral("25001"));
+        throw UsageError(QStringLiteral("Já existe uma transação ativa"));
     ExecRaw("BEGIN");
+}
+
+void Database::enterGuard()
+{
+    const int level = QThread::currentThread()->loopLevel();
+    if (!m_guardLoopLevels.empty() && level > m_guardLoopLevels.back())
+        throw UsageError(QStringLiteral("Uma gravação já está em andamento. Conclua a mensagem aberta e "
+                                        "repita a operação."));
+    m_guardLoopLevels.push_back(level);
+}
+
+void Database::leaveGuard()
+{
+    if (!m_guardLoopLevels.empty())
+        m_guardLoopLevels.pop_back();
 }
 
 void Database::Commit()
@@ -321,27 +360,95 @@ PgResult Database::Exec(const QString& sql, const std::vector<BoundValue>& value
 
 TransactionGuard::TransactionGuard(Database& db) : m_db(db), m_lock(db.lock())
 {
-    if (!m_db.InTransaction()) {
-        m_db.StartTransaction();
-        m_started = true;
+    m_db.enterGuard();
+    try {
+        if (!m_db.InTransaction()) {
+            m_db.StartTransaction();
+            m_started = true;
+        }
+    } catch (...) {
+        m_db.leaveGuard();
+        throw;
     }
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (m_done)
-        return;
     try {
-        m_db.Rollback();
+        rollback();
     } catch (...) {
         // A lost connection has already undone the transaction on the server.
     }
+    m_db.leaveGuard();
 }
 
 void TransactionGuard::commit()
 {
-    m_db.Commit();
+    if (m_done)
+        return;
     m_done = true;
+    m_db.Commit();
+}
+
+void TransactionGuard::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_db.Rollback();
+}
+
+namespace {
+constexpr const char* kSavepoint = "SAVEPOINT zunda_apply";
+constexpr const char* kRelease = "RELEASE SAVEPOINT zunda_apply";
+constexpr const char* kUndo = "ROLLBACK TO SAVEPOINT zunda_apply; RELEASE SAVEPOINT zunda_apply";
+} // namespace
+
+SavepointGuard::SavepointGuard(Database& db) : m_db(db), m_lock(db.lock())
+{
+    m_db.enterGuard();
+    try {
+        m_own = !m_db.InTransaction();
+        if (m_own)
+            m_db.StartTransaction();
+        else
+            m_db.ExecRaw(kSavepoint);
+    } catch (...) {
+        m_db.leaveGuard();
+        throw;
+    }
+}
+
+SavepointGuard::~SavepointGuard()
+{
+    try {
+        rollback();
+    } catch (...) {
+        // A lost connection has already undone the transaction on the server.
+    }
+    m_db.leaveGuard();
+}
+
+void SavepointGuard::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_own)
+        m_db.Commit();
+    else if (m_db.InTransaction()) // a statement that committed inside took the savepoint along
+        m_db.ExecRaw(kRelease);
+}
+
+void SavepointGuard::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_own)
+        m_db.Rollback();
+    else if (m_db.Connected() && m_db.InTransaction())
+        m_db.ExecRaw(kUndo);
 }
 
 } // namespace zunda::db

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -27,11 +28,21 @@ struct BoundValue
     Oid type = 0; // the type to insist on when the server cannot infer one from the statement
 };
 
+class TransactionGuard;
+class SavepointGuard;
+
 // The connection every query reaches through an alias ("Data_Base", matched in any letter case).
 //
 // It either borrows a handle the host opened (Adopt; Detach hands it back without closing it) or owns a
 // connection it opened itself (Open; closed with the object). One recursive lock serialises every use
-// of the connection across threads: each statement, and each transaction a caller brackets with Lock.
+// of the connection across threads: each statement, and each transaction from its first statement to
+// its commit or rollback. Transactions are opened only through TransactionGuard and SavepointGuard,
+// which hold the lock for their whole life, so another thread (the label generator) never runs a
+// statement inside someone else's transaction: it waits until the transaction ends.
+//
+// A save is never entered again from inside itself: a guard asked for on the thread that holds one,
+// from an event loop run inside it (a message box the save shows, and a device packet handled
+// meanwhile), is refused with UsageError and changes nothing; the save under the box goes on intact.
 //
 // Inside an open transaction every statement runs under a savepoint, so a failed statement leaves the
 // transaction as it was before it, as the plant's original database did; a commit that the server turns
@@ -61,6 +72,9 @@ public:
     // the session is set up as at the start. False while the server cannot be reached.
     bool Reconnect();
     PGconn* Handle() const { return m_conn; }
+    // The options the connection was opened with (keyword, value; unset ones left out), read under the
+    // connection's lock. Empty when there is no connection.
+    std::vector<std::pair<QByteArray, QByteArray>> ConnectionOptions() const;
     std::function<void(Database&)> AfterConnect;
 
     // Parameter list: "name=value" lines, replaced whole by the host's session parameters.
@@ -69,15 +83,13 @@ public:
     void SetParamsText(const QString& text);       // one line per parameter
     QString ParamValue(const QString& name) const; // name matched ignoring case; empty when absent
 
-    // Transactions (the server's own state decides: a block that commits inside ends it too).
+    // Whether a transaction is open (the server's own state decides: a block that commits inside ends
+    // it too). Transactions are opened and ended through the guards below.
     bool InTransaction() const;
-    void StartTransaction(); // error when one is already open
-    void Commit();           // nothing when none is open
-    void Rollback();         // nothing when none is open
-
-    using Lock = std::unique_lock<std::recursive_mutex>;
-    Lock lock() const { return Lock(m_mutex); }
-    std::recursive_mutex& Mutex() const { return m_mutex; }
+    // Whether the calling code runs in an event loop started inside a save of this thread (a message box
+    // the save shows): a guard asked for now would be refused. A device handler asks this to keep its
+    // packet until the box is closed.
+    bool InsideSave() const;
 
     // Runs one statement with positional parameters ($1..$n, text format). Throws DatabaseError.
     // tagSource is the statement as written (for the error's tag); savepoint false runs it bare.
@@ -87,6 +99,18 @@ public:
     PgResult ExecRaw(const QByteArray& sql, const QString& tagSource = {});
 
 private:
+    friend class TransactionGuard;
+    friend class SavepointGuard;
+    using Lock = std::unique_lock<std::recursive_mutex>;
+    Lock lock() const { return Lock(m_mutex); }
+    void StartTransaction(); // UsageError when one is already open
+    void Commit();           // nothing when none is open
+    void Rollback();         // nothing when none is open
+    // Called by a guard holding the lock: refuses a guard asked for from an event loop that runs inside
+    // an open guard of this thread (see above).
+    void enterGuard();
+    void leaveGuard();
+
     void ensureConnected(const QString& tagSource) const;
     [[noreturn]] void fail(PGresult* res, const QString& tagSource) const;
     PgResult run(const QByteArray& sql, const std::vector<BoundValue>& values, bool forceTypes,
@@ -98,10 +122,13 @@ private:
     bool m_owned = false;
     QStringList m_params;
     mutable std::recursive_mutex m_mutex;
+    std::vector<int> m_guardLoopLevels; // event-loop level each open guard was opened at, innermost last
 };
 
-// Brackets a save: starts a transaction only when none is open; commit() commits whatever transaction
-// is open; leaving the scope without commit() rolls back whatever transaction is still open.
+// Brackets a save: holds the connection's lock, starts a transaction only when none is open; commit()
+// commits whatever transaction is open (a routine that commits its own work commits the caller's too, as
+// on the plant's original server); rollback(), or leaving the scope without commit(), rolls back whatever
+// transaction is still open. Refused with UsageError when re-entered from inside a save (see Database).
 class TransactionGuard
 {
 public:
@@ -110,12 +137,34 @@ public:
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
     void commit();
+    void rollback();
     bool startedHere() const { return m_started; }
 
 private:
     Database& m_db;
     Database::Lock m_lock;
     bool m_started = false;
+    bool m_done = false;
+};
+
+// Brackets a part of a save that must apply whole or not at all, inside the caller's transaction when
+// one is open (a savepoint: rollback() or leaving without commit() undoes only this part and leaves the
+// caller's transaction usable), else in a transaction of its own. Refused like TransactionGuard.
+class SavepointGuard
+{
+public:
+    explicit SavepointGuard(Database& db);
+    ~SavepointGuard();
+    SavepointGuard(const SavepointGuard&) = delete;
+    SavepointGuard& operator=(const SavepointGuard&) = delete;
+    void commit();
+    void rollback();
+    bool ownTransaction() const { return m_own; }
+
+private:
+    Database& m_db;
+    Database::Lock m_lock;
+    bool m_own = false;
     bool m_done = false;
 };
 

@@ -1,6 +1,7 @@
 #include "db/DatabaseError.h"
 
 #include "db/SqlParser.h"
+#include "db/UsageError.h"
 
 #include <libpq-fe.h>
 
@@ -47,6 +48,24 @@ DatabaseError DatabaseError::fromResult(const pg_result* res, const QString& con
         state = QStringLiteral("08006");
     return DatabaseError(message, state, field(res, PG_DIAG_MESSAGE_DETAIL), field(res, PG_DIAG_MESSAGE_HINT),
                          statementTag(sql));
+}
+
+QString technicalText(const std::exception& error)
+{
+    QString text = QString::fromUtf8(error.what());
+    QString state;
+    QString tag;
+    if (const auto* db = dynamic_cast<const DatabaseError*>(&error)) {
+        state = db->sqlState();
+        tag = db->tag();
+    } else if (const auto* usage = dynamic_cast<const UsageError*>(&error)) {
+        tag = usage->tag();
+    }
+    if (!state.isEmpty())
+        text += QStringLiteral("\nSQLSTATE: ") + state;
+    if (!tag.isEmpty())
+        text += QStringLiteral("\nInstrução: ") + tag;
+    return text;
 }
 
 } // namespace zunda::db

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 struct pg_result;
@@ -40,5 +41,9 @@ private:
     QString m_hint;
     QString m_tag;
 };
+
+// The text of any error for the technical information and the error log: what() followed by a
+// "SQLSTATE: ..." line and an "Instrução: ..." line (the statement's tag) when the error carries them.
+QString technicalText(const std::exception& error);
 
 } // namespace zunda::db

@@ -1,6 +1,7 @@
 #include "db/Query.h"
 
 #include "db/DatabaseError.h"
+#include "db/UsageError.h"
 #include "db/FormatFloat.h"
 #include "db/UpdateSQL.h"
 
@@ -195,7 +196,7 @@ void Param::Clear()
 BoundValue Param::bind() const
 {
     if (m_value.isEmpty())
-        throw DatabaseError(QStringLiteral("Parâmetro '%1' sem valor").arg(m_name), QStringLiteral("07002"));
+        throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(m_name));
     try {
         return bindValue(m_type, m_value);
     } catch (const std::invalid_argument& e) {
@@ -385,7 +386,7 @@ Param& Query::ParamByName(const QString& name)
 {
     Param* p = FindParam(name);
     if (!p)
-        throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+        throw UsageError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
     return *p;
 }
 
@@ -589,8 +590,7 @@ void Query::Open()
     std::vector<BoundValue> values = bindParams(m_parsed);
     PgResult res = db.Exec(m_parsed.text, values, m_parsedFrom);
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
-        throw DatabaseError(QStringLiteral("A instrução não retorna registros"), QStringLiteral("24000"), {},
-                            {}, statementTag(m_parsedFrom));
+        throw UsageError(QStringLiteral("A instrução não retorna registros"), statementTag(m_parsedFrom));
     m_result = std::move(res);
     buildFields();
     const int n = PQntuples(m_result.get());
@@ -645,13 +645,13 @@ int Query::ExecSQL()
 void Query::requireActive() const
 {
     if (!Active())
-        throw DatabaseError(QStringLiteral("Operação não permitida em uma consulta fechada"));
+        throw UsageError(QStringLiteral("Operação não permitida em uma consulta fechada"));
 }
 
 void Query::requireEditing() const
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
-        throw DatabaseError(QStringLiteral("A consulta não está em modo de edição ou inclusão"));
+        throw UsageError(QStringLiteral("A consulta não está em modo de edição ou inclusão"));
 }
 
 int Query::fieldIndex(const QString& name) const
@@ -669,7 +669,7 @@ Field& Query::FieldByName(const QString& name)
 {
     Field* f = FindField(name);
     if (!f)
-        throw DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+        throw UsageError(QStringLiteral("Campo '%1' não encontrado").arg(name));
     return *f;
 }
 
@@ -824,7 +824,7 @@ bool Query::Locate(const QString& fields, const std::vector<Variant>& values, in
     for (const QString& n : names)
         cols.push_back(FieldByName(n).m_index);
     if (cols.size() != values.size())
-        throw DatabaseError(
+        throw UsageError(
             QStringLiteral("Locate: %1 campos e %2 valores").arg(cols.size()).arg(values.size()));
     const bool ci = options & CaseInsensitive;
     int found = -1;
@@ -1028,7 +1028,7 @@ void Query::Post()
     const bool inserting = m_state == DataSetState::Insert;
     if (!m_cachedUpdates) {
         if (!m_updateObject)
-            throw DatabaseError(QStringLiteral("Não é possível modificar uma consulta somente leitura"));
+            throw UsageError(QStringLiteral("Não é possível modificar uma consulta somente leitura"));
         // Written at once: the statement sees the new values as the row's current ones.
         Row probe;
         probe.src = row.src;
@@ -1100,7 +1100,7 @@ void Query::Delete()
         return;
     }
     if (m_rows.empty())
-        throw DatabaseError(QStringLiteral("Não é possível excluir: a consulta está vazia"));
+        throw UsageError(QStringLiteral("Não é possível excluir: a consulta está vazia"));
     if (m_state == DataSetState::Edit)
         Cancel();
     if (BeforeDelete)
@@ -1108,7 +1108,7 @@ void Query::Delete()
     Row& row = m_rows[m_cur];
     if (!m_cachedUpdates) {
         if (!m_updateObject)
-            throw DatabaseError(QStringLiteral("Não é possível modificar uma consulta somente leitura"));
+            throw UsageError(QStringLiteral("Não é possível modificar uma consulta somente leitura"));
         applyOne(row, UpdateKind::Delete);
     } else if (row.status != UpdateStatus::Inserted) {
         row.status = UpdateStatus::Deleted;
@@ -1173,8 +1173,7 @@ Variant Query::oldValueAt(int rec, int field) const
 void Query::applyOne(Row& r, UpdateKind kind, bool savepoint)
 {
     if (!m_updateObject)
-        throw DatabaseError(
-            QStringLiteral("A consulta não tem objeto de atualização para gravar os registros"));
+        throw UsageError(QStringLiteral("A consulta não tem objeto de atualização para gravar os registros"));
     const int n = m_updateObject->run(*this, r, kind, savepoint);
     if (n >= 0 && n != 1)
         throw DatabaseError(QStringLiteral("Falha na atualização: %1 registros afetados (esperado 1)").arg(n),
@@ -1187,38 +1186,18 @@ void Query::ApplyUpdates()
     CheckBrowseMode();
     if (!UpdatesPending())
         return;
-    Database& db = database();
-    Database::Lock lock = db.lock();
     // All rows or none: in the caller's transaction under a savepoint, else in a transaction of our own,
     // so that the cache, kept whole on failure, can simply be applied again.
-    const bool own = !db.InTransaction();
-    if (own)
-        db.StartTransaction();
-    else
-        db.ExecRaw("SAVEPOINT zunda_apply");
-    try {
-        for (Row& r : m_deleted)
-            applyOne(r, UpdateKind::Delete, false);
-        for (Row& r : m_rows) {
-            if (r.status == UpdateStatus::Modified)
-                applyOne(r, UpdateKind::Modify, false);
-            else if (r.status == UpdateStatus::Inserted)
-                applyOne(r, UpdateKind::Insert, false);
-        }
-    } catch (...) {
-        try {
-            if (own)
-                db.Rollback();
-            else if (db.Connected())
-                db.ExecRaw("ROLLBACK TO SAVEPOINT zunda_apply; RELEASE SAVEPOINT zunda_apply");
-        } catch (...) {
-        }
-        throw;
+    SavepointGuard guard(database());
+    for (Row& r : m_deleted)
+        applyOne(r, UpdateKind::Delete, false);
+    for (Row& r : m_rows) {
+        if (r.status == UpdateStatus::Modified)
+            applyOne(r, UpdateKind::Modify, false);
+        else if (r.status == UpdateStatus::Inserted)
+            applyOne(r, UpdateKind::Insert, false);
     }
-    if (own)
-        db.Commit();
-    else
-        db.ExecRaw("RELEASE SAVEPOINT zunda_apply");
+    guard.commit();
 }
 
 void Query::CommitUpdates()

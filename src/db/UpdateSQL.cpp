@@ -1,6 +1,7 @@
 #include "db/UpdateSQL.h"
 
 #include "db/DatabaseError.h"
+#include "db/UsageError.h"
 
 namespace zunda::db {
 
@@ -33,8 +34,8 @@ int UpdateSQL::run(Query& q, const Query::Row& row, UpdateKind kind, bool savepo
     const ParsedSql& p = parsed(kind);
     if (p.text.trimmed().isEmpty()) {
         static const char* const names[] = {"alteração", "inclusão", "exclusão"};
-        throw DatabaseError(QStringLiteral("Não há instrução de %1 para gravar o registro")
-                                .arg(QString::fromUtf8(names[static_cast<int>(kind)])));
+        throw UsageError(QStringLiteral("Não há instrução de %1 para gravar o registro")
+                             .arg(QString::fromUtf8(names[static_cast<int>(kind)])));
     }
     std::vector<BoundValue> values;
     values.reserve(p.names.size());
@@ -46,9 +47,9 @@ int UpdateSQL::run(Query& q, const Query::Row& row, UpdateKind kind, bool savepo
             old = true;
         }
         if (col < 0)
-            throw DatabaseError(
-                QStringLiteral("Campo '%1' da instrução de atualização não existe na consulta").arg(name), {},
-                {}, {}, statementTag(m_from[static_cast<int>(kind)]));
+            throw UsageError(
+                QStringLiteral("Campo '%1' da instrução de atualização não existe na consulta").arg(name),
+                statementTag(m_from[static_cast<int>(kind)]));
         const Field& f = q.Fields(col);
         Param prm(name);
         prm.SetDataType(f.DataType());

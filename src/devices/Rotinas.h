@@ -151,5 +151,7 @@ void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const
 long double ConverterMedicaoPH(const TParametrizacaoPeriferico& parametros, const QString& medicao);
 // The characters '0' to '9' of the text, in order.
 QString SomenteNumeros(const QString& texto);
-// The work folder (temporary folder + "BROVENNA/"), created when missing; ends with a slash.
+// The work folder: "BROVENNA/" private to the user under the user's cache location
+// (~/.cache/zunda-ph/BROVENNA/), created 0700 when missing; ends with a slash. Throws when the folder is
+// not the user's own (another user's, or a link).
 QString PastaTemporaria();

@@ -282,20 +282,15 @@ void TF_DetailGrid5::ExcluiRegistro(zunda::db::Query& MTable, bool Pergunta, int
     if (Retorno != 6)
         return;
     MainTable = &MTable;
-    zunda::db::Database& db = MainTable->database();
-    auto lock = db.lock();
-    if (!db.InTransaction())
-        db.StartTransaction();
+    zunda::db::TransactionGuard transacao(MainTable->database());
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
         if (OnCommit)
             OnCommit(true);
-        if (db.InTransaction())
-            db.Commit();
+        transacao.commit();
     } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
+        transacao.rollback();
         Cancela();
         throw;
     }
@@ -315,21 +310,16 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    zunda::db::Database& db = MainTable->database();
-    auto lock = db.lock();
-    if (!db.InTransaction())
-        db.StartTransaction();
+    zunda::db::TransactionGuard transacao(MainTable->database());
     try {
         if (editing())
             MainTable->Post();
         MainTable->ApplyUpdates();
         if (OnCommit)
             OnCommit(false);
-        if (db.InTransaction())
-            db.Commit();
+        transacao.commit();
     } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
+        transacao.rollback();
         Altera();
         throw;
     }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/controls/SpeedButton.h"
@@ -155,15 +156,17 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 void TF_Erro::Translate(QObject*, const std::exception& E)
 {
     const QString message = QString::fromUtf8(E.what());
+    const QString technical = zunda::db::technicalText(E);
+    qCWarning(lcErro, "%s", qUtf8Printable(technical));
     if (!message.contains(QLatin1String("CTB_ONLINE")))
-        translateGeneral(message);
+        translateGeneral(message, technical);
     else
         translateAccounting();
 }
 
-void TF_Erro::translateGeneral(const QString& message)
+void TF_Erro::translateGeneral(const QString& message, const QString& technical)
 {
-    sMensagemTecnica = message;
+    sMensagemTecnica = technical;
     QString shown;
     try {
         Query q(QStringLiteral("Data_Base"));

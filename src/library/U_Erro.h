@@ -32,7 +32,7 @@ public:
     QAction* Copiarinformaestcnicas1;
     QAction* Fechar1;
 
-    // The raw message of the last exception shown.
+    // The raw message of the last exception shown, with its SQLSTATE and statement tag when it has them.
     QString sMensagemTecnica;
 
     // The exception handler of the library (installed by DBSync).
@@ -49,6 +49,6 @@ protected:
 
 private:
     void retranslateUi();
-    void translateGeneral(const QString& message);
+    void translateGeneral(const QString& message, const QString& technical);
     void translateAccounting();
 };

@@ -202,17 +202,29 @@ void TestLibraryLifecycle::translateShowsTheDatabaseWording_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("where"); // what the technical text and the log add to the server's text
     QTest::newRow("plant routine") << "CALL pkg_parametro_balanca_item.setar_porta_serial_balanca(1, '  ')"
-                                   << "Porta serial da balança não informada!";
-    QTest::newRow("division by zero") << "select 1/0 from dual"
-                                      << "Divisão por zero.";
+                                   << "Porta serial da balança não informada!"
+                                   << "\nSQLSTATE: ZU001";
+    QTest::newRow("division by zero") << "select /*PRG# 8011*/ 1/0 from dual"
+                                      << "Divisão por zero."
+                                      << "\nSQLSTATE: 22012\nInstrução: /*PRG# 8011*/";
 }
 
 void TestLibraryLifecycle::translateShowsTheDatabaseWording()
 {
     QFETCH(QString, sql);
     QFETCH(QString, shown);
+    QFETCH(QString, where);
     const zunda::db::DatabaseError error = serverError(sql);
+    const QString technical = QString::fromUtf8(error.what()) + where;
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QByteArray(context.category) == "zunda.erro")
+                logged << text;
+        });
 
     QString memo;
     bool visible = false;
@@ -223,14 +235,15 @@ void TestLibraryLifecycle::translateShowsTheDatabaseWording()
         F_Erro->SpeedButton1->click();
     });
     F_Erro->Translate(nullptr, error);
+    qInstallMessageHandler(previous);
     QVERIFY(visible);
     QCOMPARE(memo, shown);
-    QCOMPARE(F_Erro->sMensagemTecnica, QString::fromUtf8(error.what()));
+    QCOMPARE(F_Erro->sMensagemTecnica, technical);
+    QCOMPARE(logged, QStringList{technical});
     QVERIFY(!F_Erro->isVisible());
     QCOMPARE(F_Erro->result(), int(QDialog::Accepted));
     const QString expected = QStringLiteral("****** Mensagem Exibida ******\n") + shown +
-                             QStringLiteral("\n\n****** Mensagem Técnica ******\n") +
-                             QString::fromUtf8(error.what());
+                             QStringLiteral("\n\n****** Mensagem Técnica ******\n") + technical;
     QCOMPARE(QApplication::clipboard()->text(), expected);
 }
 
@@ -245,7 +258,8 @@ void TestLibraryLifecycle::enterAndMenuCloseTheForm()
 
     bool hadFocus = false;
     onNextModal([&](QWidget*) {
-        hadFocus = F_Erro->Memo1->hasFocus() || QApplication::focusWidget() == F_Erro->Memo1;
+        // The operator presses Enter once the form has the focus (activation may follow the showing).
+        hadFocus = QTest::qWaitFor([] { return F_Erro->Memo1->hasFocus(); }, 2000);
         QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
     });
     F_Erro->Translate(nullptr, std::runtime_error("Leitura inválida\nsegunda linha"));
@@ -333,11 +347,21 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
              QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
-                                         "usuario = 'OPERADOR' AND processado = 0")),
+    // The accounting log is no operator's to read: the administrator checks it.
+    const auto administrador = [this](const char* sql) {
+        PGconn* c = m_db.connectAdmin();
+        PGresult* r = PQexec(c, sql);
+        const QString v = QString::fromUtf8(PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0)
+                                                                                 : PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(c);
+        return v;
+    };
+    QCOMPARE(administrador("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                           "usuario = 'OPERADOR' AND processado = 0"),
              QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
-                                         "usuario = 'SUPERVISOR' AND processado = 0")),
+    QCOMPARE(administrador("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                           "usuario = 'SUPERVISOR' AND processado = 0"),
              QStringLiteral("1"));
 
     const QString text = pdfText(pdf);

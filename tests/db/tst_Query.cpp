@@ -5,7 +5,10 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
+#include "db/UsageError.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace zunda::db;
@@ -74,6 +77,9 @@ private slots:
     void applyFailureKeepsCache();
     void beforePostExceptionKeepsEditState();
     void transactions();
+    void saveIsNotReenteredFromItsOwnBox_data();
+    void saveIsNotReenteredFromItsOwnBox();
+    void otherThreadWaitsForTheTransaction();
     void locateAndBookmarks();
     void lostConnectionIsAnError();
     void aliasAndThreads();
@@ -108,7 +114,7 @@ void TstQuery::fieldsNamesAndTypes()
     QCOMPARE(q.FieldByName("i").AsBytes(), QByteArray("AB"));
     QVERIFY(q.FieldByName("j").IsNull());
     QCOMPARE(q.FieldByName("j").AsInteger(), 0);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.FieldByName("nope"));
+    QVERIFY_THROWS_EXCEPTION(UsageError, q.FieldByName("nope"));
 }
 
 void TstQuery::parameters()
@@ -147,7 +153,7 @@ void TstQuery::parameters()
     try {
         unbound.Open();
         QFAIL("an unbound parameter must not reach the server");
-    } catch (const DatabaseError& e) {
+    } catch (const UsageError& e) {
         QVERIFY(e.text().contains("never"));
     }
     // ExecSQL reports rows affected; statements run in autocommit outside transactions.
@@ -325,6 +331,8 @@ void TstQuery::applyFailureKeepsCache()
         QCOMPARE(e.sqlState(), QString("23514"));
         QCOMPARE(e.tag(), QString("/*PRG# 8011*/"));
         QVERIFY(!e.message().isEmpty());
+        // The technical text shown and logged says which statement failed and how.
+        QCOMPARE(technicalText(e), e.text() + QStringLiteral("\nSQLSTATE: 23514\nInstrução: /*PRG# 8011*/"));
     }
     // Nothing reached the table, not even the good row, and the cache is whole.
     QCOMPARE(f.scalar("select count(valor_ph) from zt.item"), QString("0"));
@@ -339,7 +347,7 @@ void TstQuery::applyFailureKeepsCache()
              QString("6.10,5.90"));
 
     // Inside the caller's transaction a failed apply leaves that transaction usable.
-    f.db->StartTransaction();
+    TransactionGuard save(*f.db);
     q.First();
     q.Edit();
     q.FieldByName("valor_ph").SetAsFloat(-1);
@@ -350,7 +358,7 @@ void TstQuery::applyFailureKeepsCache()
     Query w;
     w.SQL().Add(QStringLiteral("update zt.item set nome = 'ok' where id = 1"));
     w.ExecSQL();
-    f.db->Commit();
+    save.commit();
     QCOMPARE(f.scalar("select nome from zt.item where id = 1"), QString("ok"));
 }
 
@@ -385,7 +393,7 @@ void TstQuery::beforePostExceptionKeepsEditState()
     q.Prior();
     QCOMPARE(q.FieldByName("nome").AsString(), QString("auto"));
     // Writing outside edit state is refused.
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.FieldByName("nome").SetAsString(QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(UsageError, q.FieldByName("nome").SetAsString(QStringLiteral("x")));
 }
 
 void TstQuery::transactions()
@@ -393,56 +401,175 @@ void TstQuery::transactions()
     Fixture f;
     QVERIFY(f.setUp());
     Database& db = *f.db;
-    QVERIFY(!db.InTransaction());
-    db.StartTransaction();
-    QVERIFY(db.InTransaction());
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.StartTransaction());
     Query w;
     w.SQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (:id, 1, 1)"));
-    w.ParamByName("id").SetAsInteger(100);
-    w.ExecSQL();
-    // A failing statement inside the transaction undoes only itself.
-    w.ParamByName("id").SetAsInteger(100);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, w.ExecSQL());
-    QVERIFY(db.InTransaction());
-    w.ParamByName("id").SetAsInteger(101);
-    w.ExecSQL();
-    db.Commit();
-    QVERIFY(!db.InTransaction());
-    QCOMPARE(f.scalar("select count(*) from zt.item where id >= 100"), QString("2"));
+    auto insert = [&](int id) {
+        w.ParamByName("id").SetAsInteger(id);
+        w.ExecSQL();
+    };
+    auto ids = [&] {
+        return f.scalar("select string_agg(id::text, ',' order by id) from zt.item where id >= 100");
+    };
 
-    // A guard starts a transaction only when none is open and rolls back unless committed.
+    QVERIFY(!db.InTransaction());
     {
         TransactionGuard g(db);
         QVERIFY(g.startedHere());
-        w.ParamByName("id").SetAsInteger(102);
-        w.ExecSQL();
+        QVERIFY(db.InTransaction());
+        insert(100);
+        // A failing statement inside the transaction undoes only itself.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, insert(100));
+        QVERIFY(db.InTransaction());
+        insert(101);
+        g.commit();
     }
-    QCOMPARE(f.scalar("select count(*) from zt.item where id = 102"), QString("0"));
-    db.StartTransaction();
+    QVERIFY(!db.InTransaction());
+    // Leaving the scope without commit rolls back.
     {
         TransactionGuard g(db);
-        QVERIFY(!g.startedHere());
-        w.ParamByName("id").SetAsInteger(103);
-        w.ExecSQL();
-        g.commit(); // commits whatever transaction is open
+        insert(102);
     }
-    QVERIFY(!db.InTransaction());
-    QCOMPARE(f.scalar("select count(*) from zt.item where id = 103"), QString("1"));
+    // A nested guard opens no second transaction; its commit ends the caller's, as a routine that
+    // commits its own work does.
+    {
+        TransactionGuard outer(db);
+        insert(103);
+        TransactionGuard g(db);
+        QVERIFY(!g.startedHere());
+        g.commit();
+        QVERIFY(!db.InTransaction());
+    }
+    // A savepoint guard inside the caller's transaction undoes only its own part.
+    {
+        TransactionGuard outer(db);
+        insert(104);
+        {
+            SavepointGuard part(db);
+            QVERIFY(!part.ownTransaction());
+            insert(105);
+        }
+        {
+            SavepointGuard part(db);
+            insert(106);
+            part.commit();
+        }
+        QVERIFY(db.InTransaction());
+        outer.commit();
+    }
+    QCOMPARE(ids(), QString("100,101,103,104,106"));
 
     // A transaction the server already failed does not commit quietly.
-    db.StartTransaction();
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.ExecRaw("select 1/0"));
-    try {
-        db.Commit();
-        QFAIL("a failed transaction must not report success");
-    } catch (const DatabaseError& e) {
-        QCOMPARE(e.sqlState(), QString("25P02"));
+    {
+        TransactionGuard g(db);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.ExecRaw("select 1/0"));
+        try {
+            g.commit();
+            QFAIL("a failed transaction must not report success");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.sqlState(), QString("25P02"));
+        }
     }
     QVERIFY(!db.InTransaction());
-    // Rollback and Commit with nothing open do nothing.
-    db.Rollback();
-    db.Commit();
+}
+
+void TstQuery::saveIsNotReenteredFromItsOwnBox_data()
+{
+    QTest::addColumn<bool>("savepoint");
+    QTest::newRow("save") << false;
+    QTest::newRow("apply") << true;
+}
+
+// A save shows a message box (an event loop inside the save) and something handled meanwhile, a device
+// packet, starts another save: it is refused and the save under the box goes on, whole.
+void TstQuery::saveIsNotReenteredFromItsOwnBox()
+{
+    QFETCH(bool, savepoint);
+    Fixture f;
+    QVERIFY(f.setUp());
+    Database& db = *f.db;
+    Query w;
+    w.SQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (:id, 1, 1)"));
+    auto insert = [&](int id) {
+        w.ParamByName("id").SetAsInteger(id);
+        w.ExecSQL();
+    };
+    bool insideSave = false;
+    QString refusal;
+    {
+        TransactionGuard save(db);
+        insert(200);
+        QVERIFY(!db.InsideSave());
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [&] {
+            insideSave = db.InsideSave();
+            try {
+                if (savepoint) {
+                    SavepointGuard again(db);
+                    insert(201);
+                    again.commit();
+                } else {
+                    TransactionGuard again(db);
+                    insert(201);
+                    again.commit();
+                }
+            } catch (const UsageError& e) {
+                refusal = e.text();
+            }
+            box.quit();
+        });
+        box.exec();
+        QVERIFY(db.InTransaction());
+        insert(202);
+        save.commit();
+    }
+    QVERIFY(insideSave);
+    QVERIFY2(refusal.contains(QStringLiteral("gravação já está em andamento")), qPrintable(refusal));
+    QCOMPARE(f.scalar("select string_agg(id::text, ',' order by id) from zt.item where id >= 200"),
+             QString("200,202"));
+    // Once the save is over the same work goes through.
+    {
+        TransactionGuard again(db);
+        insert(201);
+        again.commit();
+    }
+    QCOMPARE(f.scalar("select count(*) from zt.item where id >= 200"), QString("3"));
+}
+
+// Another thread (the label generator) waits for a transaction to end instead of running a statement
+// inside it: its insert survives this transaction's rollback.
+void TstQuery::otherThreadWaitsForTheTransaction()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Database& db = *f.db;
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::atomic<bool> sawSave{true};
+    std::thread other;
+    {
+        TransactionGuard g(db);
+        Query w;
+        w.SQL().Add(QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (300, 1, 1)"));
+        w.ExecSQL();
+        other = std::thread([&] {
+            started = true;
+            sawSave = db.InsideSave();
+            Query t;
+            t.SQL().Add(
+                QStringLiteral("insert into zt.item (id, id_registro_abate, banda) values (301, 1, 1)"));
+            t.ExecSQL();
+            done = true;
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // give it every chance to cut in
+        QVERIFY(!done);
+        g.rollback();
+    }
+    other.join();
+    QVERIFY(!sawSave);
+    QCOMPARE(f.scalar("select string_agg(id::text, ',' order by id) from zt.item where id >= 300"),
+             QString("301"));
 }
 
 void TstQuery::locateAndBookmarks()

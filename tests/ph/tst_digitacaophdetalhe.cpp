@@ -1077,8 +1077,10 @@ private slots:
         Modais modais;
         enviarCodigo(i);
         QTRY_VERIFY(localizado(i));
-        // The other workstation, as an operator too, between this screen's read and its store.
-        PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+        // The other workstation, between this screen's read and its store: as an operator, except the
+        // write-off, which operators make only through the write-off routine (run with its owner's rights).
+        const bool rotina = QByteArray(QTest::currentDataTag()) == "baixa manual";
+        PGconn* c = rotina ? tdb.connectAdmin() : PQconnectdb(conninfo.toUtf8().constData());
         PGresult* r = PQexec(c, QString(outra)
                                     .replace(QStringLiteral("%1"), id)
                                     .replace(QStringLiteral("%2"), QString::number(historico))
