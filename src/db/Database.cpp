@@ -126,6 +126,22 @@ bool Database::Connected() const
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
+bool Database::Reconnect()
+{
+    Lock g(m_mutex);
+    if (!m_conn)
+        return false;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    if (m_owned)
+        PQsetNoticeProcessor(m_conn, quietNotice, nullptr);
+    prepareSession();
+    if (AfterConnect)
+        AfterConnect(*this);
+    return true;
+}
+
 std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() const
 {
     Lock g(m_mutex);

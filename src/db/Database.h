@@ -67,6 +67,10 @@ public:
     void Open(const QString& conninfo); // opens and owns a connection, then runs AfterConnect
     void Close();                       // closes an owned connection, forgets a borrowed one
     bool Connected() const;
+    // After the server dropped the connection (a terminated backend, a restart): connects again with the
+    // parameters the connection was opened with, a borrowed handle included, and runs AfterConnect so
+    // the session is set up as at the start. False while the server cannot be reached.
+    bool Reconnect();
     PGconn* Handle() const { return m_conn; }
     // The options the connection was opened with (keyword, value; unset ones left out), read under the
     // connection's lock. Empty when there is no connection.

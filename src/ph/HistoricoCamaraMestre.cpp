@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "db/DatabaseError.h"
 #include "db/MesmoValor.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
@@ -22,12 +23,13 @@ using zunda::db::Variant;
 
 HistoricoCamaraMestre::HistoricoCamaraMestre(Query* query, zunda::db::UpdateSQL* update, Aviso aviso,
                                              QObject* parent)
-    : QObject(parent), m_query(query), m_aviso(std::move(aviso))
+    : QObject(parent), m_query(query), m_update(update), m_aviso(std::move(aviso))
 {
     m_query->SQL().SetText(SqlDigitacaoPH::historicos());
     update->ModifySQL().SetText(SqlDigitacaoPH::modificaHistorico());
     m_query->SetCachedUpdates(true);
     m_query->SetUpdateObject(update);
+    m_query->SetKeyFields(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
     // Until a line and a date are chosen the list is empty.
     m_query->ParamByName(QStringLiteral("id_linha_producao")).SetDataType(FieldType::Float);
     m_query->ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(0);
@@ -38,13 +40,15 @@ HistoricoCamaraMestre::HistoricoCamaraMestre(Query* query, zunda::db::UpdateSQL*
 
 HistoricoCamaraMestre::HistoricoCamaraMestre(Aviso aviso, QObject* parent)
     : QObject(parent), m_query(new Query(QStringLiteral("Data_Base"), this)),
-      m_updateProprio(std::make_unique<zunda::db::UpdateSQL>()), m_aviso(std::move(aviso))
+      m_updateProprio(std::make_unique<zunda::db::UpdateSQL>()), m_update(m_updateProprio.get()),
+      m_aviso(std::move(aviso))
 {
     m_query->setObjectName(QStringLiteral("MainTable"));
     m_query->SQL().SetText(SqlDigitacaoPH::historico());
     m_updateProprio->ModifySQL().SetText(SqlDigitacaoPH::modificaHistorico());
     m_query->SetCachedUpdates(true);
     m_query->SetUpdateObject(m_updateProprio.get());
+    m_query->SetKeyFields(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
     ligar(true);
 }
 
@@ -169,13 +173,36 @@ void HistoricoCamaraMestre::depoisDeGravar()
 {
     Query& q = *m_query;
     const double id = q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
-    numaTransacao(q.database(), [&] {
-        q.ApplyUpdates();
-        Query b(QStringLiteral("Data_Base"));
-        b.SQL().SetText(SqlDigitacaoPH::desclassificaMaturacao());
-        b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
-        b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
-        b.ExecSQL();
-    });
+    // Only what changed is written: another workstation's work on the other columns stays.
+    QStringList colunas;
+    for (const QString& c : SqlDigitacaoPH::colunasHistorico()) {
+        const Field& f = q.FieldByName(c);
+        if (!mesmoValor(f.OldValue(), f.Value()))
+            colunas << c;
+    }
+    m_update->ModifySQL().SetText(colunas.isEmpty() ? QString() : SqlDigitacaoPH::modificaHistorico(colunas));
+    try {
+        numaTransacao(q.database(), [&] {
+            if (!colunas.isEmpty())
+                q.ApplyUpdates();
+            Query b(QStringLiteral("Data_Base"));
+            b.SQL().SetText(SqlDigitacaoPH::desclassificaMaturacao());
+            b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
+            b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
+            b.ExecSQL();
+        });
+    } catch (const zunda::db::DatabaseError& e) {
+        if (e.sqlState() != QLatin1String("02000"))
+            throw;
+        // Another workstation changed the same field meanwhile: nothing is written.
+        q.CancelUpdates();
+        const QString texto = QCoreApplication::translate(
+            "TF_DigitacaoPH",
+            "Esta câmara foi alterada em outra estação. Nada foi gravado: reabra a câmara para ver o "
+            "que está no banco.");
+        if (m_aviso)
+            m_aviso(texto);
+        zunda::abortSilently();
+    }
     q.CommitUpdates();
 }

@@ -51,5 +51,6 @@ private:
 
     zunda::db::Query* m_query;
     std::unique_ptr<zunda::db::UpdateSQL> m_updateProprio;
+    zunda::db::UpdateSQL* m_update;
     Aviso m_aviso;
 };

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/MesmoValor.h"
@@ -89,6 +91,7 @@ void ItensHistoricoCamara::abrir(double idHistoricoAberturaCamara)
     q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistoricoAberturaCamara);
     q.Open();
     q.First();
+    lerVersao();
     m_algumMarcado = false;
     m_atualizandoPH = true;
     m_selecionandoRegistros = false;
@@ -118,6 +121,21 @@ void ItensHistoricoCamara::antesDeGravar()
 {
     if (m_selecionandoRegistros)
         return;
+    m_reconectou = false;
+    try {
+        regrasAntesDeGravar();
+    } catch (const DatabaseError& e) {
+        // The server dropped the connection (found only now, at its first use): connect again and run
+        // the rules once more. While the server is away the reading stays in the row, unstored.
+        if (!e.isConnectionLost() || !m_itens->database().Reconnect())
+            throw;
+        m_reconectou = true;
+        regrasAntesDeGravar();
+    }
+}
+
+void ItensHistoricoCamara::regrasAntesDeGravar()
+{
     Query& q = *m_itens;
     // Pending master changes go first.
     if (m_mestre && m_mestre->State() == DataSetState::Edit && m_mestre->Modified()) {
@@ -212,7 +230,8 @@ QStringList ItensHistoricoCamara::colunasAlteradas() const
 
 // Writes the changed columns of the waiting rows, each only where the database still holds what the
 // screen read: another workstation's work on other columns stays, and a change of the same column
-// meanwhile is found (no row matches).
+// meanwhile is found (no row matches). A connection the server dropped is opened again once and the
+// write repeated; while the server cannot be reached the rows wait in the cache.
 void ItensHistoricoCamara::gravarLinha()
 {
     Query& q = *m_itens;
@@ -226,7 +245,7 @@ void ItensHistoricoCamara::gravarLinha()
     const bool conferir = m_conferirMudou;
     const Variant valorConferir = q.FieldByName(QStringLiteral("CONFERIR_PESAGEM")).Value();
     const Variant banda = q.FieldByName(QStringLiteral("BANDA")).Value();
-    try {
+    auto gravar = [&] {
         numaTransacao(q.database(), [&] {
             if (!colunas.isEmpty())
                 q.ApplyUpdates();
@@ -239,13 +258,23 @@ void ItensHistoricoCamara::gravarLinha()
                 outra.ExecSQL();
             }
         });
+    };
+    try {
+        try {
+            gravar();
+        } catch (const DatabaseError& e) {
+            if (!e.isConnectionLost() || !q.database().Reconnect())
+                throw;
+            gravar();
+            m_reconectou = true;
+        }
     } catch (const DatabaseError& e) {
         if (e.isConnectionLost())
             throw; // the change waits in the cache for the connection to come back
         // Nothing of it was stored: the rows show what the database holds, and no later reading waits
         // behind this one.
         q.CancelUpdates();
-        atualizarRegistro(registro);
+        atualizarAlterados();
         if (e.sqlState() == QLatin1String("02000"))
             throw Recusa(QCoreApplication::translate(
                 "TF_DigitacaoPHDetalhe",
@@ -254,6 +283,28 @@ void ItensHistoricoCamara::gravarLinha()
         throw;
     }
     q.CommitUpdates();
+}
+
+bool ItensHistoricoCamara::gravarPendentes()
+{
+    Query& q = *m_itens;
+    if (!q.Active() || !q.UpdatesPending() || q.State() != DataSetState::Browse)
+        return false;
+    m_registroDoPost = q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
+    m_conferirMudou = false;
+    if (!q.database().Connected() && !q.database().Reconnect())
+        return false;
+    gravarLinha();
+    atualizarAlterados();
+    return true;
+}
+
+void ItensHistoricoCamara::descartarPendentes()
+{
+    Query& q = *m_itens;
+    if (q.State() != DataSetState::Browse)
+        q.Cancel();
+    q.CancelUpdates();
 }
 
 void ItensHistoricoCamara::depoisDeGravar()
@@ -275,17 +326,23 @@ void ItensHistoricoCamara::depoisDeGravar()
     const bool phMudou = !mesmoValor(ph.OldValue(), ph.Value());
     const bool conferir = m_conferirMudou;
     gravarLinha();
-    if ((phMudou || m_recarregarTudo) && m_atualizandoPH && !m_selecionandoRegistro) {
-        // The classification is the database's: show it at the same row. Only the rows of this slaughter
-        // record change with the pH, unless the master save just now changed what every row's
-        // classification depends on.
+    Q_UNUSED(phMudou);
+    Q_UNUSED(conferir);
+    // What the operator sees after a store is what the database holds: the classification it computed
+    // for this row and its other side, and whatever other workstations stored meanwhile. A master save
+    // that changed what every row's classification depends on reads the whole chamber again.
+    if (m_atualizandoPH) {
         if (m_recarregarTudo)
             reabrirNaPosicao();
         else
-            atualizarRegistro(m_registroDoPost);
-    } else if (conferir && m_atualizandoPH) {
-        // The other side was written too: show it as stored.
-        atualizarRegistro(m_registroDoPost);
+            atualizarAlterados();
+    }
+    // Told once everything is stored and shown.
+    if (m_reconectou && m_informar) {
+        m_reconectou = false;
+        m_informar(QCoreApplication::translate(
+            "TF_DigitacaoPHDetalhe",
+            "A conexão com o banco de dados caiu e foi refeita. A leitura foi gravada."));
     }
 }
 
@@ -304,13 +361,15 @@ void ItensHistoricoCamara::reabrirNaPosicao()
 {
     Query& q = *m_itens;
     Quieto quieto(m_quieto);
+    const QList<Variant> marcadas = linhasMarcadas();
     try {
         q.Close();
         q.Open();
+        lerVersao();
+        remarcar(marcadas);
         if (q.BookmarkValid(m_posicao))
             q.GotoBookmark(m_posicao);
         m_posicao = {};
-        m_algumMarcado = false;
     } catch (...) {
         m_posicao = {};
         if (!q.Active())
@@ -319,29 +378,39 @@ void ItensHistoricoCamara::reabrirNaPosicao()
     }
 }
 
-// The rows of the slaughter record as the full statement reads them, written into the cache as read
-// (every selection tick goes, as in a reload), the position kept.
-void ItensHistoricoCamara::atualizarRegistro(double idRegistroAbate)
+// The rows written since the last read, as the full statement reads them, written into the cache as
+// read; the operator's ticks stay (they live only here), and so does the position. A row the screen does
+// not hold yet (items generated meanwhile) makes it read the whole chamber.
+void ItensHistoricoCamara::atualizarAlterados()
 {
     Query& q = *m_itens;
     Query lidos(QStringLiteral("Data_Base"));
     linhas(lidos, SqlDigitacaoPHDetalhe::itens(true));
     lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
         .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
-    lidos.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    lidos.ParamByName(QStringLiteral("versao")).SetAsFloat(m_versao);
     lidos.Open();
 
     const int volta = q.RecNo();
     Quieto quieto(m_quieto);
     Quieto semRegras(m_selecionandoRegistros); // writes of what the database holds: no post rules
     bool mudou = false;
-    limparMarcas();
+    const int colSelecionado = lidos.fieldIndex(QStringLiteral("SELECIONADO"));
+    const int colVersao = lidos.fieldIndex(QStringLiteral("VERSAO"));
     for (lidos.First(); !lidos.Eof(); lidos.Next()) {
         const Variant id = lidos.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).Value();
-        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id))
-            continue;
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id)) {
+            if (mudou)
+                q.CommitUpdates();
+            m_posicao = q.GetBookmark();
+            reabrirNaPosicao();
+            return;
+        }
+        m_versao = std::max(m_versao, lidos.Fields(colVersao).AsFloat());
         bool editou = false;
         for (int i = 0; i < lidos.FieldCount(); ++i) {
+            if (i == colSelecionado)
+                continue;
             Field* f = q.FindField(lidos.Fields(i).FieldName());
             if (!f || mesmoValor(f->Value(), lidos.Fields(i).Value()))
                 continue;
@@ -362,26 +431,46 @@ void ItensHistoricoCamara::atualizarRegistro(double idRegistroAbate)
     m_posicao = {};
 }
 
-void ItensHistoricoCamara::limparMarcas()
+void ItensHistoricoCamara::lerVersao()
 {
+    const Query& q = *m_itens;
+    const int col = q.fieldIndex(QStringLiteral("VERSAO"));
+    m_versao = 0;
+    for (int rec = 0; col >= 0 && rec < q.RecordCount(); ++rec)
+        m_versao = std::max(m_versao, q.valueAt(rec, col).toDouble());
+}
+
+QList<Variant> ItensHistoricoCamara::linhasMarcadas() const
+{
+    QList<Variant> r;
     if (!m_algumMarcado)
+        return r;
+    const Query& q = *m_itens;
+    const int sel = q.fieldIndex(QStringLiteral("SELECIONADO"));
+    const int id = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+    for (int rec = 0; sel >= 0 && rec < q.RecordCount(); ++rec) {
+        const Variant v = q.valueAt(rec, sel);
+        if (!v.isNull() && v.toDouble() == 1)
+            r << q.valueAt(rec, id);
+    }
+    return r;
+}
+
+void ItensHistoricoCamara::remarcar(const QList<Variant>& ids)
+{
+    m_algumMarcado = !ids.isEmpty();
+    if (ids.isEmpty())
         return;
     Query& q = *m_itens;
-    const int col = q.fieldIndex(QStringLiteral("SELECIONADO"));
-    bool mudou = false;
-    for (int rec = 0; col >= 0 && rec < q.RecordCount(); ++rec) {
-        const Variant v = q.valueAt(rec, col);
-        if (v.isNull() || v.toDouble() == 0)
+    Quieto semRegras(m_selecionandoRegistros);
+    for (const Variant& id : ids) {
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id))
             continue;
-        q.SetRecNo(rec + 1);
         q.Edit();
-        q.Fields(col).SetAsInteger(0);
+        q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(1);
         q.Post();
-        mudou = true;
     }
-    if (mudou)
-        q.CommitUpdates();
-    m_algumMarcado = false;
+    q.CommitUpdates();
 }
 
 void ItensHistoricoCamara::marcarLinhas(int modo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -44,14 +45,24 @@ public:
     // meanwhile (the row then shows the stored values).
     void depoisDeGravar();
 
+    // Readings that wait in the cache because the connection was lost: stored once the connection is
+    // back (reconnecting when needed). True when something was stored now.
+    bool gravarPendentes();
+    bool pendentes() const { return m_itens->Active() && m_itens->UpdatesPending(); }
+    // Drops what waits in the cache (the operator chose to).
+    void descartarPendentes();
+    // Where a notice for the operator goes (a reading stored after the connection came back).
+    void setInformar(std::function<void(const QString&)> informar) { m_informar = std::move(informar); }
+
     // The tare of the carcass's species group in its company, else padrao (kg).
     static double tara(double idRegistroAbate, double padrao);
 
     // Position kept around a reload.
     void guardarPosicao();
     void reabrirNaPosicao();
-    // Re-reads the rows of one slaughter record (what a pH change touches) as a full reload would.
-    void atualizarRegistro(double idRegistroAbate);
+    // Re-reads the rows written since the last read (by this screen, by other workstations, by the
+    // database's reclassification) as a full reload would, keeping the position and the ticks.
+    void atualizarAlterados();
 
     // Selection ticks: 1 every row, 0 none, -1 the opposite of each. A tick is never written.
     void marcarLinhas(int modo);
@@ -63,15 +74,19 @@ public:
 
 private:
     class Quieto;
+    void regrasAntesDeGravar();
     void gravarLinha();
     QStringList colunasAlteradas() const;
-    void limparMarcas();
+    void lerVersao();
+    QList<zunda::db::Variant> linhasMarcadas() const;
+    void remarcar(const QList<zunda::db::Variant>& ids);
     bool mestreAfetaClassificacao() const;
 
     zunda::db::Query* m_itens;
     std::unique_ptr<zunda::db::UpdateSQL> m_update;
     zunda::db::Query* m_mestre = nullptr;
     std::function<void()> m_gravarMestre;
+    std::function<void(const QString&)> m_informar;
     zunda::db::Bookmark m_posicao;
 
     bool m_quieto = false;
@@ -81,5 +96,7 @@ private:
     bool m_algumMarcado = false;          // some row's SELECIONADO may be 1
     bool m_recarregarTudo = false;        // the master save may have reclassified every item
     bool m_conferirMudou = false;
+    bool m_reconectou = false; // the connection was opened again for this post
     double m_registroDoPost = 0;
+    double m_versao = 0; // the highest row version read
 };

@@ -52,6 +52,43 @@ where
   ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA)SQL");
 }
 
+QString modificaHistorico(const QStringList& colunas)
+{
+    QStringList s{QStringLiteral("update /*PRG# 8010*/ ZUNDA_PEC.HISTORICO_ABERTURA_CAMARA set")};
+    QStringList conjunto, condicoes;
+    for (const QString& c : colunas) {
+        conjunto << QStringLiteral("  %1 = :%1").arg(c);
+        // Each workstation stamps its own readings into the collection moments: those never conflict.
+        if (c != QLatin1String("DATA_INICIO_COLETA") && c != QLatin1String("DATA_FIM_COLETA"))
+            condicoes << QStringLiteral(
+                             "  and (%1 IS NOT DISTINCT FROM :OLD_%1 OR %1 IS NOT DISTINCT FROM :%1)")
+                             .arg(c);
+    }
+    s << conjunto.join(QStringLiteral(",\n"));
+    s << QStringLiteral("where");
+    s << QStringLiteral("  ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA");
+    s << condicoes;
+    return s.join(QLatin1Char('\n'));
+}
+
+QStringList colunasHistorico()
+{
+    return {QStringLiteral("ID_LINHA_PRODUCAO"),
+            QStringLiteral("ID_CAMARA"),
+            QStringLiteral("ID_ENTIDADE_FUNCIONARIO"),
+            QStringLiteral("DATA_ABATE"),
+            QStringLiteral("DATA_FECHAMENTO_CAMARA"),
+            QStringLiteral("DATA_ABERTURA_CAMARA"),
+            QStringLiteral("SEQUENCIA_FECHAMENTO"),
+            QStringLiteral("SEQUENCIA_ABERTURA"),
+            QStringLiteral("MATURACAO"),
+            QStringLiteral("DATA_INICIO_COLETA"),
+            QStringLiteral("DATA_FIM_COLETA"),
+            QStringLiteral("DATA_LIBERACAO"),
+            QStringLiteral("USUARIO_LIBERACAO"),
+            QStringLiteral("LIBERADA")};
+}
+
 QString linhasProducao()
 {
     return QString::fromUtf8(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Statements of the chamber history list, built apart from the screen. Every statement carries the
 // list's tag "/*PRG# 8010*/".
@@ -14,6 +15,11 @@ QString historicos();
 QString historico();
 // Modify statement of the chamber history (there is no insert and no delete).
 QString modificaHistorico();
+// The same for the columns named only: each written where the database still holds the value read
+// (:OLD_<column>) or already holds the value written; the collection moments are written as they are.
+QString modificaHistorico(const QStringList& colunas);
+// The columns the modify statement writes.
+QStringList colunasHistorico();
 // Active slaughter lines of the companies the operator may see, the session's company first.
 QString linhasProducao();
 // Entry lots of the quarters of a history's sides (:id_historico_abertura_camara;

@@ -5,7 +5,7 @@ namespace SqlDigitacaoPHDetalhe {
 namespace {
 
 // One side's selection. The final provenance of side 2 falls back to the record's single provenance.
-QStringList lado(int banda, bool porRegistro)
+QStringList lado(int banda, bool alterados)
 {
     const QString procedencia = banda == 1
                                     ? QStringLiteral("r.procedencia_final")
@@ -20,7 +20,7 @@ QStringList lado(int banda, bool porRegistro)
         QStringLiteral(
             "       h.USUARIO_PESAGEM, h.TIPO_PESAGEM, h.QUEBRA_MANUAL, h.USUARIO_BAIXA, h.DATA_BAIXA,"),
         QStringLiteral("       SUBSTR(H.JUSTIFICATIVA, 1, 500) JUSTIFICATIVA, h.nome_terminal,"),
-        QStringLiteral("       COALESCE(H.CONFERIR_PESAGEM, 0) CONFERIR_PESAGEM,"),
+        QStringLiteral("       COALESCE(H.CONFERIR_PESAGEM, 0) CONFERIR_PESAGEM, h.versao,"),
         QStringLiteral(
             "       to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||h.banda "
             "lote_seq_banda,"),
@@ -43,14 +43,18 @@ QStringList lado(int banda, bool porRegistro)
         QStringLiteral(" where h.id_historico_abertura_camara = :id_historico_abertura_camara"),
         QStringLiteral("   and h.banda = %1").arg(banda),
     };
-    if (porRegistro)
-        s << QStringLiteral("   and h.id_registro_abate = :id_registro_abate");
+    if (alterados)
+        // A changed item changes its slaughter record's classification, which both sides show.
+        s << QStringLiteral("   and h.id_registro_abate in (select v.id_registro_abate"
+                            " from zunda_pec.historico_abertura_camara_item v"
+                            " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
+                            " and v.versao > :versao)");
     return s;
 }
 
 } // namespace
 
-QStringList itens(bool porRegistro)
+QStringList itens(bool alterados)
 {
     // Shrink of a weighed side against its slaughter weight (%), for the screen only.
     QStringList s{QStringLiteral("select x.*,")};
@@ -58,9 +62,9 @@ QStringList itens(bool porRegistro)
       << QStringLiteral(
              "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
       << QStringLiteral("  from (");
-    s << lado(1, porRegistro);
+    s << lado(1, alterados);
     s << QStringLiteral("union all");
-    s << lado(2, porRegistro);
+    s << lado(2, alterados);
     s << QStringLiteral(") x");
     s << QStringLiteral("order by lote_seq_banda, status");
     return s;

@@ -7,11 +7,11 @@
 namespace SqlDigitacaoPHDetalhe {
 
 // Items of one chamber history: one selection per side joined with UNION ALL, ordered by lot/sequence/
-// side and destination. Parameter :id_historico_abertura_camara. With porRegistro the selection is
-// limited to the items of one slaughter record (:id_registro_abate): the rows a pH change touches
-// (the item and, through the record's classification, its other side), read exactly as the full
-// statement reads them.
-QStringList itens(bool porRegistro = false);
+// side and destination. Parameter :id_historico_abertura_camara. Each row carries its version (changed by
+// every write); with alterados only the rows of the slaughter records with an item written after version
+// :versao are read (a record's classification shows on both its sides), exactly as the full statement
+// reads them.
+QStringList itens(bool alterados = false);
 // Modify statement of the items (there is no insert and no delete) for the columns named: each is
 // written only where the database still holds the value the screen read (:OLD_<column>) or already
 // holds the value written.

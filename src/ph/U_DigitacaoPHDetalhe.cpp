@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@
 #include <memory>
 
 #include "db/Database.h"
+#include "db/DatabaseError.h"
 #include "db/QueryTableModel.h"
 #include "db/UpdateSQL.h"
 #include "devices/MapaPortas.h"
@@ -151,8 +153,30 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
 {
     Query& q = *Q_Historico_Abertura_Camara_Item;
     // The item rules run inside the screen's guard: a refusal is a floor message.
-    q.BeforePost = [this](Query&) { comRecusa([this] { m_itens->antesDeGravar(); }); };
-    q.AfterPost = [this](Query&) { comRecusa([this] { m_itens->depoisDeGravar(); }); };
+    q.BeforePost = [this](Query&) {
+        try {
+            comRecusa([this] { m_itens->antesDeGravar(); });
+        } catch (const zunda::db::DatabaseError& e) {
+            // The reading stays in its row; it is stored as soon as the database answers again.
+            if (e.isConnectionLost())
+                m_pendentes->start();
+            throw;
+        }
+    };
+    q.AfterPost = [this](Query&) {
+        try {
+            comRecusa([this] { m_itens->depoisDeGravar(); });
+        } catch (const zunda::db::DatabaseError& e) {
+            // The reading waits in the screen; it is stored as soon as the database answers again.
+            if (e.isConnectionLost())
+                m_pendentes->start();
+            throw;
+        }
+    };
+    m_itens->setInformar([](const QString& texto) { MostrarMensagem(texto, 27, false); });
+    m_pendentes = new QTimer(this);
+    m_pendentes->setInterval(3000);
+    connect(m_pendentes, &QTimer::timeout, this, [this] { tentarGravarPendentes(); });
     q.AfterScroll = [this](Query&) {
         if (m_itens->quieto())
             return;
@@ -392,6 +416,9 @@ void TF_DigitacaoPHDetalhe::gradeMudouLinha(int row)
     // Leaving a row posts it; a refused post keeps the grid on the row the query stayed on.
     runGuarded(this, [&] { q.SetRecNo(row + 1); });
     m_sincronizando = false;
+    // The operator chose the half carcass: the meter's next reading goes there.
+    if (q.RecNo() == row + 1)
+        m_medidorArmado = true;
     if (q.RecNo() != row + 1)
         QMetaObject::invokeMethod(
             this, [this] { sincronizarGrade(Q_Historico_Abertura_Camara_Item->RecNo() - 1); },
@@ -468,6 +495,43 @@ void TF_DigitacaoPHDetalhe::marcarLinhas(int modo)
 {
     m_itens->marcarLinhas(modo);
     atualizarEdicaoPH();
+}
+
+void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
+{
+    Query& q = *Q_Historico_Abertura_Camara_Item;
+    const bool naLinha = q.Active() && q.State() == DataSetState::Edit && q.Modified();
+    if (!naLinha && !m_itens->pendentes()) {
+        m_pendentes->stop();
+        return;
+    }
+    bool gravou = false;
+    try {
+        if (naLinha) {
+            if (!q.database().Connected() && !q.database().Reconnect())
+                return;
+            q.Post();
+            gravou = true;
+        } else {
+            gravou = m_itens->gravarPendentes();
+        }
+    } catch (const zunda::db::DatabaseError& e) {
+        if (e.isConnectionLost())
+            return; // the server is still away: the next tick tries again
+        m_pendentes->stop();
+        zunda::presentException(this, std::current_exception());
+        return;
+    } catch (...) {
+        m_pendentes->stop();
+        zunda::presentException(this, std::current_exception());
+        return;
+    }
+    if (!gravou)
+        return;
+    m_pendentes->stop();
+    atualizarEdicaoPH();
+    MostrarMensagem(tr("A conexão com o banco de dados voltou: as leituras pendentes foram gravadas."), 27,
+                    false);
 }
 
 template <typename F> void TF_DigitacaoPHDetalhe::comRecusa(F&& operacao)
@@ -598,25 +662,72 @@ bool TF_DigitacaoPHDetalhe::FormClose()
     if (parametroPeriferico.TerminalSemPortaSerial == 0 && v_gerar_estoque_abate == QLatin1String("A"))
         DesconectarPorta(ComPortBalanca);
     DesconectarPorta(ssClientBalanca);
-    Query& q = *Q_Historico_Abertura_Camara_Item;
-    if (q.Active() && q.State() == DataSetState::Edit)
-        q.Post();
-    if (cxDBDateEdit2->isEnabled()) {
-        // Taking the focus makes the control left write its pending edit. The date edit then lets the
-        // focus go again: it would write its own unchanged value and every close would ask to save.
-        cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
-        cxDBDateEdit2->editor()->clearFocus();
+    // Whatever keeps the screen open (a question answered "stay", a save that failed), its readers go
+    // on reading.
+    auto ficar = [this] {
+        if (parametroPeriferico.TerminalSemPortaSerial == 0) {
+            if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
+                ativarLeitorCodigoBarras();
+            if (parametroPeriferico.TerminalPossuiLeitorPH == 1)
+                ativarLeitorPH();
+        }
+    };
+    try {
+        Query& q = *Q_Historico_Abertura_Camara_Item;
+        if (q.Active() && q.State() == DataSetState::Edit) {
+            // A reading the post refuses or cannot store stays in the screen for the question below.
+            runGuarded(this, [&] { q.Post(); });
+            if (q.State() == DataSetState::Edit && !q.Modified())
+                q.Cancel();
+        }
+        if (q.Active() && (q.UpdatesPending() || q.State() == DataSetState::Edit)) {
+            const auto resposta = QMessageBox::question(
+                this, windowTitle(),
+                tr("Há leituras de pH que ainda não foram gravadas no banco de dados. Deseja gravá-las?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            // Only an explicit "No" drops the readings; a box closed any other way keeps the screen open.
+            if (resposta != QMessageBox::Yes && resposta != QMessageBox::No) {
+                ficar();
+                return false;
+            }
+            if (resposta == QMessageBox::Yes) {
+                if (q.State() == DataSetState::Edit)
+                    q.Post();
+                if (m_itens->pendentes() && !m_itens->gravarPendentes())
+                    throw zunda::db::DatabaseError(
+                        tr("Sem conexão com o banco de dados: as leituras não foram "
+                           "gravadas."),
+                        QStringLiteral("08006"));
+            } else {
+                m_itens->descartarPendentes();
+            }
+        }
+        if (cxDBDateEdit2->isEnabled()) {
+            // Taking the focus makes the control left write its pending edit. The date edit then lets the
+            // focus go again: it would write its own unchanged value and every close would ask to save.
+            cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
+            cxDBDateEdit2->editor()->clearFocus();
+        }
+        if (comRecusaFechando())
+            return true;
+    } catch (...) {
+        ficar();
+        throw;
     }
-    if (TF_DetailGrid5::FormClose())
-        return true;
-    // The screen stays open: its readers go on reading.
-    if (parametroPeriferico.TerminalSemPortaSerial == 0) {
-        if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-            ativarLeitorCodigoBarras();
-        if (parametroPeriferico.TerminalPossuiLeitorPH == 1)
-            ativarLeitorPH();
-    }
+    ficar();
     return false;
+}
+
+// The inherited close (it asks about the master's changes and may save them): a refusal of the master
+// rules is shown and keeps the screen open.
+bool TF_DigitacaoPHDetalhe::comRecusaFechando()
+{
+    try {
+        return TF_DetailGrid5::FormClose();
+    } catch (const Recusa& r) {
+        mostrarRecusa(r);
+        return false;
+    }
 }
 
 bool TF_DigitacaoPHDetalhe::eventFilter(QObject* watched, QEvent* event)

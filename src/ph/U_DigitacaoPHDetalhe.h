@@ -309,6 +309,9 @@ private:
     void mensagemDeDispositivo(const QString& texto);
     bool mensagemDeDispositivoAberta() const;
     void fecharEditorDaGrade();
+    bool comRecusaFechando();
+    // Readings waiting for the connection: stored as soon as it is back.
+    void tentarGravarPendentes();
 
     void montarPesagem();
     void ligarPesagem();
@@ -331,6 +334,7 @@ private:
     bool m_medidorArmado = true;    // a meter reading goes to the current row (false after a refused code)
     int m_mensagensDispositivo = 0; // device messages open now
     QElapsedTimer m_ultimoSomErro;
+    QTimer* m_pendentes = nullptr; // retries the store of waiting readings
 };
 
 // The screen while it is shown (its dialogs reach it here).

@@ -6,6 +6,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "devices/Advertencia.h"
 #include "devices/MapaPortas.h"
 #include "devices/PortaSerial.h"
 #include "forms/ExceptionGuard.h"
@@ -24,15 +25,19 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace zunda::db;
 
@@ -189,7 +194,8 @@ class TstDigitacaoPHDetalhe : public QObject
                q.FieldByName(QStringLiteral("BANDA")).AsInteger() == i.second;
     }
 
-    // Every row the screen holds equals what a fresh reading of the statement gives.
+    // Every row the screen holds equals what a fresh reading of the statement gives (the operator's ticks
+    // apart: they live only in the screen).
     void comparaComRecarga()
     {
         Query fresca(QStringLiteral("Data_Base"));
@@ -199,9 +205,10 @@ class TstDigitacaoPHDetalhe : public QObject
         fresca.Open();
         Query& q = itens();
         QCOMPARE(q.RecordCount(), fresca.RecordCount());
+        const int selecionado = fresca.fieldIndex(QStringLiteral("SELECIONADO"));
         for (int r = 0; r < fresca.RecordCount(); ++r)
             for (int c = 0; c < fresca.FieldCount(); ++c)
-                if (!iguais(q.valueAt(r, c), fresca.valueAt(r, c)))
+                if (c != selecionado && !iguais(q.valueAt(r, c), fresca.valueAt(r, c)))
                     QFAIL(qPrintable(QStringLiteral("row %1 field %2: screen '%3', database '%4'")
                                          .arg(r)
                                          .arg(fresca.Fields(c).FieldName(), q.valueAt(r, c).toString(),
@@ -422,9 +429,15 @@ private slots:
     {
         abrirTela();
         const auto a = item(5), b = item(6);
-        // A few ticked rows: after a reading the screen shows what a reload shows, where no row is ticked.
+        // Every row ticked for a batch action: the readings keep the ticks.
         tela->marcarLinhas(1);
         QVERIFY(!itens().UpdatesPending());
+        auto marcadas = [&] {
+            int n = 0;
+            for (int r = 0; r < itens().RecordCount(); ++r)
+                n += itens().valueAt(r, itens().fieldIndex(QStringLiteral("SELECIONADO"))).toInt();
+            return n;
+        };
 
         QVERIFY(leitorDev->escrever((codigo(a.first, a.second) + QStringLiteral("\r\n")).toLatin1()));
         QTRY_VERIFY(localizado(a));
@@ -479,6 +492,7 @@ private slots:
                      .isEmpty());
         QCOMPARE(statusNaGrade(), QStringLiteral("EX"));
         comparaComRecarga();
+        QCOMPARE(marcadas(), itens().RecordCount());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
     }
 
@@ -701,35 +715,401 @@ private slots:
         QTRY_COMPARE(phNoBanco(i), QStringLiteral("5.77"));
     }
 
+    // The second workstation's connection to the test database as superuser, for what an operator could
+    // not set up (stopping connections to the database).
+    void admin(const QString& sql, const QString& banco = QStringLiteral("postgres"))
+    {
+        PGconn* c =
+            PQconnectdb((tdb.adminConninfo() + QStringLiteral(" dbname=") + banco).toUtf8().constData());
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            qWarning() << PQerrorMessage(c);
+        PQclear(r);
+        PQfinish(c);
+    }
+
+    void enviarCodigo(QPair<qint64, int> i)
+    {
+        QVERIFY(leitorDev->escrever((codigo(i.first, i.second) + QStringLiteral("\r\n")).toLatin1()));
+    }
+
+    // The grid's current row and the query's row are the same half carcass.
+    bool gradeNaLinhaDaConsulta()
+    {
+        return tela->cxGrid1DBTableView1->currentIndex().row() == itens().RecNo() - 1;
+    }
+
+    // Collector mode with the pH typed and the codes from the serial reader: a code read while a pH is
+    // being typed leaves that pH on its own half carcass, and the next typed pH goes to the new one.
+    void codigoComEditorAberto()
+    {
+        ajustarEstacao(QStringLiteral("tipo_leitor_ph = 'T'"));
+        abrirTela();
+        ajustarEstacao(QStringLiteral("tipo_leitor_ph = 'S'"));
+        const auto a = item(60), b = item(61);
+        enviarCodigo(a);
+        QTRY_VERIFY(localizado(a));
+        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->parentWidget() == g->viewport());
+        for (QChar c : QStringLiteral("5.8"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        enviarCodigo(b);
+        QTRY_VERIFY(localizado(b));
+        QTRY_COMPARE(phNoBanco(a), QStringLiteral("5.80"));
+        QVERIFY(gradeNaLinhaDaConsulta());
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->parentWidget() == g->viewport());
+        for (QChar c : QStringLiteral("6.1"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(phNoBanco(b), QStringLiteral("6.10"));
+        QCOMPARE(phNoBanco(a), QStringLiteral("5.80"));
+        QVERIFY(gradeNaLinhaDaConsulta());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    }
+
+    // After a refused or unknown code the meter has no half carcass: its reading is refused and stored
+    // nowhere, until a code is accepted or the operator picks a row.
+    void medidorDesarmadoAposRecusa()
+    {
+        abrirTela();
+        const auto a = item(62), b = item(63), c = item(64);
+        Modais modais;
+        enviarCodigo(a);
+        QTRY_VERIFY(localizado(a));
+        QVERIFY(medidorDev->escrever("0560\r\n"));
+        QTRY_COMPARE(phNoBanco(a), QStringLiteral("5.60"));
+        for (const QString& recusado : {codigo(999999, 1), codigo(a.first, 3)}) {
+            const int antes = modais.textos.size();
+            QVERIFY(leitorDev->escrever((recusado + QStringLiteral("\r\n")).toLatin1()));
+            QTRY_COMPARE(modais.textos.size(), antes + 1);
+            QTest::qWait(60);
+            QVERIFY(medidorDev->escrever("0620\r\n"));
+            QTRY_COMPARE(modais.textos.size(), antes + 2);
+            QVERIFY(modais.textos.last().contains(QStringLiteral("Leia o código de barras")));
+            QTest::qWait(60);
+            QCOMPARE(phNoBanco(a), QStringLiteral("5.60"));
+            QVERIFY(!itens().UpdatesPending());
+        }
+        // An accepted code arms it again; a second reading on that row replaces the first.
+        enviarCodigo(b);
+        QTRY_VERIFY(localizado(b));
+        QVERIFY(medidorDev->escrever("0630\r\n"));
+        QTRY_COMPARE(phNoBanco(b), QStringLiteral("6.30"));
+        QTest::qWait(20);
+        QVERIFY(medidorDev->escrever("0633\r\n"));
+        QTRY_COMPARE(phNoBanco(b), QStringLiteral("6.33"));
+        // So does the operator's choice of a row.
+        QVERIFY(leitorDev->escrever((codigo(999999, 1) + QStringLiteral("\r\n")).toLatin1()));
+        QTRY_VERIFY(modais.textos.last().contains(QStringLiteral("não localizado")));
+        QTest::qWait(60);
+        int linhaC = -1;
+        for (int r = 0; r < itens().RecordCount(); ++r)
+            if (itens().valueAt(r, itens().fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"))).toInt64() ==
+                    c.first &&
+                itens().valueAt(r, itens().fieldIndex(QStringLiteral("BANDA"))).toInt() == c.second)
+                linhaC = r;
+        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        g->setCurrentIndex(g->model()->index(linhaC, g->columnIndex(tela->cxGrid1DBTableView1Column1)));
+        QTRY_VERIFY(localizado(c));
+        QVERIFY(medidorDev->escrever("0640\r\n"));
+        QTRY_COMPARE(phNoBanco(c), QStringLiteral("6.40"));
+        QVERIFY(gradeNaLinhaDaConsulta());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    }
+
+    // A meter string read with the wrong decimals is no pH: refused with a message, nothing waits in the
+    // screen, and the next reading is stored.
+    void phForaDaFaixa()
+    {
+        abrirTela();
+        const auto a = item(65), b = item(66);
+        Modais modais;
+        enviarCodigo(a);
+        QTRY_VERIFY(localizado(a));
+        sons.clear();
+        QVERIFY(medidorDev->escrever("5620\r\n"));
+        QTRY_COMPARE(modais.textos.size(), 1);
+        QVERIFY(modais.textos.first().contains(QStringLiteral("fora da faixa")));
+        QVERIFY(!sons.contains(QStringLiteral("wave:") + dados.filePath(QStringLiteral("Ok.wav"))));
+        QTest::qWait(60);
+        QVERIFY(phNoBanco(a).isEmpty());
+        QVERIFY(!itens().UpdatesPending());
+        enviarCodigo(b);
+        QTRY_VERIFY(localizado(b));
+        QVERIFY(medidorDev->escrever("0571\r\n"));
+        QTRY_COMPARE(phNoBanco(b), QStringLiteral("5.71"));
+        QVERIFY(erros.isEmpty());
+        comparaComRecarga();
+    }
+
+    // The server drops the connection: the screen connects again by itself and stores the reading; the
+    // confirmation sound only follows a store.
     void conexaoPerdida()
     {
         abrirTela();
         const auto i = item(40);
-        QVERIFY(leitorDev->escrever((codigo(i.first, i.second) + QStringLiteral("\r\n")).toLatin1()));
+        Modais modais;
+        enviarCodigo(i);
         QTRY_VERIFY(localizado(i));
         QTest::qWait(20);
+        sons.clear();
         tdb.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(db->Handle())));
         QVERIFY(medidorDev->escrever("0601\r\n"));
-        QTRY_COMPARE(erros.size(), 1);
-        // The reading stays on the row, in the screen only.
-        QVERIFY(localizado(i));
-        QCOMPARE(itens().FieldByName(QStringLiteral("VALOR_PH")).AsFloat(), 6.01);
-        QVERIFY(itens().State() == DataSetState::Edit || itens().UpdatesPending());
-        QVERIFY(phNoBanco(i).isEmpty());
-
-        // With the connection back, the next post stores it.
-        db->Close();
-        db->Open(conninfo);
-        erros.clear();
-        zunda::runGuarded(nullptr, [&] {
-            if (itens().State() == DataSetState::Edit)
-                itens().Post();
-            else
-                itens().ApplyUpdates();
-        });
+        QTRY_COMPARE(phNoBanco(i), QStringLiteral("6.01"));
+        QTRY_COMPARE(modais.textos.size(), 1);
+        QVERIFY(modais.textos.first().contains(QStringLiteral("foi refeita")));
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        QCOMPARE(phNoBanco(i), QStringLiteral("6.01"));
+        QVERIFY(!itens().UpdatesPending());
+        QTRY_VERIFY(sons.contains(QStringLiteral("wave:") + dados.filePath(QStringLiteral("Ok.wav"))));
         comparaComRecarga();
+    }
+
+    // The server is away for a while (the database takes no connections): the reading fails with the
+    // error sound and waits; closing asks about it and the operator stays; once the server is back the
+    // reading is stored without the operator doing anything, and the screen closes without a question.
+    void servidorForaDoAr()
+    {
+        abrirTela();
+        const auto i = item(41);
+        enviarCodigo(i);
+        QTRY_VERIFY(localizado(i));
+        QTest::qWait(20);
+        sons.clear();
+        admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(tdb.name()));
+        const auto devolver = qScopeGuard(
+            [&] { admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name())); });
+        admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+                  .arg(tdb.name()));
+        QVERIFY(medidorDev->escrever("0602\r\n"));
+        QTRY_COMPARE(erros.size(), 1);
+        QVERIFY(sons.contains(QStringLiteral("beep")));
+        QVERIFY(!sons.contains(QStringLiteral("wave:") + dados.filePath(QStringLiteral("Ok.wav"))));
+        QVERIFY(itens().UpdatesPending());
+        QCOMPARE(itens().FieldByName(QStringLiteral("VALOR_PH")).AsFloat(), 6.02);
+        {
+            Modais modais; // the question has no OK: closing it is "stay"
+            tela->B_Sair->click();
+            QTRY_COMPARE(modais.textos.size(), 1);
+            QVERIFY(modais.textos.first().contains(QStringLiteral("não foram gravadas")));
+            QTest::qWait(60);
+            QVERIFY(tela->isVisible());
+            QVERIFY(tela->ComPortLeitorPH->conectada()); // the readers go on reading
+        }
+        Modais modais;
+        admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name()));
+        QTRY_COMPARE_WITH_TIMEOUT(phNoBanco(i), QStringLiteral("6.02"), 10000);
+        QTRY_VERIFY(!itens().UpdatesPending());
+        QTRY_COMPARE(modais.textos.size(), 1);
+        QVERIFY(modais.textos.first().contains(QStringLiteral("voltou")));
+        comparaComRecarga();
+        // Saving the collection moments and leaving asks nothing more.
+        erros.clear();
+        tela->B_Grava->click();
+        QTRY_VERIFY(!tela->isVisible());
+        QCOMPARE(modais.textos.size(), 1);
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    }
+
+    // A reader sending noise (wrong baud rate): about 1,000 bad lines in a second. One message at a time,
+    // the screen keeps answering, the error sound is not repeated for every line, memory stays flat, and
+    // a good code afterwards is located.
+    void ruidoNoLeitor()
+    {
+        abrirTela();
+        auto memoria = [] {
+            QFile f(QStringLiteral("/proc/self/statm"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll().split(' ').value(1).toLongLong() * 4096;
+        };
+        int maisDeUma = 0, ticks = 0;
+        qint64 duracao = 0;
+        QTimer vigia;
+        vigia.setInterval(10);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            ++ticks;
+            int abertas = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !qobject_cast<TF_DigitacaoPHDetalhe*>(w) &&
+                    w->findChild<QLabel*>(QStringLiteral("lblMsg")))
+                    ++abertas;
+            if (abertas > 1)
+                ++maisDeUma;
+        });
+        vigia.start();
+        const qint64 antes = memoria();
+        sons.clear();
+        {
+            Modais modais;
+            QByteArray lote;
+            for (int n = 0; n < 10; ++n)
+                lote += "\x13\xff" + QByteArray::number(n) + "R00?\r\n";
+            QElapsedTimer relogio;
+            relogio.start();
+            // The device sends on its own, whatever the screen shows: 100 batches of 10 lines in a second.
+            std::thread dispositivo([&] {
+                for (int n = 0; n < 100; ++n) {
+                    leitorDev->escrever(lote);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+            QTest::qWait(1200);
+            dispositivo.join();
+            QTest::qWait(500);
+            duracao = relogio.elapsed();
+            qInfo("1,000 noise lines handled in %lld ms, %d messages", duracao, int(modais.textos.size()));
+            QVERIFY(!modais.textos.isEmpty());
+            QVERIFY(modais.textos.size() < 1000); // lines that came while a message was open were dropped
+        }
+        vigia.stop();
+        QCOMPARE(maisDeUma, 0);
+        // The screen kept answering: its event loop ran at least every 50 ms on average, and the noise
+        // did not pile up (each batch was dealt with about as fast as it came).
+        QVERIFY2(ticks > duracao / 50,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(duracao)));
+        QVERIFY(duracao < 15000);
+        QVERIFY2(sons.count(QStringLiteral("beep")) <= 4,
+                 qPrintable(QString::number(sons.count(QStringLiteral("beep")))));
+        QVERIFY2(memoria() - antes < 30 * 1024 * 1024, qPrintable(QString::number(memoria() - antes)));
+        const auto i = item(70);
+        QTest::qWait(100);
+        enviarCodigo(i);
+        QTRY_VERIFY(localizado(i));
+        QVERIFY(erros.isEmpty());
+    }
+
+    // The configured meter's port does not exist: the pH column can be typed, and the operator was told
+    // once through the device warnings.
+    void medidorForaDoAr()
+    {
+        QStringList avisos;
+        const auto sink = Advertencia::definir([&](const QString&, const QString& t) { avisos << t; });
+        ajustarEstacao(QStringLiteral("porta_leitor_ph = 'COM9'"));
+        abrirTela();
+        ajustarEstacao(QStringLiteral("porta_leitor_ph = 'COM3'"));
+        Advertencia::definir(sink);
+        QVERIFY(!tela->ComPortLeitorPH->conectada());
+        QVERIFY(!tela->cxGrid1DBTableView1VALOR_PH->readOnly);
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY(avisos.first().contains(QStringLiteral("COM9")));
+        // Typed on the located half carcass.
+        const auto i = item(71);
+        enviarCodigo(i);
+        QTRY_VERIFY(localizado(i));
+        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->parentWidget() == g->viewport());
+        for (QChar c : QStringLiteral("5.9"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(phNoBanco(i), QStringLiteral("5.90"));
+        QVERIFY(erros.isEmpty());
+    }
+
+    // Two workstations on one chamber: this screen and a second session. After each interleaving the
+    // database holds both workstations' work (or this operator was told), and the screen shows what a
+    // reload shows.
+    void duasEstacoes_data()
+    {
+        QTest::addColumn<QString>("outra");   // the other workstation's statement (%1 item, %2 history)
+        QTest::addColumn<QString>("confere"); // what the database must hold afterwards (%1 item, %2 history)
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<bool>("avisado");
+        QTest::newRow("pH em outra banda")
+            << "UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = 7.01 WHERE "
+               "id_historico_abertura_camara"
+               " = %2 AND id_hist_abertura_camara_item = (SELECT max(id_hist_abertura_camara_item) FROM"
+               " zunda_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = %2)"
+            << "SELECT valor_ph FROM zunda_pec.historico_abertura_camara_item WHERE "
+               "id_hist_abertura_camara_item ="
+               " (SELECT max(id_hist_abertura_camara_item) FROM zunda_pec.historico_abertura_camara_item "
+               "WHERE"
+               " id_historico_abertura_camara = %2)"
+            << "7.01" << false;
+        QTest::newRow("pH no mesmo lado") << "UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = "
+                                             "5.44 WHERE id_hist_abertura_camara_item = %1"
+                                          << "SELECT valor_ph FROM zunda_pec.historico_abertura_camara_item "
+                                             "WHERE id_hist_abertura_camara_item = %1"
+                                          << "5.44" << true;
+        QTest::newRow("baixa manual")
+            << "UPDATE zunda_pec.historico_abertura_camara_item SET usuario_baixa = 'OUTRA', quebra_manual = "
+               "1.5"
+               " WHERE id_hist_abertura_camara_item = %1"
+            << "SELECT usuario_baixa || '/' || quebra_manual || '/' || valor_ph FROM"
+               " zunda_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = %1"
+            << "OUTRA/1.500/6.66" << false;
+        QTest::newRow("conferir pesagem") << "UPDATE zunda_pec.historico_abertura_camara_item SET "
+                                             "conferir_pesagem = 1 WHERE id_hist_abertura_camara_item = %1"
+                                          << "SELECT conferir_pesagem || '/' || valor_ph FROM "
+                                             "zunda_pec.historico_abertura_camara_item WHERE"
+                                             " id_hist_abertura_camara_item = %1"
+                                          << "1/6.66" << false;
+        QTest::newRow("maturação")
+            << "UPDATE zunda_pec.historico_abertura_camara SET maturacao = 1 - maturacao WHERE"
+               " id_historico_abertura_camara = %2"
+            << "SELECT (SELECT maturacao FROM zunda_pec.historico_abertura_camara WHERE "
+               "id_historico_abertura_camara = %2)"
+               " <> %3 FROM zunda_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = %1"
+            << "t" << false;
+    }
+
+    void duasEstacoes()
+    {
+        QFETCH(QString, outra);
+        QFETCH(QString, confere);
+        QFETCH(QString, esperado);
+        QFETCH(bool, avisado);
+        static int n = 80;
+        const auto i = item(n++);
+        const QString id =
+            valor(QStringLiteral(
+                      "select id_hist_abertura_camara_item from zunda_pec.historico_abertura_camara_item"
+                      " where id_historico_abertura_camara = %1 and id_registro_abate = %2 and banda = %3")
+                      .arg(historico)
+                      .arg(i.first)
+                      .arg(i.second));
+        const QString maturacao =
+            valor(QStringLiteral("select maturacao from zunda_pec.historico_abertura_camara"
+                                 " where id_historico_abertura_camara = %1")
+                      .arg(historico));
+        abrirTela();
+        Modais modais;
+        enviarCodigo(i);
+        QTRY_VERIFY(localizado(i));
+        // The other workstation, between this screen's read and its store: as an operator, except the
+        // write-off, which operators make only through the write-off routine (run with its owner's rights).
+        const bool rotina = QByteArray(QTest::currentDataTag()) == "baixa manual";
+        PGconn* c = rotina ? tdb.connectAdmin() : PQconnectdb(conninfo.toUtf8().constData());
+        PGresult* r = PQexec(c, QString(outra)
+                                    .replace(QStringLiteral("%1"), id)
+                                    .replace(QStringLiteral("%2"), QString::number(historico))
+                                    .toUtf8()
+                                    .constData());
+        QCOMPARE(PQresultStatus(r), PGRES_COMMAND_OK);
+        PQclear(r);
+        PQfinish(c);
+        QVERIFY(medidorDev->escrever("0666\r\n"));
+        if (avisado) {
+            QTRY_COMPARE(modais.textos.size(), 1);
+            QVERIFY(modais.textos.first().contains(QStringLiteral("outra estação")));
+        } else {
+            QTRY_COMPARE(phNoBanco(i), QStringLiteral("6.66"));
+        }
+        QTest::qWait(100);
+        QCOMPARE(valor(QString(confere)
+                           .replace(QStringLiteral("%1"), id)
+                           .replace(QStringLiteral("%2"), QString::number(historico))
+                           .replace(QStringLiteral("%3"), maturacao)),
+                 esperado);
+        QVERIFY(!itens().UpdatesPending());
+        comparaComRecarga();
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        if (QByteArray(QTest::currentDataTag()) == "maturação")
+            tdb.exec(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara SET maturacao = %1 WHERE"
+                                    " id_historico_abertura_camara = %2")
+                         .arg(maturacao)
+                         .arg(historico));
     }
 };
 

@@ -94,6 +94,13 @@ private slots:
                                      << ""
                                      << "valor_ph"
                                      << "5.62";
+        QTest::newRow("primeiro pH zero") << 11 << "VALOR_PH"
+                                          << "0"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "valor_ph"
+                                          << "0.00";
         QTest::newRow("pH fora da faixa") << 2 << "VALOR_PH"
                                           << "56"
                                           << ""
@@ -217,6 +224,9 @@ private slots:
         QCOMPARE(this->coluna(id, confere), esperado);
         QCOMPARE(q.FieldByName(QStringLiteral("VALOR_PH")).AsFloat(),
                  this->coluna(id, QStringLiteral("valor_ph")).toDouble());
+        // The classification shown is the one the database computed (a first pH of 0.00 included).
+        QCOMPARE(q.FieldByName(QStringLiteral("RESULTADO_CLASSIFICACAO")).AsString(),
+                 this->coluna(id, QStringLiteral("resultado_classificacao")));
 
         if (QByteArray(QTest::currentDataTag()) == "primeiro pH") {
             // The first pH stamps the collection on the master, which is saved with the next item.
