@@ -141,10 +141,10 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
     return Resultado::Gravada;
 }
 
-bool ConfirmacaoPesagem::releitura(double idRegistroAbate)
+bool ConfirmacaoPesagem::releitura(double)
 {
     try {
-        m_itens.atualizarRegistro(idRegistroAbate);
+        m_itens.atualizarAlterados();
         return true;
     } catch (const std::exception&) {
         return false;
