@@ -418,6 +418,9 @@ private slots:
         QVERIFY(inicio <= fim);
 
         // Round 2: the bar code typed (the workstation's reader set to typing), the pH from the meter.
+        // The collection stamps are kept to the second: a round in the same second as the first changes
+        // no value and rightly asks nothing, so let the clock move on first.
+        QTest::qWait(1100);
         tdb.exec(
             QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET tipo_leitor = 'T' WHERE estacao = '%1'")
                 .arg(estacao));
