@@ -1,5 +1,4 @@
-// Opening and closing the ports of the workstation's devices from its parameters.
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 
 #include "devices/Advertencia.h"
 #include "devices/MapaPortas.h"
@@ -7,12 +6,9 @@
 #include "devices/PortaSerial.h"
 
 #include <QAbstractSocket>
-#include <QEventLoop>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QSerialPort>
-#include <QTcpSocket>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -58,29 +54,6 @@ QString arquivoPortas()
     return PastaTemporaria() + QLatin1String(ArquivoPortas);
 }
 
-// Waits ms milliseconds while the user interface keeps processing its events.
-void esperarProcessando(int ms)
-{
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec();
-}
-
-// The scale's host and port as configured; the socket forgets its peer once a connection fails.
-const char* const PropriedadeHost = "zundaHost";
-const char* const PropriedadePorta = "zundaPorta";
-
-QString nomeSocket(const QTcpSocket* socket)
-{
-    QString host = socket->property(PropriedadeHost).toString();
-    QVariant porta = socket->property(PropriedadePorta);
-    if (host.isEmpty())
-        host = socket->peerName();
-    if (!porta.isValid())
-        porta = socket->peerPort();
-    return host + QLatin1Char(':') + porta.toString();
-}
-
 bool conectarLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p,
                     const QString& nomeParametro, const Grupo& grupo, const QString& inicio,
                     const QString& fim)
@@ -118,52 +91,33 @@ bool conectarLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizac
 
 } // namespace
 
-bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& p)
+bool ConectarPortaBalanca(PortaSerial* porta, const TParametrizacaoPeriferico& p)
 {
-    if (auto* porta = qobject_cast<PortaSerial*>(componente)) {
-        DesconectarPorta(porta);
-        if (p.Parametrizado) {
-            porta->setNome(p.PortaComunicacao);
-            aplicarGrupo(porta, Grupo{p.BitsSegundos, p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo},
-                         BaudBalanca);
-        } else {
-            porta->carregarConfiguracao(arquivoPortas());
-        }
-        if (p.PortaComunicacao.isEmpty())
-            return false;
-        if (!PortaSerialExiste(p.PortaComunicacao)) {
-            Advertencia::mostrar(Advertencia::textoPorta(p.PortaComunicacao));
-            return false;
-        }
-        if (!porta->abrir()) {
-            qCWarning(lcRotinas) << "opening the scale port" << p.PortaComunicacao
-                                 << "failed:" << porta->ultimoErro();
-            return false;
-        }
-        porta->limparBuffers();
-        return true;
+    if (!porta) {
+        Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
+        return false;
     }
-    if (auto* socket = qobject_cast<QTcpSocket*>(componente)) {
-        socket->disconnectFromHost();
-        socket->abort();
-        socket->close();
-        // Give the scale's network interface time to drop the old connection (ms).
-        QThread::msleep(250);
-        socket->setProperty(PropriedadeHost, p.balancaIP);
-        socket->setProperty(PropriedadePorta,
-                            int(quint16(p.balancaIpPorta))); // SmallInt column: above 32767 wraps
-        socket->connectToHost(p.balancaIP, quint16(p.balancaIpPorta));
-        if (socket->state() == QAbstractSocket::UnconnectedState &&
-            socket->error() != QAbstractSocket::UnknownSocketError) {
-            Advertencia::mostrar(QStringLiteral("Não foi possível abrir a porta de comunicação \"%1:%2\r%3")
-                                     .arg(p.balancaIP)
-                                     .arg(p.balancaIpPorta)
-                                     .arg(socket->errorString()));
-        }
-        return false; // the caller checks the link with VerificarConexaoBalanca
+    DesconectarPorta(porta);
+    if (p.Parametrizado) {
+        porta->setNome(p.PortaComunicacao);
+        aplicarGrupo(porta, Grupo{p.BitsSegundos, p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo},
+                     BaudBalanca);
+    } else {
+        porta->carregarConfiguracao(arquivoPortas());
     }
-    Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
-    return false;
+    if (p.PortaComunicacao.isEmpty())
+        return false;
+    if (!PortaSerialExiste(p.PortaComunicacao)) {
+        Advertencia::mostrar(Advertencia::textoPorta(p.PortaComunicacao));
+        return false;
+    }
+    if (!porta->abrir()) {
+        qCWarning(lcRotinas) << "opening the scale port" << p.PortaComunicacao
+                             << "failed:" << porta->ultimoErro();
+        return false;
+    }
+    porta->limparBuffers();
+    return true;
 }
 
 bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p)
@@ -182,22 +136,21 @@ bool ConectarPortaLeitorPH(PortaSerial* porta, PacoteDados* pacote, const TParam
                           p.StringInicioLeitorPH, p.StringFimLeitorPH);
 }
 
-void DesconectarPorta(QObject* componente)
+void DesconectarPorta(PortaSerial* porta)
 {
-    if (auto* porta = qobject_cast<PortaSerial*>(componente)) {
-        if (!porta->conectada())
-            return;
-        GravarConfiguracaoPorta(porta, QString(), QLatin1String(ArquivoPortas));
-        porta->limparBuffers();
-        porta->fechar();
+    if (!porta || !porta->conectada())
         return;
-    }
-    if (auto* socket = qobject_cast<QAbstractSocket*>(componente)) {
-        if (socket->state() != QAbstractSocket::UnconnectedState) {
-            socket->disconnectFromHost();
-            socket->abort();
-            socket->close();
-        }
+    GravarConfiguracaoPorta(porta, QString(), QLatin1String(ArquivoPortas));
+    porta->limparBuffers();
+    porta->fechar();
+}
+
+void DesconectarPorta(QAbstractSocket* socket)
+{
+    if (socket && socket->state() != QAbstractSocket::UnconnectedState) {
+        socket->disconnectFromHost();
+        socket->abort();
+        socket->close();
     }
 }
 
@@ -226,18 +179,6 @@ bool PortaSerialExiste(const QString& nomePorta)
     return true;
 }
 
-bool VerificarConexaoBalanca(QTcpSocket* socket)
-{
-    if (!socket)
-        return false;
-    for (int i = 0; i < 2; ++i)
-        esperarProcessando(300);
-    if (socket->state() == QAbstractSocket::ConnectedState)
-        return true;
-    Advertencia::mostrar(Advertencia::textoPorta(nomeSocket(socket)));
-    return false;
-}
-
 QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta)
 {
     if (!porta)
@@ -257,19 +198,18 @@ QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta)
     return QString();
 }
 
-void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial* porta)
+QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial* porta)
 {
     if (p.detectar_porta_serial != 1 || !porta)
-        return;
-    if (!LerPortaSerial(porta, porta->nome()).isEmpty())
-        return;
+        return QString();
+    const QString atual = porta->nome();
+    if (!LerPortaSerial(porta, atual).isEmpty())
+        return atual;
     for (int i = 1; i <= 20; ++i) {
         const QString nome = QStringLiteral("COM%1").arg(i);
         if (!LerPortaSerial(porta, nome).isEmpty()) {
             qCInfo(lcRotinas) << "scale found on" << nome;
-            if (nome != p.PortaComunicacao)
-                GravarPortaSerialBalanca(p, nome);
-            return;
+            return nome;
         }
     }
     porta->fechar();
@@ -277,4 +217,15 @@ void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial*
         QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
                        "conectada na Estação de Trabalho!!"),
         Advertencia::tituloAviso());
+    return QString();
+}
+
+QString PastaTemporaria()
+{
+    QString pasta = QDir::tempPath() + QStringLiteral("/BROVENNA/");
+    if (!QDir().mkpath(pasta)) {
+        pasta = QDir::homePath() + QStringLiteral("/.cache/zunda/");
+        QDir().mkpath(pasta);
+    }
+    return pasta;
 }

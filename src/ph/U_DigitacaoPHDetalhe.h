@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "db/Query.h"
-#include "devices/Rotinas.h"
+#include "devices/ParametrizacaoPeriferico.h"
 #include "forms/C_DetailGrid5.h"
 
 class QAction;

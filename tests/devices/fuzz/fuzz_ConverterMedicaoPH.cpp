@@ -1,4 +1,5 @@
-#include "devices/Rotinas.h"
+#include "devices/MedicaoPH.h"
+#include "devices/ParametrizacaoPeriferico.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p.NumeroDecimaisMedicaoPH = int8_t(data[2]) % 30;
     const QString medicao = QString::fromUtf8(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
     (void)ConverterMedicaoPH(p, medicao);
-    (void)SomenteNumeros(medicao);
+    (void)TextoNumerico::SomenteNumeros(medicao);
     return 0;
 }

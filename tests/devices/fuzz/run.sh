@@ -19,8 +19,8 @@ build() {
     echo "== building $name"
     $CXX -o "$OUT/$name" "$HERE/$name.cpp" "$@" $QT_LIBS
 }
-build fuzz_processarString "$SRC/U_RotinaBalanca.cpp" "$SRC/TextoNumerico.cpp" "$SRC/Rotinas.cpp"
-build fuzz_ConverterMedicaoPH "$SRC/Rotinas.cpp" "$SRC/TextoNumerico.cpp"
+build fuzz_processarString "$SRC/U_RotinaBalanca.cpp" "$SRC/TextoNumerico.cpp"
+build fuzz_ConverterMedicaoPH "$SRC/MedicaoPH.cpp" "$SRC/TextoNumerico.cpp"
 build fuzz_DivisorPacotes "$SRC/DivisorPacotes.cpp"
 
 status=0
