@@ -1,5 +1,5 @@
 #include "ph/U_DigitacaoPH.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 
 #include <cmath>
 #include <memory>
@@ -35,10 +35,16 @@ using zunda::db::FieldType;
 using zunda::db::Query;
 using zunda::db::Variant;
 
+// The library's entry point opens this list.
+QDialog* zunda::criarDigitacaoPH(QWidget* parent)
+{
+    return new TF_DigitacaoPH(parent);
+}
+
 namespace zunda {
 
 namespace {
-DigitacaoPHDetalheFactory g_detalhe = nullptr;
+DigitacaoPHDetalheFactory g_detalhe = criarDigitacaoPHDetalhe;
 PlanilhaPreenchidaFactory g_planilha = nullptr;
 } // namespace
 
@@ -65,11 +71,6 @@ PlanilhaPreenchidaFactory planilhaPreenchidaFactory()
 } // namespace zunda
 
 namespace {
-
-// The library's entry point opens this list.
-const zunda::DigitacaoPHFactoryRegistration s_registro([](QWidget* parent) -> QDialog* {
-    return new TF_DigitacaoPH(parent);
-});
 
 const char* const kMainTable = R"SQL(select /*PRG# 8010*/ h.*,
        l.descricao descricao_linha,

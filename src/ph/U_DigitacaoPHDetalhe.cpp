@@ -62,11 +62,9 @@ using zunda::db::Variant;
 
 QPointer<TF_DigitacaoPHDetalhe> F_DigitacaoPHDetalhe;
 
-namespace {
-
 // "Preencher Planilha" of the chamber history list opens this screen on the list's current history,
 // owned by the list, with the line the list has chosen.
-TF_DetailGrid5* criarPelaLista(TF_DigitacaoPH* lista)
+TF_DetailGrid5* zunda::criarDigitacaoPHDetalhe(TF_DigitacaoPH* lista)
 {
     auto* tela = new TF_DigitacaoPHDetalhe(lista);
     F_DigitacaoPHDetalhe = tela;
@@ -81,7 +79,7 @@ TF_DetailGrid5* criarPelaLista(TF_DigitacaoPH* lista)
     return tela;
 }
 
-const auto g_registroNaLista = zunda::registerDigitacaoPHDetalheFactory(criarPelaLista);
+namespace {
 
 bool editando(const Query& q)
 {

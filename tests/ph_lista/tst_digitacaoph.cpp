@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "../forms/ModalHelper.h"
+#include "ModalHelper.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "forms/C_DetailGrid5.h"
