@@ -8,7 +8,7 @@ ZUNDA_PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-l10n-tools qt6-translations-l10n libqt6svg6
     libpq-dev postgresql-15 postgresql-client-15
-    socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl
+    socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl python3
 )
 
 say() { printf '\033[1m[zunda]\033[0m %s\n' "$*" >&2; }
@@ -60,19 +60,34 @@ as_server_user() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# The folder of a private cluster when root runs it: the folder stays root's (mode 0711, the server
+# account may only pass through), the cluster (DIR/pg), its socket folder (DIR/run) and its log belong
+# to postgres. So the server account can never replace what root keeps in DIR (the credentials file).
+secure_cluster_dir() {
+    local dir="$1"
+    [ "$(id -u)" -eq 0 ] || return 0
+    chown root: "$dir"; chmod 711 "$dir"
+    [ -e "$dir/server.log" ] || install -m 600 /dev/null "$dir/server.log"
+    chown postgres: "$dir/server.log"
+}
+
 # pg_init DIR: a new cluster in DIR/pg with its socket in DIR/run. The bootstrap role zunda_admin may
 # use local trust (only the folder's owner reaches the socket); every other role logs in with a
-# scram-sha-256 password.
+# scram-sha-256 password. ZUNDA_HBA_EXTRA adds rules before that last one (the test cluster's).
 pg_init() {
     local dir="$1"
-    mkdir -p "$dir/run"
-    chmod 700 "$dir" "$dir/run"
-    if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir" "$dir/run"; fi
+    mkdir -p "$dir/run" "$dir/pg"
+    chmod 700 "$dir" "$dir/run" "$dir/pg"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres: "$dir/run" "$dir/pg"
+        secure_cluster_dir "$dir"
+    fi
     as_server_user "$PG_BIN/initdb" --no-sync -D "$dir/pg" -U zunda_admin -A trust -E UTF8 \
         --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; die "initdb failed"; }
-    as_server_user sh -c "cat > '$dir/pg/pg_hba.conf'" <<'HBA'
+    as_server_user sh -c "cat > '$dir/pg/pg_hba.conf'" <<HBA
 # TYPE  DATABASE  USER         METHOD
 local   all       zunda_admin  trust
+${ZUNDA_HBA_EXTRA:-}
 local   all       all          scram-sha-256
 HBA
     as_server_user sh -c "cat >> '$dir/pg/postgresql.conf'" <<CONF
@@ -89,6 +104,7 @@ CONF
 # pg_start DIR [extra server options]
 pg_start() {
     local dir="$1"; shift
+    secure_cluster_dir "$dir"
     if as_server_user "$PG_BIN/pg_ctl" -D "$dir/pg" status >/dev/null 2>&1; then return 0; fi
     rm -f "$dir/run/.s.PGSQL.5432.lock"
     as_server_user "$PG_BIN/pg_ctl" -D "$dir/pg" -w -t 60 -l "$dir/server.log" ${1:+-o "$*"} start >/dev/null \

@@ -8,7 +8,7 @@
 --   big_chamber  0, or N half carcasses stored in an extra chamber (code 9) for load tests
 --   workstation  the demo workstation's name (upper case) for the device parameters
 --   day          the slaughter day YYYY-MM-DD; empty = the server's current date
---   pw_OPERADOR, pw_SUPERVISOR, pw_INSPETOR   the operators' passwords
+--   pw_OPERADOR, pw_SUPERVISOR, pw_INSPETOR   the operators' SCRAM password verifiers
 --
 -- Devices of the demo workstation (the device simulator plays these formats):
 --   scale on COM1 (item 1, default) or TCP 127.0.0.1:9101 (item 2): 9600 8N1, frame STX +

@@ -53,15 +53,78 @@ $$ SELECT no_delete::numeric FROM zunda.permissao_usuario WHERE usuario = curren
 
 -- zunda.permissao_empresa: 1 when the database user may see the company: the user has no row in
 -- zunda.usuario_empresa (no restriction) or has a row for that company; otherwise 0.
-CREATE OR REPLACE FUNCTION zunda.permissao_empresa(p_codigo_empresa double precision)
+CREATE OR REPLACE FUNCTION zunda.permissao_empresa_usuario(p_usuario text, p_codigo_empresa double precision)
 RETURNS numeric LANGUAGE sql STABLE AS
 $$
     SELECT CASE
-               WHEN NOT EXISTS (SELECT 1 FROM zunda.usuario_empresa WHERE usuario = current_user) THEN 1
+               WHEN NOT EXISTS (SELECT 1 FROM zunda.usuario_empresa WHERE usuario = p_usuario) THEN 1
                WHEN EXISTS (SELECT 1 FROM zunda.usuario_empresa
-                             WHERE usuario = current_user AND codigo_empresa = p_codigo_empresa) THEN 1
+                             WHERE usuario = p_usuario AND codigo_empresa = p_codigo_empresa) THEN 1
                ELSE 0
            END::numeric
+$$;
+
+CREATE OR REPLACE FUNCTION zunda.permissao_empresa(p_codigo_empresa double precision)
+RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT zunda.permissao_empresa_usuario(current_user, p_codigo_empresa) $$;
+
+-- Rights on the server side. Operators hold only the grants of 90_grants.sql; what they change beyond
+-- them goes through routines that run with their owner's rights (SECURITY DEFINER). Inside such a
+-- routine current_user is the owner, so the operator who called it is session_user: the routines use
+-- session_user for every check and every "who did it" column.
+
+-- True when the statement runs with the server's rights (a routine of the plant database, a trigger
+-- fired by one, or the administrator), false for an operator's own statement.
+CREATE OR REPLACE FUNCTION zunda.escrita_do_servidor()
+RETURNS boolean LANGUAGE sql STABLE AS
+$$
+    SELECT NOT pg_catalog.pg_has_role(current_user, 'zunda_user', 'MEMBER')
+           OR COALESCE((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false)
+$$;
+
+-- Refuses a caller that is not an operator of the plant (a member of zunda_user, or the administrator).
+CREATE OR REPLACE PROCEDURE zunda.exige_operador()
+LANGUAGE plpgsql AS
+$$
+BEGIN
+    IF NOT pg_catalog.pg_has_role(session_user, 'zunda_user', 'MEMBER') THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU003',
+            MESSAGE = format('ZUNDA-20001: Usuário %s sem permissão para esta operação!', session_user);
+    END IF;
+END
+$$;
+
+-- Refuses a company the calling operator may not see (zunda.permissao_empresa of session_user).
+CREATE OR REPLACE PROCEDURE zunda.exige_empresa(p_codigo_empresa double precision)
+LANGUAGE plpgsql AS
+$$
+BEGIN
+    IF p_codigo_empresa IS NOT NULL
+       AND zunda.permissao_empresa_usuario(session_user, p_codigo_empresa) <> 1 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU003',
+            MESSAGE = format('ZUNDA-20002: Usuário %s sem permissão para a empresa %s!', session_user, p_codigo_empresa);
+    END IF;
+END
+$$;
+
+-- Refuses a weight or percentage that is not a finite number of at least zero (NaN, infinities and
+-- negative values), naming what it is: 'Peso líquido', 'Tara', ...
+CREATE OR REPLACE PROCEDURE zunda.exige_valor_valido(p_valor double precision, p_descricao text)
+LANGUAGE plpgsql AS
+$$
+BEGIN
+    IF p_valor IS NULL THEN
+        RETURN;
+    END IF;
+    IF p_valor = 'NaN'::double precision OR p_valor IN ('Infinity'::double precision, '-Infinity'::double precision) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20035: %s inválido (%s)! Informe um número.', p_descricao, p_valor);
+    END IF;
+    IF p_valor < 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20036: %s inválido (%s)! O valor não pode ser negativo.', p_descricao, p_valor);
+    END IF;
+END
 $$;
 
 -- zunda.set_nls_parameters: the session's national settings after the library's own login:
@@ -198,11 +261,12 @@ CREATE OR REPLACE PROCEDURE pkg_inconsistencia_contabil.grava_inconsistencia()
 LANGUAGE plpgsql AS
 $$
 BEGIN
+    CALL zunda.exige_operador();
     INSERT INTO zunda_fis.inconsistencia_contabilizacao
         (codigo_empresa, data, chave, especie, documento, descricao_erro, usuario)
     SELECT codigo_empresa, data, chave, especie, documento, descricao_erro, usuario
       FROM zunda_fis.inconsistencia_contabil_log
-     WHERE usuario = current_user AND processado = 0
+     WHERE usuario = session_user AND processado = 0
      ORDER BY id_inconsistencia_contabil_log;
 END
 $$;
@@ -213,9 +277,10 @@ CREATE OR REPLACE PROCEDURE pkg_inconsistencia_contabil.zera_inconsistencia()
 LANGUAGE plpgsql AS
 $$
 BEGIN
+    CALL zunda.exige_operador();
     UPDATE zunda_fis.inconsistencia_contabil_log SET processado = 1
-     WHERE usuario = current_user AND processado = 0;
-    DELETE FROM zunda_fis.inconsistencia_contabilizacao WHERE usuario = current_user;
+     WHERE usuario = session_user AND processado = 0;
+    DELETE FROM zunda_fis.inconsistencia_contabilizacao WHERE usuario = session_user;
 END
 $$;
 
@@ -225,31 +290,49 @@ CREATE OR REPLACE PROCEDURE pkg_layout_exp.setar_data_utilizacao(p_id_layout_exp
 LANGUAGE plpgsql AS
 $$
 BEGIN
+    CALL zunda.exige_operador();
     UPDATE zunda_ven.layout_exp
        SET data_utilizacao = LOCALTIMESTAMP,
-           usuario_utilizacao = current_user,
+           usuario_utilizacao = session_user,
            quantidade_utilizacao = quantidade_utilizacao + 1
      WHERE id_layout_exp = p_id_layout_exp;
 END
 $$;
 
 -- pkg_parametro_balanca_item.setar_porta_serial_balanca: stores the serial port detected for a scale
--- item (porta, trimmed) with the moment of the detection. Refuses an empty port and an unknown item.
+-- item (porta, trimmed) with the moment of the detection. Refuses an empty port, an unknown item, an
+-- item of a company the operator may not see and an item not set up for detection
+-- (detectar_porta_serial 1): the other ports of a workstation are set by the administrator.
 CREATE OR REPLACE PROCEDURE pkg_parametro_balanca_item.setar_porta_serial_balanca(
     p_id_parametro_balanca_item double precision, p_porta text)
 LANGUAGE plpgsql AS
 $$
+DECLARE
+    v_empresa integer;
+    v_detectar integer;
 BEGIN
+    CALL zunda.exige_operador();
     IF NULLIF(btrim(p_porta), '') IS NULL THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = 'ZUNDA-20010: Porta serial da balança não informada!';
     END IF;
-    UPDATE zunda_pcp.parametro_balanca_item
-       SET porta = btrim(p_porta), data_deteccao_porta = LOCALTIMESTAMP
-     WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
+    SELECT p.codigo_empresa, COALESCE(i.detectar_porta_serial, 0) INTO v_empresa, v_detectar
+      FROM zunda_pcp.parametro_balanca_item i
+      JOIN zunda_pcp.parametro_balanca p ON p.id_parametro_balanca = i.id_parametro_balanca
+     WHERE i.id_parametro_balanca_item = p_id_parametro_balanca_item
+       FOR UPDATE OF i;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20011: Item de balança %s não cadastrado!', p_id_parametro_balanca_item);
     END IF;
+    CALL zunda.exige_empresa(v_empresa);
+    IF v_detectar <> 1 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20012: O item de balança %s não detecta a porta serial! A porta é definida na parametrização de periféricos.',
+                             p_id_parametro_balanca_item);
+    END IF;
+    UPDATE zunda_pcp.parametro_balanca_item
+       SET porta = btrim(p_porta), data_deteccao_porta = LOCALTIMESTAMP
+     WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
 END
 $$;

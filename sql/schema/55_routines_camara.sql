@@ -174,6 +174,8 @@ CREATE OR REPLACE PROCEDURE pkg_registro_abate.classifica_ph(
 LANGUAGE plpgsql AS
 $$
 BEGIN
+    CALL zunda.exige_operador();
+    CALL zunda.exige_empresa(pkg_registro_abate.empresa_registro(p_id_registro_abate::bigint));
     IF p_banda IS NOT NULL AND p_banda NOT IN (0, 1, 2) THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20050: Banda inválida (%s)! Use 1, 2 ou 0 para a carcaça inteira.', p_banda);
@@ -193,11 +195,31 @@ CREATE OR REPLACE PROCEDURE pkg_historico_abertura_camara.desclass_ph_tempo_matu
 LANGUAGE plpgsql AS
 $$
 BEGIN
+    CALL zunda.exige_operador();
+    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_historico(p_id_historico_abertura_camara::integer));
     PERFORM pkg_registro_abate.reclassifica_itens(ARRAY(
         SELECT id_hist_abertura_camara_item FROM zunda_pec.historico_abertura_camara_item
          WHERE id_historico_abertura_camara = p_id_historico_abertura_camara::integer
            AND valor_ph IS NOT NULL));
 END
+$$;
+
+-- Company of a slaughter record, of a production line, of a chamber history (through its line).
+CREATE OR REPLACE FUNCTION pkg_registro_abate.empresa_registro(p_id_registro_abate bigint)
+RETURNS integer LANGUAGE sql STABLE AS
+$$ SELECT codigo_empresa FROM zunda_pec.registro_abate WHERE id_registro_abate = p_id_registro_abate $$;
+
+CREATE OR REPLACE FUNCTION pkg_historico_abertura_camara.empresa_linha(p_id_linha_producao integer)
+RETURNS integer LANGUAGE sql STABLE AS
+$$ SELECT codigo_empresa FROM zunda_pcp.linha_producao WHERE id_linha_producao = p_id_linha_producao $$;
+
+CREATE OR REPLACE FUNCTION pkg_historico_abertura_camara.empresa_historico(p_id_historico_abertura_camara integer)
+RETURNS integer LANGUAGE sql STABLE AS
+$$
+    SELECT l.codigo_empresa
+      FROM zunda_pec.historico_abertura_camara h
+      JOIN zunda_pcp.linha_producao l ON l.id_linha_producao = h.id_linha_producao
+     WHERE h.id_historico_abertura_camara = p_id_historico_abertura_camara
 $$;
 
 -- Chambers holding slaughter records of a line and day, with the sides stored in them.
@@ -232,9 +254,11 @@ DECLARE
     v_linha integer := p_id_linha_producao::integer;
     v_data date := p_data_abate::date;
 BEGIN
+    CALL zunda.exige_operador();
     IF COALESCE(v_linha, 0) = 0 OR v_data IS NULL THEN
         RETURN;
     END IF;
+    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_linha(v_linha));
 
     INSERT INTO zunda_pec.historico_abertura_camara (id_linha_producao, id_camara, data_abate, maturacao)
     SELECT DISTINCT v_linha, b.id_camara, v_data, c.camara_maturacao
@@ -285,6 +309,7 @@ $$
 DECLARE
     h zunda_pec.historico_abertura_camara%ROWTYPE;
 BEGIN
+    CALL zunda.exige_operador();
     SELECT * INTO h FROM zunda_pec.historico_abertura_camara
      WHERE id_historico_abertura_camara = p_id_historico_abertura_camara::integer;
     IF NOT FOUND THEN
@@ -292,6 +317,7 @@ BEGIN
             MESSAGE = format('ZUNDA-20020: Histórico de abertura de câmara %s não encontrado!',
                              p_id_historico_abertura_camara);
     END IF;
+    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_historico(h.id_historico_abertura_camara));
 
     INSERT INTO zunda_pec.historico_abertura_camara_item
         (id_historico_abertura_camara, id_registro_abate, banda, id_destino_abate)

@@ -1,14 +1,17 @@
 -- Quartering of a weighed half carcass at the chamber opening, and its reversal.
 
 -- pkg_quarteio.gera_quarteio_aut_abert_camara: records the chilled weighing of one side of a carcass.
---   * The chamber history item must be the given record and side; the net weight must be > 0.
+--   * The chamber history item must be the given record and side; the weights must be finite numbers:
+--     net > 0, tare >= 0, and the gross weight (net + tare when not given) the net plus the tare
+--     (0.001 kg apart at most). NaN, infinities and negative values are refused with a clear text.
+--   * The operator must see the carcass's company (zunda.permissao_empresa).
 --   * A side that is already quartered (a quarter in force, or weights on the item) is refused:
 --     it has to be reversed first.
 --   * The side is split into the pieces of zunda_pcp.peca_quarteio (by percentual_peso of the net
 --     weight, the last piece taking the rounding rest; one whole-side piece when none are set up). Each
 --     piece gets an entry lot (zunda_pcp.lote_entrada: box number from sq_numero_caixa, the piece's
 --     product or else the species' product, the slaughter day's lot number 'YYYYMMDD' of the company,
---     production date today, the item's rail order, usuario_criacao = current user), its slaughter lot
+--     production date today, the item's rail order, usuario_criacao = the calling operator), its slaughter lot
 --     link (lote_entrada_lote_abate) and a quarter row of origin 'H' linked to the item.
 --   * The item's PESO_BRUTO, PESO_LIQUIDO and TARA are written; the chamber history's opening moment
 --     is set to now when still empty.
@@ -26,9 +29,9 @@ DECLARE
     v_item zunda_pec.historico_abertura_camara_item%ROWTYPE;
     v_registro bigint := p_id_registro_abate::bigint;
     v_banda integer := p_banda::integer;
-    v_liquido numeric(12,3) := round(p_peso_liquido::numeric, 3);
-    v_tara numeric(12,3) := round(COALESCE(p_tara, 0)::numeric, 3);
-    v_bruto numeric(12,3) := round(COALESCE(p_peso_bruto, p_peso_liquido + COALESCE(p_tara, 0))::numeric, 3);
+    v_liquido numeric(12,3);
+    v_tara numeric(12,3);
+    v_bruto numeric(12,3);
     r record;
     v_lado text := CASE v_banda WHEN 1 THEN 'A' WHEN 2 THEN 'B' ELSE v_banda::text END;
     v_parametro_lote integer;
@@ -43,6 +46,18 @@ DECLARE
     v_soma_tara numeric(12,3) := 0;
     v_lote integer;
 BEGIN
+    CALL zunda.exige_operador();
+    -- Numbers first: NaN passes every comparison, so it is refused before any arithmetic.
+    CALL zunda.exige_valor_valido(p_peso_bruto, 'Peso bruto');
+    CALL zunda.exige_valor_valido(p_peso_liquido, 'Peso líquido');
+    CALL zunda.exige_valor_valido(p_tara, 'Tara');
+    IF p_peso_liquido > 99999999 OR p_peso_bruto > 99999999 OR p_tara > 99999999 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = 'ZUNDA-20037: Peso fora da faixa permitida!';
+    END IF;
+    v_liquido := round(p_peso_liquido::numeric, 3);
+    v_tara := round(COALESCE(p_tara, 0)::numeric, 3);
+    v_bruto := round(COALESCE(p_peso_bruto, p_peso_liquido + COALESCE(p_tara, 0))::numeric, 3);
     SELECT * INTO v_item FROM zunda_pec.historico_abertura_camara_item
      WHERE id_hist_abertura_camara_item = p_id_hist_abertura_camara_item::integer
        FOR UPDATE;
@@ -65,6 +80,15 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20034: Tara inválida (%s kg)! A tara não pode ser negativa.', v_tara);
     END IF;
+    IF v_bruto < v_liquido THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20038: Peso bruto (%s kg) menor que o peso líquido (%s kg)!', v_bruto, v_liquido);
+    END IF;
+    IF abs(v_bruto - v_liquido - v_tara) > 0.001 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20039: Pesos inconsistentes! O peso bruto (%s kg) deve ser o peso líquido (%s kg) mais a tara (%s kg).',
+                             v_bruto, v_liquido, v_tara);
+    END IF;
     -- Serialises two workstations weighing the same side at once.
     PERFORM 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = v_registro FOR UPDATE;
     IF v_item.peso_liquido <> 0 OR EXISTS (
@@ -80,6 +104,7 @@ BEGIN
       FROM zunda_pec.registro_abate ra
       LEFT JOIN zunda_pec.especie_gado e ON e.id_especie_gado = ra.id_especie
      WHERE ra.id_registro_abate = v_registro;
+    CALL zunda.exige_empresa(r.codigo_empresa);
 
     INSERT INTO zunda_pcp.parametro_lote (numero_lote, codigo_empresa, descricao)
     VALUES (to_char(r.data_abate, 'YYYYMMDD')::numeric, r.codigo_empresa,
@@ -117,7 +142,7 @@ BEGIN
         VALUES (to_char(nextval('zunda_pcp.sq_numero_caixa'), 'FM00000000'), current_date,
                 COALESCE(v_peca.sequencial_produto, r.sequencial_produto), v_peso_peca, 1, v_tara_peca, 0,
                 NULLIF(v_item.id_tabela_pcp_tendal, 0), v_parametro_lote, r.data_abate, v_linha,
-                v_item.nome_terminal, v_sif, 1, 1, 'QUA', current_date, current_user)
+                v_item.nome_terminal, v_sif, 1, 1, 'QUA', current_date, session_user)
         RETURNING id_lote_entrada INTO v_lote;
 
         INSERT INTO zunda_pcp.lote_entrada_lote_abate (id_lote_entrada, id_lote_abate, quantidade_peca)
@@ -127,7 +152,7 @@ BEGIN
             (id_registro_abate, banda, peca, id_lote_entrada, id_hist_abertura_camara_item, origem, peso,
              usuario_criacao)
         VALUES (v_registro, v_banda, v_peca.origem, v_lote, v_item.id_hist_abertura_camara_item, 'H',
-                v_peso_peca, current_user);
+                v_peso_peca, session_user);
     END LOOP;
 
     UPDATE zunda_pec.historico_abertura_camara_item
@@ -162,6 +187,8 @@ DECLARE
     v_lotes integer[];
     v_itens integer[];
 BEGIN
+    CALL zunda.exige_operador();
+    CALL zunda.exige_empresa(pkg_registro_abate.empresa_registro(v_registro));
     PERFORM 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = v_registro FOR UPDATE;
 
     SELECT array_agg(q.id_quarteio), array_agg(q.id_lote_entrada) FILTER (WHERE q.id_lote_entrada IS NOT NULL),
@@ -189,7 +216,7 @@ BEGIN
     END IF;
 
     UPDATE zunda_pcp.quarteio
-       SET data_estorno = LOCALTIMESTAMP, usuario_estorno = current_user,
+       SET data_estorno = LOCALTIMESTAMP, usuario_estorno = session_user,
            id_lote_entrada_estornado = id_lote_entrada, id_lote_entrada = NULL
      WHERE id_quarteio = ANY (v_quarteios);
 

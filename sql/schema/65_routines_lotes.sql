@@ -35,6 +35,8 @@ $$ SELECT NULLIF(current_setting('pkg_lote_entrada.v_motivo_nao_impressao', true
 
 -- Trigger: every deleted lot leaves a row in zunda_pcp.lote_entrada_exclusao with the box, product and
 -- weight, whether it was the undo of an unprinted label (v_cancelando_impressao = 1) and its motive.
+-- It runs with the owner's rights (operators cannot write the exclusion record themselves) and names
+-- the operator's login.
 CREATE OR REPLACE FUNCTION pkg_lote_entrada.tg_lote_entrada_exclusao()
 RETURNS trigger LANGUAGE plpgsql AS
 $$
@@ -42,9 +44,9 @@ DECLARE
     v_cancelando integer := pkg_lote_entrada.v_cancelando_impressao();
 BEGIN
     INSERT INTO zunda_pcp.lote_entrada_exclusao
-        (id_lote_entrada, numero_caixa, sequencial_produto, peso, cancelando_impressao, motivo)
+        (id_lote_entrada, numero_caixa, sequencial_produto, peso, cancelando_impressao, motivo, usuario_exclusao)
     VALUES (OLD.id_lote_entrada, OLD.numero_caixa, OLD.sequencial_produto, OLD.peso, v_cancelando,
-            CASE WHEN v_cancelando = 1 THEN pkg_lote_entrada.v_motivo_nao_impressao() END);
+            CASE WHEN v_cancelando = 1 THEN pkg_lote_entrada.v_motivo_nao_impressao() END, session_user);
     RETURN OLD;
 END
 $$;
@@ -55,8 +57,8 @@ CREATE TRIGGER tg_lote_entrada_exclusao BEFORE DELETE ON zunda_pcp.lote_entrada
 -- pkg_conta_corrente_lote.incluir: records one movement of a lot's current account
 -- (zunda_pcp.conta_corrente_lote), created now by the current user. Positional arguments, in order:
 -- lot, document (NULL), product, warehouse, box number, production date, weight (kg), originating lot,
--- movement type, movement kind, 'E' entry / 'S' exit, pieces. Refuses an unknown lot and a direction
--- other than 'E'/'S'.
+-- movement type, movement kind, 'E' entry / 'S' exit, pieces. Refuses an unknown lot, a direction
+-- other than 'E'/'S', and a weight or a number of pieces that is NaN, infinite or negative.
 CREATE OR REPLACE PROCEDURE pkg_conta_corrente_lote.incluir(
     p_id_lote_entrada double precision,
     p_id_documento double precision,
@@ -73,6 +75,9 @@ CREATE OR REPLACE PROCEDURE pkg_conta_corrente_lote.incluir(
 LANGUAGE plpgsql AS
 $$
 BEGIN
+    CALL zunda.exige_operador();
+    CALL zunda.exige_valor_valido(p_peso, 'Peso');
+    CALL zunda.exige_valor_valido(p_quantidade, 'Quantidade');
     IF NOT EXISTS (SELECT 1 FROM zunda_pcp.lote_entrada WHERE id_lote_entrada = p_id_lote_entrada::integer) THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20060: Lote %s não encontrado para a conta corrente!', p_id_lote_entrada);
@@ -83,11 +88,12 @@ BEGIN
     END IF;
     INSERT INTO zunda_pcp.conta_corrente_lote
         (id_lote_entrada, id_documento, sequencial_produto, codigo_almoxarifado, numero_caixa, data_producao,
-         peso, id_lote_entrada_origem, tipo_movimento, especie_movimento, entrada_saida, quantidade)
+         peso, id_lote_entrada_origem, tipo_movimento, especie_movimento, entrada_saida, quantidade,
+         usuario_criacao)
     VALUES (p_id_lote_entrada::integer, p_id_documento::integer, p_sequencial_produto::integer,
             p_codigo_almoxarifado::integer, p_numero_caixa, p_data_producao::date, p_peso::numeric,
             p_id_lote_entrada_origem::integer, p_tipo_movimento::numeric, p_especie_movimento,
-            upper(p_entrada_saida), COALESCE(p_quantidade, 0)::numeric);
+            upper(p_entrada_saida), COALESCE(p_quantidade, 0)::numeric, session_user);
 END
 $$;
 

@@ -120,6 +120,20 @@ void Database::Close()
     m_owned = false;
 }
 
+std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() const
+{
+    Lock g(m_mutex);
+    std::vector<std::pair<QByteArray, QByteArray>> out;
+    if (!m_conn)
+        return out;
+    PQconninfoOption* opts = PQconninfo(m_conn);
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+        if (o->val)
+            out.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
+    PQconninfoFree(opts);
+    return out;
+}
+
 bool Database::Connected() const
 {
     Lock g(m_mutex);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -67,6 +68,9 @@ public:
     void Close();                       // closes an owned connection, forgets a borrowed one
     bool Connected() const;
     PGconn* Handle() const { return m_conn; }
+    // The options the connection was opened with (PQconninfo), those that have a value, in libpq's order:
+    // keyword and value. Empty without a connection.
+    std::vector<std::pair<QByteArray, QByteArray>> ConnectionOptions() const;
     std::function<void(Database&)> AfterConnect;
 
     // Parameter list: "name=value" lines, replaced whole by the host's session parameters.

@@ -7,11 +7,21 @@
 
 #include <QAbstractSocket>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QLoggingCategory>
 #include <QSerialPort>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcRotinas, "zunda.devices.rotinas")
 
@@ -220,12 +230,52 @@ QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSeri
     return QString();
 }
 
+namespace {
+
+// Makes one folder of the work path exist as the user's own private folder: created 0700 when missing;
+// an existing one must be a real folder (not a link) of this user, and loses any group/other rights.
+// Anything else (another user's folder, a link planted by someone) is refused: the folder holds the
+// port and scale settings the workstation reads back.
+void pastaPrivada(const QString& caminho)
+{
+    const QByteArray c = QFile::encodeName(caminho);
+#ifdef Q_OS_UNIX
+    if (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta de trabalho %1: %2")
+                                     .arg(caminho, QString::fromLocal8Bit(std::strerror(errno)))
+                                     .toStdString());
+    struct stat st
+    {
+    };
+    if (::lstat(c.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw std::runtime_error(
+            QStringLiteral("A pasta de trabalho %1 não é uma pasta do usuário! Remova-a para "
+                           "que seja criada novamente.")
+                .arg(caminho)
+                .toStdString());
+    if ((st.st_mode & 077) != 0 && ::chmod(c.constData(), 0700) != 0)
+        throw std::runtime_error(QStringLiteral("A pasta de trabalho %1 não pode ficar privada ao usuário!")
+                                     .arg(caminho)
+                                     .toStdString());
+#else
+    if (!QDir().mkpath(caminho))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta de trabalho %1").arg(caminho).toStdString());
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
+}
+
+} // namespace
+
 QString PastaTemporaria()
 {
-    QString pasta = QDir::tempPath() + QStringLiteral("/BROVENNA/");
-    if (!QDir().mkpath(pasta)) {
-        pasta = QDir::homePath() + QStringLiteral("/.cache/zunda/");
-        QDir().mkpath(pasta);
-    }
-    return pasta;
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    QDir().mkpath(cache);
+    const QString produto = cache + QStringLiteral("/zunda-ph");
+    pastaPrivada(produto);
+    const QString pasta = produto + QStringLiteral("/BROVENNA");
+    pastaPrivada(pasta);
+    return pasta + QLatin1Char('/');
 }

@@ -34,5 +34,7 @@ QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta);
 // differs from the parameters is the caller's (GravarPortaSerialBalanca).
 QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, PortaSerial* porta);
 
-// The work folder (temporary folder + "BROVENNA/"), created when missing; ends with a slash.
+// The work folder: "BROVENNA/" private to the user under the user's cache location
+// (~/.cache/zunda-ph/BROVENNA/), created 0700 when missing; ends with a slash. Throws when the folder is
+// not the user's own (another user's, or a link).
 QString PastaTemporaria();

@@ -10,21 +10,48 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <libpq-fe.h>
+
+#include "db/Database.h"
+#include "db/Query.h"
 #include "forms/ExceptionGuard.h"
+#include "library/U_ZUNDA.h"
+
+using zunda::db::Database;
+using zunda::db::Query;
 
 namespace {
 
-// The connected user of a session (the operator), as the server names it.
-QString connectedUser(PGconn* conn)
+// Options of the session's connection that say where the server is and how to reach it safely. Nothing
+// that authenticates by itself (client certificate and key, GSS/Kerberos, service and password files)
+// is taken over: the typed password must be the only proof.
+bool copiaOpcao(const QByteArray& k)
 {
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
-        return {};
-    PGresult* r = PQexec(conn, "SELECT /*PRG #4760*/ current_user");
-    QString user;
-    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-        user = QString::fromUtf8(PQgetvalue(r, 0, 0));
-    PQclear(r);
-    return user;
+    static const char* const permitidas[] = {
+        "host",
+        "hostaddr",
+        "port",
+        "dbname",
+        "connect_timeout",
+        "sslmode",
+        "sslrootcert",
+        "sslcrl",
+        "sslcrldir",
+        "sslsni",
+        "requirepeer",
+        "ssl_min_protocol_version",
+        "ssl_max_protocol_version",
+        "keepalives",
+        "keepalives_idle",
+        "keepalives_interval",
+        "keepalives_count",
+        "tcp_user_timeout",
+        "client_encoding",
+    };
+    for (const char* p : permitidas)
+        if (k == p)
+            return true;
+    return false;
 }
 
 void wipe(QByteArray& secret)
@@ -35,8 +62,7 @@ void wipe(QByteArray& secret)
 
 } // namespace
 
-TF_VerificaSenha::TF_VerificaSenha(PGconn* mainConnection, QWidget* parent)
-    : TFilter5(parent), m_main(mainConnection)
+TF_VerificaSenha::TF_VerificaSenha(QWidget* parent, const QString& alias) : TFilter5(parent), m_alias(alias)
 {
     setObjectName(QStringLiteral("F_VerificaSenha"));
     auto* grid = new QGridLayout(clientArea());
@@ -93,7 +119,13 @@ void TF_VerificaSenha::showEvent(QShowEvent* event)
 
 void TF_VerificaSenha::FormShow()
 {
-    Usuario->setText(connectedUser(m_main).toUpper());
+    QString usuario;
+    try {
+        usuario = zunda::UsuarioBanco();
+    } catch (const std::exception&) {
+        // No session to ask: the operator types the user.
+    }
+    Usuario->setText(usuario.toUpper());
     Conectou = false;
     if (Senha->isEnabled() && Senha->isVisible())
         Senha->setFocus(Qt::OtherFocusReason);
@@ -124,27 +156,28 @@ bool TF_VerificaSenha::controlKeyDown(QWidget* target, QKeyEvent* event)
 
 bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
 {
-    // Same server and database as the main connection; only user and password differ.
+    // Same server and database as the session; only user and password differ.
     std::vector<QByteArray> keys, values;
-    if (m_main) {
-        PQconninfoOption* opts = PQconninfo(m_main);
-        for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
-            const QByteArray k(o->keyword);
-            if (!o->val || k == "user" || k == "password" || k == "passfile")
-                continue;
-            keys.push_back(k);
-            values.emplace_back(o->val);
-        }
-        PQconninfoFree(opts);
+    for (const auto& [k, v] : Database::ByAlias(m_alias).ConnectionOptions()) {
+        if (!copiaOpcao(k))
+            continue;
+        keys.push_back(k);
+        values.push_back(v);
     }
     keys.emplace_back("user");
     values.push_back(user.toUtf8());
     keys.emplace_back("password");
     values.push_back(password.toUtf8());
     password.fill(QLatin1Char(' '));
-    // Never a stored password file: the typed password is the only proof.
+    // Never a stored password file, client certificate or GSS: the typed password is the only proof.
     keys.emplace_back("passfile");
     values.emplace_back("/dev/null");
+    keys.emplace_back("sslcert");
+    values.emplace_back("/nonexistent/zunda-ph/no-client-certificate");
+    keys.emplace_back("sslkey");
+    values.emplace_back("/nonexistent/zunda-ph/no-client-key");
+    keys.emplace_back("gssencmode");
+    values.emplace_back("disable");
     keys.emplace_back("fallback_application_name");
     values.emplace_back("zunda-ph login check");
 
@@ -158,7 +191,9 @@ bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
     PGconn* login = PQconnectdbParams(k.data(), v.data(), 0);
     for (auto& value : values)
         wipe(value);
-    const bool ok = login && PQstatus(login) == CONNECTION_OK;
+    // The server must have asked for the password and accepted it: a login its rules let in without one
+    // (trust, peer, certificate, GSS) proves nothing about what was typed.
+    const bool ok = login && PQstatus(login) == CONNECTION_OK && PQconnectionUsedPassword(login);
     PQfinish(login);
     return ok;
 }
@@ -170,8 +205,9 @@ void TF_VerificaSenha::SpeedButton2Click()
     bool ok = false;
     try {
         // The main session first (it must be up to know where to log in).
-        if (m_main)
-            PQclear(PQexec(m_main, "SELECT /*PRG #4760*/ 1"));
+        Query q(m_alias);
+        q.SQL().Add(QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL"));
+        q.Open();
         ok = !Usuario->text().trimmed().isEmpty() && loginDatabase(Usuario->text().trimmed(), Senha->text());
     } catch (...) {
         ok = false; // no detail of a refused login reaches the operator

@@ -2,20 +2,21 @@
 
 #include "forms/C_Filter5.h"
 
-#include <libpq-fe.h>
-
 class QLabel;
 class QLineEdit;
 
 // User and password confirmation before a protected action: proves a real database login as the typed
-// user on the same server and database as the main connection. The password goes to the server only.
+// user on the same server and database as the session. The password goes to the server only, and only
+// a login for which the server asked for that password counts: where the server's rules let the user in
+// without one (trust, peer, certificate, Kerberos), nothing is proven and the dialog refuses.
 // Afterwards the caller reads Conectou and the user name in Usuario.
 class TF_VerificaSenha : public TFilter5
 {
     Q_OBJECT
 public:
-    // mainConnection: the session's open connection (borrowed); its host, port and database are used.
-    explicit TF_VerificaSenha(PGconn* mainConnection, QWidget* parent = nullptr);
+    // alias: the session's connection in the data layer ("Data_Base"); its host, port and database are
+    // used, and everything the dialog asks the session goes through the data layer (under its lock).
+    explicit TF_VerificaSenha(QWidget* parent = nullptr, const QString& alias = QStringLiteral("Data_Base"));
 
     QLabel* Label1; // headline
     QLabel* Label2; // "Usuário"
@@ -37,8 +38,9 @@ protected:
     void retranslateUi() override;
 
 private:
-    // Connects Database_Login as user with password; true when the server accepted the login.
+    // Connects Database_Login as user with password; true when the server asked for the password and
+    // accepted it.
     bool loginDatabase(const QString& user, QString password);
 
-    PGconn* m_main;
+    QString m_alias;
 };

@@ -1,49 +1,82 @@
 #include "ph/HistoricoCamaraMestre.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 
+#include <cmath>
+
+#include "db/MesmoValor.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
 #include "forms/ExceptionGuard.h"
 #include "library/U_ZUNDA.h"
-#include "ph/SqlDigitacaoPHDetalhe.h"
+#include "ph/Recusa.h"
+#include "ph/SqlDigitacaoPH.h"
+#include "ph/TransacaoPH.h"
 
 using zunda::db::DataSetState;
 using zunda::db::Field;
+using zunda::db::FieldType;
+using zunda::db::mesmoValor;
 using zunda::db::Query;
 using zunda::db::Variant;
 
-namespace {
-
-bool mudou(const Field& f)
+HistoricoCamaraMestre::HistoricoCamaraMestre(Query* query, zunda::db::UpdateSQL* update, Aviso aviso,
+                                             QObject* parent)
+    : QObject(parent), m_query(query), m_aviso(std::move(aviso))
 {
-    const Variant a = f.OldValue(), b = f.Value();
-    if (a.isNull() || b.isNull())
-        return a.isNull() != b.isNull();
-    if (a.isNumeric() && b.isNumeric())
-        return a.toDouble() != b.toDouble();
-    return a.toSqlText() != b.toSqlText();
+    m_query->SQL().SetText(SqlDigitacaoPH::historicos());
+    update->ModifySQL().SetText(SqlDigitacaoPH::modificaHistorico());
+    m_query->SetCachedUpdates(true);
+    m_query->SetUpdateObject(update);
+    // Until a line and a date are chosen the list is empty.
+    m_query->ParamByName(QStringLiteral("id_linha_producao")).SetDataType(FieldType::Float);
+    m_query->ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(0);
+    m_query->ParamByName(QStringLiteral("data_abate")).SetDataType(FieldType::Date);
+    m_query->ParamByName(QStringLiteral("data_abate")).Clear();
+    ligar(false);
 }
 
-} // namespace
-
-HistoricoCamaraMestre::HistoricoCamaraMestre(QObject* parent)
+HistoricoCamaraMestre::HistoricoCamaraMestre(Aviso aviso, QObject* parent)
     : QObject(parent), m_query(new Query(QStringLiteral("Data_Base"), this)),
-      m_update(std::make_unique<zunda::db::UpdateSQL>())
+      m_updateProprio(std::make_unique<zunda::db::UpdateSQL>()), m_aviso(std::move(aviso))
 {
     m_query->setObjectName(QStringLiteral("MainTable"));
-    for (const QString& l : SqlDigitacaoPHDetalhe::historico())
-        m_query->SQL().Add(l);
-    for (const QString& l : SqlDigitacaoPHDetalhe::modificaHistorico())
-        m_update->ModifySQL().Add(l);
+    m_query->SQL().SetText(SqlDigitacaoPH::historico());
+    m_updateProprio->ModifySQL().SetText(SqlDigitacaoPH::modificaHistorico());
     m_query->SetCachedUpdates(true);
-    m_query->SetUpdateObject(m_update.get());
-    m_query->BeforePost = [this](Query& q) { antesDeGravar(q); };
-    m_query->AfterPost = [this](Query& q) { depoisDeGravar(q); };
+    m_query->SetUpdateObject(m_updateProprio.get());
+    ligar(true);
 }
 
-HistoricoCamaraMestre::~HistoricoCamaraMestre() = default;
+HistoricoCamaraMestre::~HistoricoCamaraMestre()
+{
+    m_query->BeforePost = nullptr;
+    if (m_updateProprio)
+        m_query->AfterPost = nullptr;
+}
+
+void HistoricoCamaraMestre::ligar(bool depoisTambem)
+{
+    m_query->BeforePost = [this](Query&) {
+        try {
+            regrasAntesDeGravar();
+        } catch (const Recusa& r) {
+            if (m_aviso)
+                m_aviso(r.texto());
+            zunda::abortSilently();
+        }
+    };
+    if (depoisTambem)
+        m_query->AfterPost = [this](Query&) { depoisDeGravar(); };
+}
+
+void HistoricoCamaraMestre::abrirLinhaData(double idLinhaProducao, double dataAbate)
+{
+    m_query->Close();
+    m_query->ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(idLinhaProducao);
+    m_query->ParamByName(QStringLiteral("data_abate")).SetAsDate(dataAbate);
+    m_query->Open();
+}
 
 void HistoricoCamaraMestre::abrir(double idHistoricoAberturaCamara)
 {
@@ -57,11 +90,15 @@ void HistoricoCamaraMestre::abrir(double idHistoricoAberturaCamara)
                                      .toStdString());
 }
 
-void HistoricoCamaraMestre::antesDeGravar(Query& q)
+void HistoricoCamaraMestre::regrasAntesDeGravar()
 {
+    Query& q = *m_query;
+    auto field = [&](const char* name) -> Field& { return q.FieldByName(QString::fromLatin1(name)); };
+
+    // Chamber and employee are typed by code on the pH collection screen.
     auto id = [&](const char* codigo, const char* campoId, const char* tabela, const char* colunaId) {
-        const Field& c = q.FieldByName(QString::fromLatin1(codigo));
-        Field& destino = q.FieldByName(QString::fromLatin1(campoId));
+        const Field& c = field(codigo);
+        Field& destino = field(campoId);
         if (c.IsNull())
             destino.Clear();
         else
@@ -71,45 +108,74 @@ void HistoricoCamaraMestre::antesDeGravar(Query& q)
     id("CODIGO_CAMARA", "ID_CAMARA", "ZUNDA_MAT.CAMARA", "ID_CAMARA");
     id("CODIGO_ENTIDADE", "ID_ENTIDADE_FUNCIONARIO", "ZUNDA_VEN.ENTIDADE", "ID_ENTIDADE");
 
-    if (q.State() == DataSetState::Edit && mudou(q.FieldByName(QStringLiteral("MATURACAO")))) {
+    if (q.State() != DataSetState::Edit)
+        return;
+
+    // The maturation flag decides the pH limits of quarters already made: it is frozen once a lot of
+    // the chamber was shipped or boned.
+    Field& maturacao = field("MATURACAO");
+    if (!mesmoValor(maturacao.NewValue(), maturacao.OldValue())) {
         Query v(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlDigitacaoPHDetalhe::validaRegistroExpedidos())
-            v.SQL().Add(l);
+        v.SQL().SetText(SqlDigitacaoPH::validaRegistroExpedidos());
+        v.ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetDataType(FieldType::Float);
         v.ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetAsFloat(0);
+        v.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
         v.ParamByName(QStringLiteral("id_historico_abertura_camara"))
-            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
+            .SetAsFloat(field("ID_HISTORICO_ABERTURA_CAMARA").AsFloat());
         v.Open();
-        for (v.First(); !v.Eof(); v.Next()) {
-            QString texto;
-            if (v.FieldByName(QStringLiteral("EXPEDIDO")).AsInteger() == 1)
-                texto = tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
-                           "carcaças expedidas!");
-            else if (v.FieldByName(QStringLiteral("CANCELADO")).AsInteger() == 1)
-                texto = tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
-                           "carcaças desossadas!");
-            else
-                continue;
-            QMessageBox::warning(QApplication::activeWindow(), tr("Aviso"), texto, QMessageBox::Ok);
-            zunda::abortSilently();
+        for (; !v.Eof(); v.Next()) {
+            if (v.FieldByName(QStringLiteral("EXPEDIDO")).AsFloat() == 1)
+                throw Recusa(QCoreApplication::translate(
+                    "TF_DigitacaoPH",
+                    "Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
+                    "carcaças expedidas!"));
+            if (v.FieldByName(QStringLiteral("CANCELADO")).AsFloat() == 1)
+                throw Recusa(QCoreApplication::translate(
+                    "TF_DigitacaoPH",
+                    "Não é possível alterar o indicativo de Maturação da Câmara, pois já existem "
+                    "carcaças desossadas!"));
         }
     }
-    // The classification of the items depends on maturation and on the chamber's closing and opening.
-    m_reclassificar = false;
-    for (const char* nome : {"MATURACAO", "DATA_FECHAMENTO_CAMARA", "DATA_ABERTURA_CAMARA"})
-        m_reclassificar = m_reclassificar || mudou(q.FieldByName(QString::fromLatin1(nome)));
+
+    Field& liberada = field("LIBERADA");
+    const double novo = liberada.NewValue().isNull() ? 0 : liberada.NewValue().toDouble();
+    const double antigo = liberada.OldValue().isNull() ? 0 : liberada.OldValue().toDouble();
+    if (novo == antigo)
+        return;
+    if (novo != 1) {
+        // Taking the release back: not once carcasses of today or later are stored in the chamber.
+        Query v(QStringLiteral("Data_Base"));
+        v.SQL().SetText(SqlDigitacaoPH::validaRegistrosLiberados());
+        v.ParamByName(QStringLiteral("DATA_ABATE")).SetDataType(FieldType::Date);
+        v.ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(std::floor(zunda::DataHoraServidor()));
+        v.ParamByName(QStringLiteral("ID_CAMARA")).SetDataType(FieldType::Float);
+        v.ParamByName(QStringLiteral("ID_CAMARA")).SetValue(field("ID_CAMARA").Value());
+        v.Open();
+        if (!v.IsEmpty()) {
+            q.Cancel();
+            throw Recusa(QCoreApplication::translate(
+                "TF_DigitacaoPH", "Atenção não foi possivel desfazer a liberação da Câmara, pois já existe "
+                                  "carcaças endereçadas com data posterior!"));
+        }
+        field("DATA_LIBERACAO").Clear();
+        field("USUARIO_LIBERACAO").Clear();
+    } else {
+        field("DATA_LIBERACAO").SetAsDateTime(zunda::DataHoraServidor());
+        field("USUARIO_LIBERACAO").SetAsString(zunda::UsuarioBanco());
+    }
 }
 
-void HistoricoCamaraMestre::depoisDeGravar(Query& q)
+void HistoricoCamaraMestre::depoisDeGravar()
 {
-    q.ApplyUpdates();
+    Query& q = *m_query;
+    const double id = q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
+    numaTransacao(q.database(), [&] {
+        q.ApplyUpdates();
+        Query b(QStringLiteral("Data_Base"));
+        b.SQL().SetText(SqlDigitacaoPH::desclassificaMaturacao());
+        b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
+        b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
+        b.ExecSQL();
+    });
     q.CommitUpdates();
-    if (!m_reclassificar)
-        return;
-    Query b(QStringLiteral("Data_Base"));
-    b.SQL().Add(QStringLiteral(
-        "CALL /*PRG# 8011*/"
-        " pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(:id_historico_abertura_camara)"));
-    b.ParamByName(QStringLiteral("id_historico_abertura_camara"))
-        .SetAsFloat(q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
-    b.ExecSQL();
 }

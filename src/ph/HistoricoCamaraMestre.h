@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace zunda::db {
@@ -9,26 +11,45 @@ class Query;
 class UpdateSQL;
 } // namespace zunda::db
 
-// One chamber history as the chamber history list hands it to the pH collection screen: the history
-// with its line, chamber and inspector, cached updates written through its modify statement, and the
-// list's rules for a post (chamber and inspector ids from their codes, the maturation flag refused once
-// carcasses were shipped or boned, the pH declassification re-evaluated when maturation or the chamber's
-// closing and opening change). Used to open the screen on a history id.
+// The chamber history master: the histories of a production line and slaughter date (the list), or one
+// history by its id (the collection screen opened on a history), with the line, chamber and inspector,
+// written through the history's modify statement, and the rules of a post:
+// - the chamber and inspector ids follow their codes;
+// - the maturation flag is frozen once carcasses of the chamber were shipped or boned;
+// - a release is stamped with the server's moment and the database user, and cannot be taken back while
+//   the chamber stores carcasses slaughtered today or later (the row goes back to released);
+// - the row and the re-evaluation of the history's pH declassification by maturation time are stored
+//   in one transaction.
+// Refusals are shown through the aviso function and end the post silently; regrasAntesDeGravar throws
+// them as Recusa.
 class HistoricoCamaraMestre : public QObject
 {
     Q_OBJECT
 public:
-    explicit HistoricoCamaraMestre(QObject* parent = nullptr);
+    using Aviso = std::function<void(const QString& texto)>;
+
+    // Over a query and update object the caller owns (the list's MainTable); the caller runs
+    // depoisDeGravar from its own after-post handler.
+    HistoricoCamaraMestre(zunda::db::Query* query, zunda::db::UpdateSQL* update, Aviso aviso,
+                          QObject* parent = nullptr);
+    // With a query of its own, whose posts run both rules.
+    explicit HistoricoCamaraMestre(Aviso aviso = {}, QObject* parent = nullptr);
     ~HistoricoCamaraMestre() override;
 
+    void abrirLinhaData(double idLinhaProducao, double dataAbate);
+    // Throws when no such history exists.
     void abrir(double idHistoricoAberturaCamara);
     zunda::db::Query* query() const { return m_query; }
 
+    // The post rules; throws Recusa (the row stays in edit, or goes back to its values for the release).
+    void regrasAntesDeGravar();
+    // Stores the posted row and reclassifies the history's pH, all in one transaction.
+    void depoisDeGravar();
+
 private:
-    void antesDeGravar(zunda::db::Query& q);
-    void depoisDeGravar(zunda::db::Query& q);
+    void ligar(bool depoisTambem);
 
     zunda::db::Query* m_query;
-    std::unique_ptr<zunda::db::UpdateSQL> m_update;
-    bool m_reclassificar = false;
+    std::unique_ptr<zunda::db::UpdateSQL> m_updateProprio;
+    Aviso m_aviso;
 };

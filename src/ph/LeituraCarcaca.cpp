@@ -4,6 +4,7 @@
 #include "devices/ParametrizacaoPeriferico.h"
 #include "devices/TextoNumerico.h"
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -57,13 +58,15 @@ std::int32_t idRegistroAbate(const QString& codigo)
     return static_cast<std::int32_t>(v);
 }
 
-bool medicaoPHValida(const TParametrizacaoPeriferico& p, const QString& medicao)
+std::optional<double> converterMedicaoPH(const TParametrizacaoPeriferico& p, const QString& medicao)
 {
     QString w = TextoNumerico::copia(medicao, p.PosicaoInicioMedicaoPH, p.TamanhoMedicaoPH);
     w = TextoNumerico::removePrimeiro(w, QLatin1Char(','));
     w = TextoNumerico::removePrimeiro(w, QLatin1Char('.'));
     long double v = 0;
-    return TextoNumerico::converteInteiro(w, v);
+    if (!TextoNumerico::converteInteiro(w, v))
+        return std::nullopt;
+    return double(v / std::pow(10.0L, (long double)p.NumeroDecimaisMedicaoPH));
 }
 
 } // namespace LeituraCarcaca

@@ -3,11 +3,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 struct TParametrizacaoPeriferico;
 
-// Reading a half carcass without widgets: the checks of the 16-character carcass bar code and whether a
-// pH meter string holds a number.
+// Reading a half carcass without widgets: the checks of the 16-character carcass bar code and the pH of a
+// meter string.
 //
 // Carcass bar code: "R", the slaughter record id in 13 digits (leading zeros), the side (1 or 2), the
 // origin (1 to 3). Example: R000000001234512 = record 12345, side 1, origin 2.
@@ -38,8 +39,9 @@ CodigoBarras analisar(const QString& codigo);
 // std::invalid_argument with the conversion error when the text is not such a number.
 std::int32_t idRegistroAbate(const QString& codigo);
 
-// True when the pH field of a meter string (the same characters ConverterMedicaoPH takes) is a number;
-// ConverterMedicaoPH gives 0 for a field that is not, which must not be stored as a pH of 0.
-bool medicaoPHValida(const TParametrizacaoPeriferico& parametros, const QString& medicao);
+// The pH of a meter string: the TamanhoMedicaoPH characters from PosicaoInicioMedicaoPH, first "," and
+// first "." taken out, divided by 10 to the power NumeroDecimaisMedicaoPH. No value when that field is
+// not a number (which must never be stored as a pH of 0).
+std::optional<double> converterMedicaoPH(const TParametrizacaoPeriferico& parametros, const QString& medicao);
 
 } // namespace LeituraCarcaca

@@ -61,21 +61,16 @@ QStringList itens(bool porRegistro)
     return s;
 }
 
-QStringList modificaItem()
+QStringList modificaItem(const QStringList& colunas)
 {
-    return {
-        QStringLiteral("update /*PRG# 8011*/ zunda_pec.Historico_Abertura_Camara_Item"),
-        QStringLiteral("   set VALOR_PH = :VALOR_PH,"),
-        QStringLiteral("       ID_TABELA_PCP_TENDAL = :ID_TABELA_PCP_TENDAL,"),
-        QStringLiteral("       USUARIO_PESAGEM = :USUARIO_PESAGEM,"),
-        QStringLiteral("       TIPO_PESAGEM = :TIPO_PESAGEM,"),
-        QStringLiteral("       QUEBRA_MANUAL = :QUEBRA_MANUAL,"),
-        QStringLiteral("       USUARIO_BAIXA = :USUARIO_BAIXA,"),
-        QStringLiteral("       DATA_BAIXA = :DATA_BAIXA,"),
-        QStringLiteral("       NOME_TERMINAL = :NOME_TERMINAL,"),
-        QStringLiteral("       CONFERIR_PESAGEM = :CONFERIR_PESAGEM"),
-        QStringLiteral(" where ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM"),
-    };
+    QStringList s{QStringLiteral("update /*PRG# 8011*/ zunda_pec.Historico_Abertura_Camara_Item")};
+    for (int i = 0; i < colunas.size(); ++i)
+        s << QStringLiteral("%1 %2 = :%2")
+                 .arg(i == 0 ? QStringLiteral("   set") : QStringLiteral("      ,"), colunas[i]);
+    s << QStringLiteral(" where ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM");
+    for (const QString& c : colunas)
+        s << QStringLiteral("   and (%1 IS NOT DISTINCT FROM :OLD_%1 OR %1 IS NOT DISTINCT FROM :%1)").arg(c);
+    return s;
 }
 
 QStringList parametroGado()
@@ -186,38 +181,6 @@ QStringList pesquisaCamara()
     return {
         QStringLiteral("select /*PRG# 8011*/ c.codigo_camara \"Código\", c.descricao \"Descrição\""),
         QStringLiteral("  from zunda_mat.camara c"),
-    };
-}
-
-QStringList historico()
-{
-    return {
-        QStringLiteral("select /*PRG# 8011*/ h.*, l.descricao descricao_linha, c.codigo_camara,"),
-        QStringLiteral(
-            "       c.descricao descricao_camara, e.codigo_entidade, e.nome nome_entidade, 0 imprimir"),
-        QStringLiteral("  from zunda_pec.historico_abertura_camara h"),
-        QStringLiteral("  join zunda_pcp.linha_producao l on l.id_linha_producao = h.id_linha_producao"),
-        QStringLiteral("  left join zunda_mat.camara c on c.id_camara = h.id_camara"),
-        QStringLiteral("  left join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario"),
-        QStringLiteral(" where h.id_historico_abertura_camara = :id_historico_abertura_camara"),
-    };
-}
-
-QStringList modificaHistorico()
-{
-    return {
-        QStringLiteral("update /*PRG# 8011*/ ZUNDA_PEC.HISTORICO_ABERTURA_CAMARA"),
-        QStringLiteral("   set ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO, ID_CAMARA = :ID_CAMARA,"),
-        QStringLiteral(
-            "       ID_ENTIDADE_FUNCIONARIO = :ID_ENTIDADE_FUNCIONARIO, DATA_ABATE = :DATA_ABATE,"),
-        QStringLiteral("       DATA_FECHAMENTO_CAMARA = :DATA_FECHAMENTO_CAMARA, DATA_ABERTURA_CAMARA = "
-                       ":DATA_ABERTURA_CAMARA,"),
-        QStringLiteral(
-            "       SEQUENCIA_FECHAMENTO = :SEQUENCIA_FECHAMENTO, SEQUENCIA_ABERTURA = :SEQUENCIA_ABERTURA,"),
-        QStringLiteral("       MATURACAO = :MATURACAO, DATA_INICIO_COLETA = :DATA_INICIO_COLETA,"),
-        QStringLiteral("       DATA_FIM_COLETA = :DATA_FIM_COLETA, DATA_LIBERACAO = :DATA_LIBERACAO,"),
-        QStringLiteral("       USUARIO_LIBERACAO = :USUARIO_LIBERACAO, LIBERADA = :LIBERADA"),
-        QStringLiteral(" where ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA"),
     };
 }
 

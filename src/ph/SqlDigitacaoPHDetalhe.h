@@ -12,8 +12,10 @@ namespace SqlDigitacaoPHDetalhe {
 // (the item and, through the record's classification, its other side), read exactly as the full
 // statement reads them.
 QStringList itens(bool porRegistro = false);
-// Modify statement of the items (there is no insert and no delete).
-QStringList modificaItem();
+// Modify statement of the items (there is no insert and no delete) for the columns named: each is
+// written only where the database still holds the value the screen read (:OLD_<column>) or already
+// holds the value written.
+QStringList modificaItem(const QStringList& colunas);
 // Company cattle parameters (:codigo_empresa).
 QStringList parametroGado();
 // Tare of the carcass's species group in its company (:p_id_registro_abate).
@@ -32,11 +34,6 @@ QStringList pesquisaInspetor();
 // Chamber lookup.
 QStringList pesquisaCamara();
 
-// The chamber history with its line, chamber and inspector (:id_historico_abertura_camara), the master
-// record of the screen when it is opened on a history id.
-QStringList historico();
-// Modify statement of the chamber history.
-QStringList modificaHistorico();
 // Company and weighing-check setting of the history's production line (:id_linha_producao).
 QStringList linhaProducao();
 

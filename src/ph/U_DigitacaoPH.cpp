@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "db/Database.h"
+#include "db/MesmoValor.h"
 #include "db/QueryTableModel.h"
 #include "forms/C_DetailGrid5.h"
 #include "forms/ExceptionGuard.h"
@@ -29,6 +30,9 @@
 #include "forms/controls/SpeedButton.h"
 #include "library/DigitacaoPHFactory.h"
 #include "library/U_ZUNDA.h"
+#include "ph/HistoricoCamaraMestre.h"
+#include "ph/SqlDigitacaoPH.h"
+#include "ph/TransacaoPH.h"
 
 using zunda::guarded;
 using zunda::db::FieldType;
@@ -72,145 +76,6 @@ PlanilhaPreenchidaFactory planilhaPreenchidaFactory()
 
 namespace {
 
-const char* const kMainTable = R"SQL(select /*PRG# 8010*/ h.*,
-       l.descricao descricao_linha,
-       c.codigo_camara, c.descricao descricao_camara,
-       e.codigo_entidade, e.nome nome_entidade,
-       0 imprimir
-  from zunda_pec.historico_abertura_camara h
-  join zunda_pcp.linha_producao l on l.id_linha_producao = h.id_linha_producao
-  join zunda_mat.camara c on c.id_camara = h.id_camara
-  left join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario
- where h.Id_Linha_Producao = :id_linha_producao
-   and h.Data_Abate = :data_abate
- order by c.codigo_camara)SQL";
-
-const char* const kModifySQL = R"SQL(update /*PRG# 8010*/ ZUNDA_PEC.HISTORICO_ABERTURA_CAMARA set
-  ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO,
-  ID_CAMARA = :ID_CAMARA,
-  ID_ENTIDADE_FUNCIONARIO = :ID_ENTIDADE_FUNCIONARIO,
-  DATA_ABATE = :DATA_ABATE,
-  DATA_FECHAMENTO_CAMARA = :DATA_FECHAMENTO_CAMARA,
-  DATA_ABERTURA_CAMARA = :DATA_ABERTURA_CAMARA,
-  SEQUENCIA_FECHAMENTO = :SEQUENCIA_FECHAMENTO,
-  SEQUENCIA_ABERTURA = :SEQUENCIA_ABERTURA,
-  MATURACAO = :MATURACAO,
-  DATA_INICIO_COLETA = :DATA_INICIO_COLETA,
-  DATA_FIM_COLETA = :DATA_FIM_COLETA,
-  DATA_LIBERACAO = :DATA_LIBERACAO,
-  USUARIO_LIBERACAO = :USUARIO_LIBERACAO,
-  LIBERADA = :LIBERADA
-where
-  ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA)SQL";
-
-// Active slaughter lines of the companies the operator may see, the session's company first.
-const char* const kLinhaProducao =
-    R"SQL(select /*PRG# 8010*/ l.id_linha_producao, l.codigo_empresa, l.descricao descricao,
-       case l.codigo_empresa when pkg_zunda.get_empresa() then 1 else 2 end campo_ordem,
-       p.utiliza_liberacao_camara, pc.bloqueia_quarteio_pesagem_conf
-  from zunda_pcp.linha_producao l
-  join zunda_fis.empresa e on e.codigo_empresa = l.codigo_empresa
-  join zunda_pec.parametros p on p.codigo_empresa = l.codigo_empresa
-  join zunda_pcp.parametros pc on pc.codigo_empresa = l.codigo_empresa
- where L.ATIVA =1
-   and l.tipo_processo = 'M'
-   and zunda.permissao_empresa( e.codigo_empresa) = 1
- order by campo_ordem, descricao)SQL";
-
-// Entry lots of the quarters of a history's sides; item 0 means every item of the history.
-const char* const kValidaRegistroExpedidos = R"SQL(select /*PRG# 8010*/ le.expedido, le.cancelado
-  from zunda_pec.historico_abertura_camara_item i
-  join zunda_pcp.quarteio q on i.id_registro_abate = q.id_registro_abate and q.banda = i.banda
-  join zunda_pcp.lote_entrada le on le.id_lote_entrada  = q.id_lote_entrada
- where i.id_historico_abertura_camara = :id_historico_abertura_camara
-   and i.id_hist_abertura_camara_item = case when :id_hist_abertura_camara_item = 0
-                                             then i.id_hist_abertura_camara_item
-                                             else :id_hist_abertura_camara_item end)SQL";
-
-// Slaughter records stored in the chamber (side A or side B) slaughtered on or after a date.
-const char* const kValidaRegistrosLiberados = R"SQL(SELECT /*PRG# 8010*/ R.ID_REGISTRO_ABATE
-  FROM ZUNDA_PEC.REGISTRO_ABATE R
-  JOIN ZUNDA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = R.ID_ENDERECO_ALMOXARIFADO
- WHERE E.ID_CAMARA = :ID_CAMARA
-   AND R.DATA_ABATE >= :DATA_ABATE
-UNION ALL
-SELECT /*PRG# 8010*/ R.ID_REGISTRO_ABATE
-  FROM ZUNDA_PEC.REGISTRO_ABATE R
-  JOIN ZUNDA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = R.ID_ENDERECO_ALMOXARIFADO_B
- WHERE E.ID_CAMARA = :ID_CAMARA
-   AND R.DATA_ABATE >= :DATA_ABATE)SQL";
-
-// The histories marked for printing (key 0 of the IN-list work rows).
-const char* const kRelatorio =
-    R"SQL(select /*PRG# 8010*/ h.id_historico_abertura_camara, h.id_linha_producao, h.id_camara,
-       h.id_entidade_funcionario, h.data_abate,
-       h.data_abertura_camara data,
-       to_char(h.data_fechamento_camara, 'DD/MM/YYYY HH24:MI:SS') data_fechamento_camara,
-       to_char(h.data_abertura_camara, 'DD/MM/YYYY HH24:MI:SS') data_abertura_camara,
-       h.sequencia_fechamento, h.sequencia_abertura, h.maturacao,
-       l.descricao descricao_linha, c.codigo_camara, c.descricao descricao_camara, e.codigo_entidade,
-       coalesce(e.nome, ' ') nome_entidade,
-       emp.codigo_empresa || ' - ' || emp.razao_social empresa,
-       'Serviço de Inspeção Federal - SIF ' || emp.sif sif,
-       p.observacao_checagem_ph
-  from zunda_pec.historico_abertura_camara h
-  join zunda_pcp.linha_producao l on l.id_linha_producao = h.id_linha_producao
-  join zunda_mat.camara c on c.id_camara = h.id_camara
-  join zunda_fis.empresa emp on emp.codigo_empresa = l.codigo_empresa
-  left join zunda_ven.entidade e on e.id_entidade = h.id_entidade_funcionario
-  left join zunda_pec.parametros p on p.codigo_empresa = l.codigo_empresa
- where h.id_historico_abertura_camara IN (SELECT numero FROM zunda.clausula_in WHERE chave = 0)
- order by descricao_camara)SQL";
-
-// The half carcasses of one history: its items with pH and status (filled sheet), or the chamber's
-// slaughter records of the day as side A and side B without pH (collection sheet). The print dialog
-// replaces the markers with the sort order.
-const char* const kRelatorioItem =
-    R"SQL(select /*PRG# 8010*/ x.lote_seq_banda, x.numero_dia, x.valor_ph, x.status, x.lote, x.sequencia_abate,
-       c.id_camara, c.codigo_camara, c.descricao descricao_camara,
-       count(*) over (partition by c.id_camara, x.status) total_cabecas
-  from (select to_char(la.sequencia, 'FM00') || '-' || to_char(r.sequencia_abate, 'FM0000') || '-' ||
-               case i.banda when 1 then 'A' else 'B' end lote_seq_banda,
-               d.numero_dia, i.valor_ph, i.resultado_classificacao status,
-               to_char(la.sequencia, 'FM00') lote,
-               to_char(r.sequencia_abate, 'FM0000') || case i.banda when 1 then 'A' else 'B' end sequencia_abate
-          from zunda_pec.historico_abertura_camara_item i
-          join zunda_pec.registro_abate r on r.id_registro_abate = i.id_registro_abate
-          join zunda_pec.lote_abate la on la.id_lote_abate = r.id_lote_abate
-          left join zunda_pec.dia d on d.id_dia = r.id_dia
-         where i.id_historico_abertura_camara = :Id_Historico_Abertura_Camara
-           AND :preenchido = 1
-        /*FILTRO2*/
-        union all
-        select to_char(la.sequencia, 'FM00') || '-' || to_char(r.sequencia_abate, 'FM0000') || '-A',
-               d.numero_dia, cast(null as numeric), '-',
-               to_char(la.sequencia, 'FM00'), to_char(r.sequencia_abate, 'FM0000') || 'A'
-          from zunda_pec.registro_abate r
-          join zunda_mat.endereco_almoxarifado ea on ea.id_endereco_almoxarifado = r.id_endereco_almoxarifado
-          join zunda_pec.lote_abate la on la.id_lote_abate = r.id_lote_abate
-          left join zunda_pec.dia d on d.id_dia = r.id_dia
-         where r.id_linha_producao = :id_linha_producao
-           and r.data_abate = :data_abate
-           and ea.id_camara = :id_camara
-           AND :preenchido = 0
-        /*FILTRO2*/
-        union all
-        select to_char(la.sequencia, 'FM00') || '-' || to_char(r.sequencia_abate, 'FM0000') || '-B',
-               d.numero_dia, cast(null as numeric), '-',
-               to_char(la.sequencia, 'FM00'), to_char(r.sequencia_abate, 'FM0000') || 'B'
-          from zunda_pec.registro_abate r
-          join zunda_mat.endereco_almoxarifado eb on eb.id_endereco_almoxarifado = r.id_endereco_almoxarifado_b
-          join zunda_pec.lote_abate la on la.id_lote_abate = r.id_lote_abate
-          left join zunda_pec.dia d on d.id_dia = r.id_dia
-         where r.id_linha_producao = :id_linha_producao
-           and r.data_abate = :data_abate
-           and eb.id_camara = :id_camara
-           AND :preenchido = 0
-        /*FILTRO2*/
-       ) x
-  join zunda_mat.camara c on c.id_camara = :id_camara
-/*FILTRO*/)SQL";
-
 // The list's rows for the grids: a click on "Imprimir" runs the form's handler instead of writing the
 // value itself, as that handler flips the mark and posts the row.
 class ListaModel : public zunda::db::QueryTableModel
@@ -234,30 +99,18 @@ private:
     std::function<void(int row)> m_imprimir;
 };
 
-// Runs a stored procedure with the list's tag; commits the session's open transaction afterwards when
-// the routine is one of those that commit their own work.
+// Runs a stored procedure with the list's tag. A routine that generates data commits its work: in a
+// transaction of its own when none is open; inside a save the caller brackets, its work joins that
+// save and the caller commits (never a transaction this routine did not open).
 void executaRotina(const QString& call, const std::function<void(Query&)>& params, bool commit)
 {
     Query q(QStringLiteral("Data_Base"));
     q.SQL().Add(call);
     params(q);
-    if (!commit) {
+    if (commit)
+        numaTransacao(q.database(), [&] { q.ExecSQL(); });
+    else
         q.ExecSQL();
-        return;
-    }
-    // The routine and the commit of its work under one hold of the connection.
-    zunda::db::TransactionGuard transacao(q.database());
-    q.ExecSQL();
-    transacao.commit();
-}
-
-bool mesmoValor(const Variant& a, const Variant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.isNumeric() && b.isNumeric())
-        return a.toDouble() == b.toDouble();
-    return a.toString() == b.toString();
 }
 
 } // namespace
@@ -266,26 +119,25 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
 {
     setObjectName(QStringLiteral("F_DigitacaoPH"));
 
-    auto query = [this](const char* name, const char* sql) {
+    auto query = [this](const char* name, const QString& sql) {
         auto* q = new Query(QStringLiteral("Data_Base"), this);
         q->setObjectName(QString::fromLatin1(name));
-        q->SQL().SetText(QString::fromUtf8(sql));
+        q->SQL().SetText(sql);
         return q;
     };
-    MainTable->SQL().SetText(QString::fromUtf8(kMainTable));
-    UPD_MainTable.ModifySQL().SetText(QString::fromUtf8(kModifySQL));
-    // Until a line and a date are chosen the list is empty.
-    MainTable->ParamByName(QStringLiteral("id_linha_producao")).SetDataType(FieldType::Float);
-    MainTable->ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(0);
-    MainTable->ParamByName(QStringLiteral("data_abate")).SetDataType(FieldType::Date);
-    MainTable->ParamByName(QStringLiteral("data_abate")).Clear();
-    MainTable->BeforePost = [this](Query&) { MainTableBeforePost(); };
+    m_mestre = new HistoricoCamaraMestre(
+        MainTable, &UPD_MainTable,
+        [this](const QString& texto) {
+            QMessageBox::warning(this, tr("Advertência"), texto, QMessageBox::Ok);
+        },
+        this);
 
-    Q_LinhaProducao = query("Q_LinhaProducao", kLinhaProducao);
-    Q_ValidaRegistroExpedidos = query("Q_ValidaRegistroExpedidos", kValidaRegistroExpedidos);
-    Q_ValidaRegistrosLiberados = query("Q_ValidaRegistrosLiberados", kValidaRegistrosLiberados);
-    Q_Relatorio = query("Q_Relatorio", kRelatorio);
-    Q_RelatorioItem = query("Q_RelatorioItem", kRelatorioItem);
+    Q_LinhaProducao = query("Q_LinhaProducao", SqlDigitacaoPH::linhasProducao());
+    Q_ValidaRegistroExpedidos = query("Q_ValidaRegistroExpedidos", SqlDigitacaoPH::validaRegistroExpedidos());
+    Q_ValidaRegistrosLiberados =
+        query("Q_ValidaRegistrosLiberados", SqlDigitacaoPH::validaRegistrosLiberados());
+    Q_Relatorio = query("Q_Relatorio", SqlDigitacaoPH::relatorio());
+    Q_RelatorioItem = query("Q_RelatorioItem", SqlDigitacaoPH::relatorioItem());
 
     // Tool bar: only "Preencher Planilha", the two print actions and "Sair".
     auto hideButton = [this](QWidget* button) {
@@ -453,10 +305,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
     retranslateUi();
 }
 
-TF_DigitacaoPH::~TF_DigitacaoPH()
-{
-    MainTable->BeforePost = nullptr;
-}
+TF_DigitacaoPH::~TF_DigitacaoPH() = default;
 
 void TF_DigitacaoPH::retranslateUi()
 {
@@ -546,8 +395,7 @@ void TF_DigitacaoPH::B_LocalizaClick()
     const double linha = linhaEscolhida();
     const double data = dataEscolhida();
     executaRotina(
-        QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_historico_abertura_camara("
-                       ":id_linha_producao, :data_abate)"),
+        SqlDigitacaoPH::geraHistorico(),
         [&](Query& q) {
             q.ParamByName(QStringLiteral("id_linha_producao")).SetDataType(FieldType::Float);
             q.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(linha);
@@ -556,10 +404,7 @@ void TF_DigitacaoPH::B_LocalizaClick()
         },
         true);
 
-    MainTable->Close();
-    MainTable->ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(linha);
-    MainTable->ParamByName(QStringLiteral("data_abate")).SetAsDate(data);
-    MainTable->Open();
+    m_mestre->abrirLinhaData(linha, data);
 
     // The list of lines stays on the chosen one: the pH collection screen reads its company and
     // parameters from it.
@@ -616,8 +461,7 @@ void TF_DigitacaoPH::B_AlteraClick()
         MainTable->Post();
     const double id = MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
     executaRotina(
-        QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.gera_hist_abertura_camara_item("
-                       ":id_historico_abertura_camara)"),
+        SqlDigitacaoPH::geraItens(),
         [&](Query& q) {
             q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
             q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
@@ -689,7 +533,7 @@ void TF_DigitacaoPH::b_InverterSelecaoClick()
     for (int r = 0; r < rows; ++r) {
         const Variant id = idDaLinha(r);
         // A history the view shows twice in a row is flipped once.
-        if (!anterior.isNull() && mesmoValor(id, anterior))
+        if (!anterior.isNull() && zunda::db::mesmoValor(id, anterior))
             continue;
         if (!localizaHistorico(id))
             continue;
@@ -703,106 +547,13 @@ void TF_DigitacaoPH::b_InverterSelecaoClick()
 
 void TF_DigitacaoPH::MainTableBeforePost()
 {
-    Query& q = *MainTable;
-    auto field = [&](const char* name) -> zunda::db::Field& {
-        return q.FieldByName(QString::fromLatin1(name));
-    };
-
-    // Chamber and employee are typed by code on the pH collection screen.
-    if (field("CODIGO_CAMARA").IsNull())
-        field("ID_CAMARA").Clear();
-    else
-        field("ID_CAMARA")
-            .SetValue(zunda::BuscaValor(QStringLiteral("ZUNDA_MAT.CAMARA"), QStringLiteral("ID_CAMARA"),
-                                        QStringLiteral("CODIGO_CAMARA"), QString(),
-                                        field("CODIGO_CAMARA").Value()));
-    if (field("CODIGO_ENTIDADE").IsNull())
-        field("ID_ENTIDADE_FUNCIONARIO").Clear();
-    else
-        field("ID_ENTIDADE_FUNCIONARIO")
-            .SetValue(zunda::BuscaValor(QStringLiteral("ZUNDA_VEN.ENTIDADE"), QStringLiteral("ID_ENTIDADE"),
-                                        QStringLiteral("CODIGO_ENTIDADE"), QString(),
-                                        field("CODIGO_ENTIDADE").Value()));
-
-    if (q.State() != zunda::db::DataSetState::Edit)
-        return;
-
-    // The maturation flag decides the pH limits of quarters already made: it is frozen once a lot of
-    // the chamber was shipped or boned.
-    zunda::db::Field& maturacao = field("MATURACAO");
-    if (!mesmoValor(maturacao.NewValue(), maturacao.OldValue())) {
-        Q_ValidaRegistroExpedidos->Close();
-        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
-            .SetDataType(FieldType::Float);
-        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetAsFloat(0);
-        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_historico_abertura_camara"))
-            .SetDataType(FieldType::Float);
-        Q_ValidaRegistroExpedidos->ParamByName(QStringLiteral("id_historico_abertura_camara"))
-            .SetAsFloat(field("ID_HISTORICO_ABERTURA_CAMARA").AsFloat());
-        Q_ValidaRegistroExpedidos->Open();
-        for (; !Q_ValidaRegistroExpedidos->Eof(); Q_ValidaRegistroExpedidos->Next()) {
-            if (Q_ValidaRegistroExpedidos->FieldByName(QStringLiteral("EXPEDIDO")).AsFloat() == 1) {
-                QMessageBox::warning(this, tr("Advertência"),
-                                     tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já "
-                                        "existem carcaças expedidas!"),
-                                     QMessageBox::Ok);
-                zunda::abortSilently();
-            }
-            if (Q_ValidaRegistroExpedidos->FieldByName(QStringLiteral("CANCELADO")).AsFloat() == 1) {
-                QMessageBox::warning(this, tr("Advertência"),
-                                     tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já "
-                                        "existem carcaças desossadas!"),
-                                     QMessageBox::Ok);
-                zunda::abortSilently();
-            }
-        }
-    }
-
-    zunda::db::Field& liberada = field("LIBERADA");
-    const double novo = liberada.NewValue().isNull() ? 0 : liberada.NewValue().toDouble();
-    const double antigo = liberada.OldValue().isNull() ? 0 : liberada.OldValue().toDouble();
-    if (novo == antigo)
-        return;
-    if (novo != 1) {
-        // Taking the release back: not once carcasses of today or later are stored in the chamber.
-        const double hoje = std::floor(zunda::DataHoraServidor());
-        Q_ValidaRegistrosLiberados->Close();
-        Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("DATA_ABATE")).SetDataType(FieldType::Date);
-        Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(hoje);
-        Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("ID_CAMARA")).SetDataType(FieldType::Float);
-        Q_ValidaRegistrosLiberados->ParamByName(QStringLiteral("ID_CAMARA"))
-            .SetValue(field("ID_CAMARA").Value());
-        Q_ValidaRegistrosLiberados->Open();
-        if (!Q_ValidaRegistrosLiberados->IsEmpty()) {
-            QMessageBox::warning(this, tr("Advertência"),
-                                 tr("Atenção não foi possivel desfazer a liberação da Câmara, pois já existe "
-                                    "carcaças endereçadas com data posterior!"),
-                                 QMessageBox::Ok);
-            q.Cancel();
-            zunda::abortSilently();
-        }
-        field("DATA_LIBERACAO").Clear();
-        field("USUARIO_LIBERACAO").Clear();
-    } else {
-        field("DATA_LIBERACAO").SetAsDateTime(zunda::DataHoraServidor());
-        field("USUARIO_LIBERACAO").SetAsString(zunda::UsuarioBanco());
-    }
+    MainTable->BeforePost(*MainTable);
 }
 
 void TF_DigitacaoPH::MainTableAfterPost()
 {
     Ativa_Desativa_Botoes();
-    MainTable->ApplyUpdates();
-    MainTable->CommitUpdates();
-    const double id = MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
-    executaRotina(
-        QStringLiteral("CALL /*PRG# 8010*/ pkg_historico_abertura_camara.desclass_ph_tempo_maturacao("
-                       ":id_historico_abertura_camara)"),
-        [&](Query& q) {
-            q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
-            q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
-        },
-        false);
+    m_mestre->depoisDeGravar();
 }
 
 void TF_DigitacaoPH::B_PrintClick(QObject* sender)

@@ -9,6 +9,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QToolButton;
+class HistoricoCamaraMestre;
 class TF_DetailGrid5;
 
 namespace zunda {
@@ -73,6 +74,7 @@ public:
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
     void cxGrid1DBBandedTableView1IMPRIMIRPropertiesEditValueChanged();
+    // The master's post rules (run by every post of MainTable).
     void MainTableBeforePost();
     void MainTableAfterPost() override;
     // Returns false when the form has to stay open.
@@ -94,6 +96,7 @@ private:
     zunda::db::Variant idDaLinha(int row) const;
     void syncCurrentRow(int row);
 
+    HistoricoCamaraMestre* m_mestre; // the rules of MainTable's posts
     bool m_localizando = false;
     bool m_mudandoData = false;
 };

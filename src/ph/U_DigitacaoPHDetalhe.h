@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QVariant>
@@ -9,6 +10,7 @@
 
 #include "db/Query.h"
 #include "devices/ParametrizacaoPeriferico.h"
+#include "ph/LeitorSerial.h"
 #include "forms/C_DetailGrid5.h"
 
 class QAction;
@@ -22,8 +24,10 @@ class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QTcpSocket;
+class ItensHistoricoCamara;
 class PacoteDados;
 class PortaSerial;
+class Recusa;
 class TBalanca;
 class TNumEdit;
 
@@ -44,16 +48,6 @@ namespace zunda::db {
 class QueryTableModel;
 class UpdateSQL;
 } // namespace zunda::db
-
-// One of the screen's two sound players: a WAV file of the workstation, enabled when the file exists.
-class PlayerSom : public QObject
-{
-    Q_OBJECT
-public:
-    PlayerSom(const QString& objectName, const QString& arquivo, QObject* parent);
-    QString arquivo;
-    bool Enabled = false;
-};
 
 // pH collection screen: one chamber history with a row per half carcass. A half carcass is identified by
 // its bar code (serial reader or keyboard) and its pH typed into the grid or read from a pH meter; each
@@ -167,7 +161,9 @@ public:
     zunda::ProgressGauge* Gauge1;
     QLabel* lblMensagem;
 
-    // Serial devices.
+    // Serial devices: the bar-code reader and the pH meter (port, splitter, lamp, sound), the scale.
+    LeitorSerial* leitorCodigo;
+    LeitorSerial* leitorPH;
     PortaSerial* ComPortLeitor;
     PacoteDados* DataPacketLeitor;
     PortaSerial* ComPortLeitorPH;
@@ -176,14 +172,12 @@ public:
     PacoteDados* ComDataPacketBalanca;
     QTcpSocket* ssClientBalanca;
 
-    // Queries.
+    // Queries. The item query belongs to the item rules (itens()).
     zunda::db::Query* Q_Historico_Abertura_Camara_Item;
-    std::unique_ptr<zunda::db::UpdateSQL> Upd_Historico_Abertura_Camara_Item;
     zunda::db::Query* Q_ParametroGado;
-    zunda::db::Query* qryTaraGrupoEspecie;
-    zunda::db::Query* Q_ValidaRegistroExpedidos;
     zunda::db::Query* Q_HistoricoAnomalia;
     zunda::db::Query* Q_GravaPesagem;
+    ItensHistoricoCamara& itens() const { return *m_itens; }
 
     // Session state.
     TParametrizacaoPeriferico parametroPeriferico;
@@ -191,6 +185,9 @@ public:
     QString v_gerar_estoque_abate;
     double v_utiliza_peso_abate_quarteio = 0;
     double vFuncionamentoColetorPH = 0;
+    QString porta; // printer port chosen for label copies
+
+    // Weighing state, filled by the weighing of a half carcass.
     std::unique_ptr<TBalanca> objBalanca;
     bool Pesando = false;
     bool Nova_Pesagem = false;
@@ -201,13 +198,6 @@ public:
     double id_tabela_pcp = 0;
     QString balanca;
     QString UsuarioPesagemManual;
-    bool v_erro = false;
-    bool atualizandoPH = true;
-    bool v_selecionando_registros = false;
-    bool SelecionandoRegistro = false;
-    zunda::db::Bookmark BookMark;
-    QString porta;
-    QString TempSQL;
 
     // Reading a half carcass.
     // Identifies a half carcass by its code; true when it was located. banda and idRegistroAbate are set
@@ -233,9 +223,6 @@ public:
     // Position of the item query around a reload.
     void guardarPosicao();
     void reabrirNaPosicao();
-    // Reads again the rows of one slaughter record (the rows a stored pH change touches) and shows them
-    // as a full reload would, keeping the position.
-    void atualizarRegistroNaPosicao(double idRegistroAbate);
 
     // Selection tools: 1 every row, 0 none, -1 the opposite of each row.
     void marcarLinhas(int modo);
@@ -248,8 +235,6 @@ public:
     bool FormClose() override;
     bool FormKeyPress(QKeyEvent* event) override;
     void B_GravaClick() override;
-    void Q_Historico_Abertura_Camara_ItemBeforePost(zunda::db::Query& q);
-    void Q_Historico_Abertura_Camara_ItemAfterPost(zunda::db::Query& q);
     void DataPacketLeitorPacket(const QString& texto);
     void DataPacketLeitorPHPacket(const QString& texto);
 
@@ -273,21 +258,26 @@ private:
     void focarColunaPH(bool abrirEditor);
     bool colunaFocavel(int coluna) const;
     void gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior);
-    bool mestreAfetaClassificacao() const;
-    void limparMarcas();
+    // Runs an operation of the item rules; a refusal is shown as a floor message and ends it silently.
+    template <typename F> void comRecusa(F&& operacao);
+    void mostrarRecusa(const Recusa& r);
+    // A floor message about a device's packet (refused code, bad meter string).
+    void mensagemDeDispositivo(const QString& texto);
+    bool mensagemDeDispositivoAberta() const;
+    void fecharEditorDaGrade();
 
     LinhaProducao m_linha;
+    std::unique_ptr<ItensHistoricoCamara> m_itens;
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;
     bool m_permitirDigitacaoPH = true;
-    bool m_quietoRolagem = false; // item query moves that are no choice of the operator
     bool m_sincronizando = false;
     bool m_pulandoColuna = false;
-    bool m_recarregarTudo = false; // the master save of this post may have reclassified every item
-    bool m_algumMarcado = false;   // some row's SELECIONADO may be 1
-    double m_registroDoPost = 0;
-    bool m_conferirMudou = false;
+    bool m_erroLeitura = false;     // the reading under way has failed (reset with the weighing display)
+    bool m_medidorArmado = true;    // a meter reading goes to the current row (false after a refused code)
+    int m_mensagensDispositivo = 0; // device messages open now
+    QElapsedTimer m_ultimoSomErro;
 };
 
 // The screen while it is shown (its dialogs reach it here).

@@ -241,6 +241,9 @@ void TestLibZundaPH::modelessListNeverReadsTheClock()
     lib.DBSync(0, conn.handle(), 0);
     // A server clock 10 h away, and a session-private "dual" that counts every read of the clock.
     conn.exec(QStringLiteral("SET TIME ZONE 10"));
+    // Operators create no temporary objects; this fixture's session may, on this test's own database.
+    m_db.exec(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO \"%2\"")
+                  .arg(m_db.name(), TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"))));
     conn.exec(QStringLiteral("CREATE TEMP SEQUENCE leituras_relogio"));
     conn.exec(QStringLiteral("CREATE TEMP VIEW dual AS SELECT 'X'::varchar(1) AS dummy, "
                              "nextval('pg_temp.leituras_relogio') AS n"));

@@ -40,11 +40,18 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.adminConninfo());
+        // The parameters are read on the operator's own login, as at a workstation.
+        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
         // A company of its own keeps the test independent of the demo data.
         tdb.exec(QStringLiteral("INSERT INTO zunda_fis.empresa (codigo_empresa, razao_social)"
                                 " VALUES (9901, 'Frigorífico de Teste') ON CONFLICT DO NOTHING"));
         empresa = 9901;
+        // The operator works for this company too (the server checks it where the operator writes).
+        tdb.exec(
+            QStringLiteral("INSERT INTO zunda.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 9901) "
+                           "ON CONFLICT DO NOTHING")
+                .arg(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"))));
         QVERIFY(empresa > 0);
         const QString e = QString::number(empresa);
         tdb.exec(QStringLiteral(

@@ -77,6 +77,8 @@ private slots:
         qputenv("ZUNDA_DATA", m_dados.path().toLocal8Bit());
         QDir().mkpath(m_dados.path() + QStringLiteral("/tmp"));
         qputenv("TMPDIR", (m_dados.path() + QStringLiteral("/tmp")).toLocal8Bit());
+        // The work folder (PORT.INI) lives under the user's cache location.
+        qputenv("XDG_CACHE_HOME", (m_dados.path() + QStringLiteral("/cache")).toLocal8Bit());
         MapaPortas::recarregar();
         Advertencia::definir([this](const QString& titulo, const QString& texto) {
             m_avisos << titulo + QLatin1Char('|') + texto;

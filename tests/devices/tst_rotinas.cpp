@@ -4,9 +4,14 @@
 #include "devices/TextoNumerico.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TstRotinas : public QObject
 {
@@ -131,11 +136,62 @@ private slots:
         QCOMPARE(p.id_parametro_balanca, QVariant(0));
     }
 
+    // The work folder is the user's own: under the cache location, 0700, never another user's folder
+    // or a link someone planted (it holds the port and scale settings read back).
+    void pastaTemporaria_data()
+    {
+        QTest::addColumn<QString>("antes"); // what is there before
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("nothing yet") << "" << true;
+        QTest::newRow("own folder open to others") << "open" << true;
+        QTest::newRow("link to another folder") << "link" << false;
+        QTest::newRow("file in its place") << "file" << false;
+        if (::geteuid() == 0)
+            QTest::newRow("another user's folder") << "foreign" << false;
+    }
     void pastaTemporaria()
     {
-        const QString pasta = PastaTemporaria();
-        QVERIFY(pasta.endsWith(QStringLiteral("BROVENNA/")));
-        QVERIFY(QDir(pasta).exists());
+        QFETCH(QString, antes);
+        QFETCH(bool, aceita);
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const QString esperado = cache.path() + QStringLiteral("/zunda-ph/BROVENNA/");
+        QTemporaryDir alheia;
+        QVERIFY(QDir().mkpath(cache.path() + QStringLiteral("/zunda-ph")));
+        const QByteArray b = QFile::encodeName(esperado.chopped(1));
+        if (antes == QLatin1String("open")) {
+            QVERIFY(QDir().mkpath(esperado));
+            QVERIFY(::chmod(b.constData(), 0777) == 0);
+        } else if (antes == QLatin1String("link")) {
+            QVERIFY(QFile::link(alheia.path(), esperado.chopped(1)));
+        } else if (antes == QLatin1String("file")) {
+            QFile f(esperado.chopped(1));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (antes == QLatin1String("foreign")) {
+            QVERIFY(QDir().mkpath(esperado));
+            QVERIFY(::chown(b.constData(), 65534, 65534) == 0);
+        }
+        QString pasta;
+        bool recusou = false;
+        try {
+            pasta = PastaTemporaria();
+        } catch (const std::runtime_error& e) {
+            recusou = true;
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("pasta de trabalho")));
+        }
+        qunsetenv("XDG_CACHE_HOME");
+        QCOMPARE(recusou, !aceita);
+        if (!aceita)
+            return;
+        QCOMPARE(pasta, esperado);
+        struct stat st
+        {
+        };
+        QVERIFY(::lstat(b.constData(), &st) == 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(st.st_uid, ::geteuid());
     }
 
     void decimalSeparatorOfTheWorkstation()

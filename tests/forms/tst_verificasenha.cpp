@@ -4,16 +4,16 @@
 
 #include "ModalHelper.h"
 #include "TestDatabase.h"
+#include "db/Database.h"
 #include "forms/U_VerificaSenha.h"
 #include "forms/controls/SpeedButton.h"
 
+using zunda::db::Database;
+
 namespace {
 
-struct Connection
-{
-    PGconn* conn = nullptr;
-    ~Connection() { PQfinish(conn); }
-};
+// The test cluster lets this login in without a password (a trust rule, scripts/test).
+const char* const kConfia = "CONFIA";
 
 } // namespace
 
@@ -57,6 +57,11 @@ void TestVerificaSenha::login_data()
     QTest::newRow("password in other case") << ""
                                             << "CASE"
                                             << "ok" << false;
+    // The server lets this login in without asking for a password: nothing typed is proven.
+    QTest::newRow("trust rule, wrong password") << kConfia << "wrong-password"
+                                                << "ok" << false;
+    QTest::newRow("trust rule, the operator's password") << kConfia << "RIGHT"
+                                                         << "enter" << false;
 }
 
 void TestVerificaSenha::login()
@@ -71,9 +76,13 @@ void TestVerificaSenha::login()
     const QString op = TestDatabase::credential("ZUNDA_OPERATOR");
     const QString pw = TestDatabase::credential("ZUNDA_OPERATOR_PASSWORD");
     QVERIFY(!op.isEmpty() && !pw.isEmpty());
-    Connection main;
-    main.conn = PQconnectdb(db.conninfoAs(op, pw).toUtf8().constData());
-    QCOMPARE(PQstatus(main.conn), CONNECTION_OK);
+    if (user == QLatin1String(kConfia))
+        db.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE \"CONFIA\" LOGIN IN ROLE zunda_user; "
+                               "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    // The session the dialog belongs to, as the library holds it: the operator's own login.
+    Database main(QStringLiteral("Data_Base"));
+    main.Open(db.conninfoAs(op, pw));
+    QVERIFY(main.Connected());
 
     if (password == "RIGHT")
         password = pw;
@@ -83,7 +92,7 @@ void TestVerificaSenha::login()
             QSKIP("generated password has no letters");
     }
 
-    TF_VerificaSenha dlg(main.conn);
+    TF_VerificaSenha dlg;
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -132,13 +141,10 @@ void TestVerificaSenha::cancelNeverConnects()
 {
     TestDatabase db;
     REQUIRE_TEST_DATABASE(db);
-    Connection main;
-    main.conn = PQconnectdb(db.conninfoAs(TestDatabase::credential("ZUNDA_OPERATOR"),
-                                          TestDatabase::credential("ZUNDA_OPERATOR_PASSWORD"))
-                                .toUtf8()
-                                .constData());
-    QCOMPARE(PQstatus(main.conn), CONNECTION_OK);
-    TF_VerificaSenha dlg(main.conn);
+    Database main(QStringLiteral("Data_Base"));
+    main.Open(db.conninfoAs(TestDatabase::credential("ZUNDA_OPERATOR"),
+                            TestDatabase::credential("ZUNDA_OPERATOR_PASSWORD")));
+    TF_VerificaSenha dlg;
     dlg.show();
     dlg.Senha->setText(TestDatabase::credential("ZUNDA_OPERATOR_PASSWORD"));
     dlg.SpeedButton1->click();

@@ -52,6 +52,11 @@ BEGIN
             AS $p$ INSERT INTO zt.layout_uso (id) VALUES (id_layout_exp) $p$;
     END IF;
     CREATE SEQUENCE zt.seq_teste START 41;
+    -- The routines run as the operator, as in the library; the test's own objects are readable to it.
+    GRANT USAGE ON SCHEMA zt TO zunda_user;
+    GRANT SELECT ON ALL TABLES IN SCHEMA zt TO zunda_user;
+    GRANT USAGE ON ALL SEQUENCES IN SCHEMA zt TO zunda_user;
+    ALTER DEFAULT PRIVILEGES IN SCHEMA zt GRANT SELECT ON TABLES TO zunda_user;
 END
 $do$;
 )SQL";
@@ -67,8 +72,15 @@ struct Fixture
             return false;
         tdb.exec(QString::fromUtf8(kStandIns));
         dbase = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        dbase->Open(tdb.adminConninfo());
+        dbase->Open(operador());
         return true;
+    }
+    // The routines run on the operator's own login, as in the library; set-up that only the
+    // administrator may do goes through tdb.exec.
+    QString operador() const
+    {
+        return tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                              TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
     }
     QString scalar(const QString& sql)
     {
@@ -89,8 +101,8 @@ struct Fixture
         const QString c = scalar("select min(codigo_empresa) from zunda_fis.empresa");
         if (!c.isEmpty())
             return c.toDouble();
-        exec("insert into zunda_fis.empresa (codigo_empresa, razao_social) values (77, 'Frigorífico São "
-             "João')");
+        tdb.exec("insert into zunda_fis.empresa (codigo_empresa, razao_social) values (77, 'Frigorífico São "
+                 "João')");
         return 77;
     }
 };
@@ -123,7 +135,7 @@ void TstU_ZUNDA::empresa()
     f.dbase->Close();
     QCOMPARE(NomeEmpresa(0), QString("<Todas>"));
     QCOMPARE(NomeEmpresa(-5), QString("<Todas>"));
-    f.dbase->Open(f.tdb.adminConninfo());
+    f.dbase->Open(f.operador());
     const double cod = f.empresa();
     QCOMPARE(
         NomeEmpresa(cod),
@@ -146,10 +158,12 @@ void TstU_ZUNDA::logotipo()
     QVERIFY(!LogotipoEmpresa()); // no session company: no row
     const double cod = f.empresa();
     f.exec(QStringLiteral("select set_config('zt.empresa', '%1', false)").arg(cod));
-    f.exec(QStringLiteral("update zunda_fis.empresa set logotipo = null where codigo_empresa = %1").arg(cod));
+    f.tdb.exec(
+        QStringLiteral("update zunda_fis.empresa set logotipo = null where codigo_empresa = %1").arg(cod));
     QVERIFY(!LogotipoEmpresa());
-    f.exec(QStringLiteral("update zunda_fis.empresa set logotipo = '\\xdeadbeef' where codigo_empresa = %1")
-               .arg(cod));
+    f.tdb.exec(
+        QStringLiteral("update zunda_fis.empresa set logotipo = '\\xdeadbeef' where codigo_empresa = %1")
+            .arg(cod));
     QVERIFY(!LogotipoEmpresa()); // unreadable image
     QImage img(4, 3, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -157,9 +171,9 @@ void TstU_ZUNDA::logotipo()
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
-    f.exec(QStringLiteral("update zunda_fis.empresa set logotipo = '\\x%1' where codigo_empresa = %2")
-               .arg(QString::fromLatin1(png.toHex()))
-               .arg(cod));
+    f.tdb.exec(QStringLiteral("update zunda_fis.empresa set logotipo = '\\x%1' where codigo_empresa = %2")
+                   .arg(QString::fromLatin1(png.toHex()))
+                   .arg(cod));
     auto logo = LogotipoEmpresa();
     QVERIFY(logo);
     QCOMPARE(logo->size(), QSize(4, 3));
@@ -171,7 +185,7 @@ void TstU_ZUNDA::usuarioEHora()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    QCOMPARE(UsuarioBanco(), QString("zunda_admin"));
+    QCOMPARE(UsuarioBanco(), TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")));
     const double server = DataHoraServidor();
     const double local = db::dateTimeToDouble(QDateTime::currentDateTime());
     QVERIFY2(std::abs(server - local) < 1.0 / 1440, qPrintable(QString::number(server - local)));
@@ -181,10 +195,11 @@ void TstU_ZUNDA::buscaValor()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    f.exec("create table zt.camara (id_camara numeric(10), codigo_camara numeric(5), descricao varchar(40), "
-           "ativa numeric(1))");
-    f.exec("insert into zt.camara values (10, 1, 'Câmara 1', 1), (11, 2, 'Câmara 2', 0), (12, 2, 'Câmara "
-           "2b', 1)");
+    f.tdb.exec(
+        "create table zt.camara (id_camara numeric(10), codigo_camara numeric(5), descricao varchar(40), "
+        "ativa numeric(1))");
+    f.tdb.exec("insert into zt.camara values (10, 1, 'Câmara 1', 1), (11, 2, 'Câmara 2', 0), (12, 2, 'Câmara "
+               "2b', 1)");
     QCOMPARE(BuscaValor("zt.camara", "ID_CAMARA", "CODIGO_CAMARA", "", Variant(1)).toInt(), 10);
     QCOMPARE(
         BuscaValor("ZT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", "ATIVA = 1", Variant::fromDouble(2)).toString(),
@@ -228,7 +243,7 @@ void TstU_ZUNDA::buscaValorRecusaNomes()
     QFETCH(QString, chave);
     Fixture f;
     QVERIFY(f.setUp());
-    f.exec("create table zt.camara (id_camara numeric(10), codigo_camara numeric(5))");
+    f.tdb.exec("create table zt.camara (id_camara numeric(10), codigo_camara numeric(5))");
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BuscaValor(tabela, campo, chave, "", Variant(1)));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BuscaConfiguracao(campo + " FROM zt.camara --"));
     QCOMPARE(f.scalar("select count(*) from zt.camara"), QString("0")); // still there
@@ -240,11 +255,8 @@ void TstU_ZUNDA::buscaConfiguracao()
     QVERIFY(f.setUp());
     QCOMPARE(BuscaConfiguracao("GERAR_ESTOQUE_ABATE").toString(),
              f.scalar("select gerar_estoque_abate from zunda.config_zunda limit 1"));
-    {
-        db::TransactionGuard undone(*f.dbase);
-        f.exec("delete from zunda.config_zunda");
-        QCOMPARE(BuscaConfiguracao("gerar_estoque_abate").kind(), Variant::Kind::Null);
-    }
+    f.tdb.exec("delete from zunda.config_zunda"); // the plant's configuration is not the operator's
+    QCOMPARE(BuscaConfiguracao("gerar_estoque_abate").kind(), Variant::Kind::Null);
 }
 
 void TstU_ZUNDA::proximoValorSequencia()

@@ -39,6 +39,12 @@ QString run(PGconn* c, const char* sql)
     return values.join(QLatin1Char(','));
 }
 
+// Notices a session receives (RAISE NOTICE of a function it ran).
+void collectNotice(void* arg, const PGresult* r)
+{
+    static_cast<QStringList*>(arg)->append(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+}
+
 } // namespace
 
 class TstSessaoPrivada : public QObject
@@ -47,6 +53,8 @@ class TstSessaoPrivada : public QObject
 private slots:
     void rowsArePrivateToTheSession();
     void rowsOfAnEndedSessionAreGone();
+    void aFunctionInTheConditionSeesOnlyTheSessionsRows();
+    void cleanupKeepsRowsOfASessionThatConnectedMeanwhile();
 };
 
 void TstSessaoPrivada::rowsArePrivateToTheSession()
@@ -114,6 +122,75 @@ void TstSessaoPrivada::rowsOfAnEndedSessionAreGone()
     run(c.get(), "DELETE FROM zunda.clausula_in WHERE chave = 2");
     QCOMPARE(run(admin.get(), "SELECT count(*) FROM zunda.zunda_session_dados"), QStringLiteral("0"));
     QCOMPARE(run(admin.get(), "SELECT count(*) FROM zunda.clausula_in_dados"), QStringLiteral("0"));
+}
+
+// A cheap function in a WHERE clause is evaluated before more expensive conditions unless the view is a
+// security barrier: it would print every session's rows. The function is the administrator's (operators
+// may create no functions, temporary ones included); an operator only calls it.
+void TstSessaoPrivada::aFunctionInTheConditionSeesOnlyTheSessionsRows()
+{
+    TestDatabase db;
+    REQUIRE_TEST_DATABASE(db);
+    db.exec(QStringLiteral(
+        "CREATE FUNCTION public.vaza(t text) RETURNS boolean LANGUAGE plpgsql COST 0.0000001 AS "
+        "$$ BEGIN RAISE NOTICE 'visto: %', t; RETURN true; END $$;"
+        "GRANT EXECUTE ON FUNCTION public.vaza(text) TO zunda_user"));
+    Conn a = connectOperator(db);
+    Conn b = connectOperator(db);
+    QCOMPARE(PQstatus(a.get()), CONNECTION_OK);
+    QCOMPARE(PQstatus(b.get()), CONNECTION_OK);
+    run(b.get(), "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('*BDE*SERVER NAME', "
+                 "'estacao-b', 1)");
+    run(b.get(), "INSERT INTO zunda.clausula_in (chave, caracter) VALUES (1, 'lista-b')");
+    run(a.get(), "INSERT INTO zunda.clausula_in (chave, caracter) VALUES (1, 'lista-a')");
+    QStringList notices;
+    PQsetNoticeProcessor(a.get(), nullptr, nullptr);
+    PQsetNoticeReceiver(a.get(), collectNotice, &notices);
+
+    // The fixture shows the leak when the views are plain views.
+    db.exec(QStringLiteral("ALTER VIEW zunda.clausula_in SET (security_barrier = false)"));
+    run(a.get(), "SELECT count(*) FROM zunda.clausula_in WHERE public.vaza(caracter)");
+    QVERIFY2(notices.contains(QStringLiteral("visto: lista-b")), qPrintable(notices.join(QLatin1Char('|'))));
+    db.exec(QStringLiteral("ALTER VIEW zunda.clausula_in SET (security_barrier = true)"));
+
+    const char* const leituras[] = {
+        "SELECT count(*) FROM zunda.zunda_session WHERE public.vaza(c_value)",
+        "SELECT count(*) FROM zunda.zunda_session WHERE public.vaza(name || c_value) AND n_value > 0",
+        "SELECT count(*) FROM zunda.clausula_in WHERE public.vaza(caracter)",
+        "UPDATE zunda.clausula_in SET numero = 1 WHERE public.vaza(caracter)",
+        "DELETE FROM zunda.zunda_session WHERE public.vaza(c_value)",
+    };
+    for (const char* sql : leituras) {
+        notices.clear();
+        run(a.get(), sql);
+        for (const QString& n : notices)
+            QVERIFY2(!n.contains(QLatin1String("-b")),
+                     qPrintable(QString::fromLatin1(sql) + QLatin1String(": ") + n));
+    }
+    QCOMPARE(run(b.get(), "SELECT c_value FROM zunda.zunda_session"), QStringLiteral("estacao-b"));
+}
+
+// The cleanup of ended sessions compares with the sessions alive now, not with a list read earlier in
+// the same transaction: a workstation that connects while another keeps a transaction open keeps its rows.
+void TstSessaoPrivada::cleanupKeepsRowsOfASessionThatConnectedMeanwhile()
+{
+    TestDatabase db;
+    REQUIRE_TEST_DATABASE(db);
+    Conn a = connectOperator(db);
+    QCOMPARE(PQstatus(a.get()), CONNECTION_OK);
+    run(a.get(), "BEGIN");
+    run(a.get(), "DELETE FROM zunda.clausula_in WHERE chave = 0"); // the cleanup reads the live sessions
+
+    Conn b = connectOperator(db);
+    QCOMPARE(PQstatus(b.get()), CONNECTION_OK);
+    run(b.get(), "INSERT INTO zunda.clausula_in (chave, numero) VALUES (0, 7), (0, 8)");
+    run(b.get(), "INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)");
+
+    run(a.get(), "DELETE FROM zunda.clausula_in WHERE chave = 0");
+    run(a.get(), "DELETE FROM zunda.zunda_session");
+    run(a.get(), "COMMIT");
+    QCOMPARE(run(b.get(), "SELECT numero FROM zunda.clausula_in ORDER BY numero"), QStringLiteral("7,8"));
+    QCOMPARE(run(b.get(), "SELECT c_value FROM zunda.zunda_session"), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TstSessaoPrivada)

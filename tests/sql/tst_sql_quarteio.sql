@@ -12,7 +12,8 @@ SELECT set_config('t.item', :'item', false), set_config('t.reg', :'reg', false),
 -- The screen stores the rail order on the item before it calls the quartering.
 UPDATE zunda_pec.historico_abertura_camara_item SET id_tabela_pcp_tendal = 1 WHERE id_hist_abertura_camara_item = :item;
 
-SET ROLE "OPERADOR";
+\connect :operador
+SELECT set_config('t.item', :'item', false), set_config('t.reg', :'reg', false), set_config('t.banda', :'banda', false) \gset
 CALL pkg_quarteio.gera_quarteio_aut_abert_camara(:item, 133.5, 130.5, 3.0, :reg, :banda);
 DO $$
 DECLARE
@@ -74,23 +75,66 @@ BEGIN
     END IF;
 END $$;
 
--- Wrong calls are refused: item of another side, net weight 0.
+-- Wrong calls are refused with the operator's text, and nothing is stored: item of another side or
+-- unknown, a weight that is not a finite number, negative, or weights that do not add up.
+\connect :operador
+SELECT set_config('t.item', :'item', false), set_config('t.reg', :'reg', false), set_config('t.banda', :'banda', false) \gset
+UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = valor_ph WHERE id_hist_abertura_camara_item = :item;
 DO $$
 DECLARE
     v_item integer := current_setting('t.item')::integer;
     v_reg bigint := current_setting('t.reg')::bigint;
+    v_banda integer := current_setting('t.banda')::integer;
+    v_quarteios integer := (SELECT count(*) FROM zunda_pcp.quarteio);
     c record;
 BEGIN
-    FOR c IN SELECT * FROM (VALUES (v_item, 100.0, v_reg, 3 - current_setting('t.banda')::integer, 'ZUNDA-20031'),
-                                   (v_item, 0.0, v_reg, current_setting('t.banda')::integer, 'ZUNDA-20032'),
-                                   (-1, 10.0, v_reg, 1, 'ZUNDA-20030')) t(item, liquido, reg, banda, codigo) LOOP
+    -- The side is weighed already; these must fail on their numbers or on the item before that refusal.
+    FOR c IN SELECT * FROM (VALUES
+            (v_item, 103.0, 100.0, 3.0, v_reg, 3 - v_banda, 'ZUNDA-20031', NULL),
+            (v_item, 3.0, 0.0, 3.0, v_reg, v_banda, 'ZUNDA-20032', NULL),
+            (-1, 13.0, 10.0, 3.0, v_reg, 1, 'ZUNDA-20030', NULL),
+            (v_item, 103.0, 'NaN', 3.0, v_reg, v_banda, 'ZUNDA-20035', 'Peso líquido inválido (NaN)! Informe um número.'),
+            (v_item, 'NaN', 100.0, 3.0, v_reg, v_banda, 'ZUNDA-20035', 'Peso bruto inválido (NaN)! Informe um número.'),
+            (v_item, 103.0, 100.0, 'NaN', v_reg, v_banda, 'ZUNDA-20035', NULL),
+            (v_item, 'Infinity', 'Infinity', 0.0, v_reg, v_banda, 'ZUNDA-20035', NULL),
+            (v_item, 103.0, '-Infinity', 3.0, v_reg, v_banda, 'ZUNDA-20035', NULL),
+            (v_item, 97.0, 100.0, -3.0, v_reg, v_banda, 'ZUNDA-20036', 'Tara inválido (-3)! O valor não pode ser negativo.'),
+            (v_item, -100.0, -103.0, 3.0, v_reg, v_banda, 'ZUNDA-20036', NULL),
+            (v_item, 90.0, 100.0, 0.0, v_reg, v_banda, 'ZUNDA-20038', 'Peso bruto (90.000 kg) menor que o peso líquido (100.000 kg)!'),
+            (v_item, 140.0, 130.0, 3.0, v_reg, v_banda, 'ZUNDA-20039', NULL),
+            (v_item, 1e12, 1e12, 0.0, v_reg, v_banda, 'ZUNDA-20037', NULL))
+        t(item, bruto, liquido, tara, reg, banda, codigo, texto) LOOP
         BEGIN
-            CALL pkg_quarteio.gera_quarteio_aut_abert_camara(c.item, c.liquido + 3, c.liquido, 3, c.reg, c.banda);
+            CALL pkg_quarteio.gera_quarteio_aut_abert_camara(c.item, c.bruto::double precision, c.liquido::double precision,
+                                                             c.tara::double precision, c.reg, c.banda);
             RAISE EXCEPTION 'accepted: %', c;
         EXCEPTION WHEN SQLSTATE 'ZU001' THEN
             IF position(c.codigo IN SQLERRM) = 0 THEN
                 RAISE EXCEPTION 'expected % got %', c.codigo, SQLERRM;
             END IF;
+            IF c.texto IS NOT NULL AND pkg_erro.mensagem_erro(SQLERRM) <> c.texto THEN
+                RAISE EXCEPTION 'operator text for %: %', c.codigo, pkg_erro.mensagem_erro(SQLERRM);
+            END IF;
+        END;
+    END LOOP;
+    IF (SELECT count(*) FROM zunda_pcp.quarteio) <> v_quarteios
+       OR (SELECT peso_liquido FROM zunda_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = v_item) <> 130.5 THEN
+        RAISE EXCEPTION 'refused weights changed data';
+    END IF;
+END $$;
+
+-- Lot bookkeeping takes no NaN, infinite or negative weight either.
+DO $$
+DECLARE
+    v_lote integer := (SELECT min(id_lote_entrada) FROM zunda_pcp.quarteio WHERE data_estorno IS NULL);
+    p double precision;
+BEGIN
+    FOREACH p IN ARRAY ARRAY['NaN', 'Infinity', '-1']::double precision[] LOOP
+        BEGIN
+            CALL pkg_conta_corrente_lote.incluir(v_lote, NULL, 3, 10, 'x', NULL, p, v_lote, 7, 'REP', 'S', 0);
+            RAISE EXCEPTION 'current account took weight %', p;
+        EXCEPTION WHEN SQLSTATE 'ZU001' THEN
+            IF SQLERRM !~ 'ZUNDA-2003[56]' THEN RAISE; END IF;
         END;
     END LOOP;
 END $$;
@@ -134,7 +178,8 @@ END $$;
 CALL pkg_quarteio.gera_quarteio_aut_abert_camara(:item, 120.0, 117.0, 3.0, :reg, :banda);
 
 -- A shipped lot cannot be reversed.
-RESET ROLE;
+\connect :admin
+SELECT set_config('t.item', :'item', false), set_config('t.reg', :'reg', false), set_config('t.banda', :'banda', false) \gset
 UPDATE zunda_pcp.lote_entrada SET expedido = 1 WHERE id_lote_entrada =
     (SELECT min(id_lote_entrada) FROM zunda_pcp.quarteio WHERE id_registro_abate = :reg AND data_estorno IS NULL);
 DO $$

@@ -172,7 +172,8 @@ BEGIN
     END IF;
 END $$;
 
--- Scale port detection and layout use.
+-- Scale port detection (on an item set up for it) and layout use.
+UPDATE zunda_pcp.parametro_balanca_item SET detectar_porta_serial = 1 WHERE id_parametro_balanca_item = 1;
 CALL pkg_parametro_balanca_item.setar_porta_serial_balanca(1, ' COM7 ');
 CALL pkg_layout_exp.setar_data_utilizacao(1);
 DO $$

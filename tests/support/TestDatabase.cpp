@@ -69,6 +69,9 @@ TestDatabase::TestDatabase()
             }
         }
         m_name = name;
+        // Database-level rights are not copied from a template: only operators connect, nobody creates
+        // temporary objects.
+        runAdmin(adminConninfo(), QStringLiteral("CALL zunda.aplica_privilegios_banco()"));
     } catch (const std::exception& e) {
         m_error = QString::fromUtf8(e.what());
     }

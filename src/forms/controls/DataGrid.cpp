@@ -12,17 +12,11 @@
 
 #include "forms/ExceptionGuard.h"
 #include "db/FormatFloat.h"
+#include "db/MesmoValor.h"
 
 namespace zunda {
 
 namespace {
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toString().trimmed() == b.toString().trimmed();
-}
 
 bool isNumber(const QVariant& v)
 {
@@ -400,7 +394,7 @@ QVariant DataGridModel::data(const QModelIndex& idx, int role) const
     case Qt::CheckStateRole:
         if (c->kind != DataGridColumn::Kind::Check)
             return {};
-        return sameValue(raw, c->checkedValue) ? Qt::Checked : Qt::Unchecked;
+        return db::mesmoValor(raw, c->checkedValue) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         if (c->alignment)
             return int(c->alignment);

@@ -430,7 +430,6 @@ private slots:
         QTRY_VERIFY(localizado(a));
         QCOMPARE(tela->cxGrid1DBTableView1->currentIndex().row(), itens().RecNo() - 1);
         QCOMPARE(sons, QStringList{QStringLiteral("wave:") + dados.filePath(QStringLiteral("chimes.wav"))});
-        QVERIFY(tela->leuEtiqueta);
         QVERIFY(erros.isEmpty());
         const QString inicioAntes =
             valor(QStringLiteral("select data_inicio_coleta from zunda_pec.historico_abertura_camara"
@@ -547,10 +546,9 @@ private slots:
         if (QByteArray(QTest::currentDataTag()) != "já pesada") // that one was found, then refused
             QCOMPARE(itens().RecNo(), antes);
         QCOMPARE(itens().State(), DataSetState::Browse);
-        QVERIFY(!tela->leuEtiqueta);
-        QVERIFY(!tela->v_erro); // the weighing display was reset
-        QVERIFY(!tela->Pesando || pesagem);
+        // The weighing display was reset: nothing waits for a weight.
         QVERIFY(tela->lblMensagem->text().isEmpty());
+        QVERIFY(!tela->btnConfirma->isEnabled());
     }
 
     void idForaDoInteiro()
@@ -559,7 +557,7 @@ private slots:
         QVERIFY(leitorDev->escrever("R999999999999912\r\n"));
         QTRY_COMPARE(erros.size(), 1);
         QVERIFY(erros.first().contains(QStringLiteral("não é um valor inteiro válido")));
-        QVERIFY(!tela->Pesando);
+        QVERIFY(tela->lblMensagem->text().isEmpty());
     }
 
     void digitacao_data()

@@ -101,7 +101,11 @@ private slots:
         p.PosicaoInicioMedicaoPH = posicao;
         p.TamanhoMedicaoPH = tamanho;
         p.NumeroDecimaisMedicaoPH = 2;
-        QCOMPARE(LeituraCarcaca::medicaoPHValida(p, medicao), valida);
+        const std::optional<double> lido = LeituraCarcaca::converterMedicaoPH(p, medicao);
+        QCOMPARE(lido.has_value(), valida);
+        if (lido)
+            QCOMPARE(*lido, ph);
+        // The device routine agrees where there is a number, and gives 0 where there is none.
         QCOMPARE(double(ConverterMedicaoPH(p, medicao)), ph);
     }
 };

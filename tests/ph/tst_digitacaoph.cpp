@@ -162,8 +162,7 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     TF_DigitacaoPH& w = *f.form;
 
     // The library's entry point creates this list.
-    QVERIFY(zunda::digitacaoPHFactory());
-    std::unique_ptr<QDialog> viaLibrary(zunda::digitacaoPHFactory()(nullptr));
+    std::unique_ptr<QDialog> viaLibrary(zunda::criarDigitacaoPH(nullptr));
     QVERIFY(qobject_cast<TF_DigitacaoPH*>(viaLibrary.get()));
     viaLibrary.reset();
 

@@ -1,0 +1,426 @@
+#include "ph/ItensHistoricoCamara.h"
+
+#include <QCoreApplication>
+
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/MesmoValor.h"
+#include "db/UpdateSQL.h"
+#include "library/U_ZUNDA.h"
+#include "ph/Recusa.h"
+#include "ph/SqlDigitacaoPHDetalhe.h"
+#include "ph/TransacaoPH.h"
+
+using zunda::db::DatabaseError;
+using zunda::db::DataSetState;
+using zunda::db::Field;
+using zunda::db::mesmoValor;
+using zunda::db::Query;
+using zunda::db::UpdateStatus;
+using zunda::db::Variant;
+
+namespace {
+
+// The range the database accepts for a pH.
+constexpr double kPHMinimo = 0;
+constexpr double kPHMaximo = 14;
+
+// What the screen may write of an item; everything else reaches the database through its own routines.
+const char* const kColunasGravaveis[] = {"VALOR_PH",     "ID_TABELA_PCP_TENDAL", "USUARIO_PESAGEM",
+                                         "TIPO_PESAGEM", "QUEBRA_MANUAL",        "USUARIO_BAIXA",
+                                         "DATA_BAIXA",   "NOME_TERMINAL",        "CONFERIR_PESAGEM"};
+
+void linhas(Query& q, const QStringList& sql)
+{
+    for (const QString& l : sql)
+        q.SQL().Add(l);
+}
+
+} // namespace
+
+// Marks the query's moves as the rules' own while it lives.
+class ItensHistoricoCamara::Quieto
+{
+public:
+    explicit Quieto(bool& flag) : m_flag(flag), m_antes(flag) { m_flag = true; }
+    ~Quieto() { m_flag = m_antes; }
+
+private:
+    bool& m_flag;
+    bool m_antes;
+};
+
+ItensHistoricoCamara::ItensHistoricoCamara(QObject* parent)
+    : m_itens(new Query(QStringLiteral("Data_Base"), parent)),
+      m_update(std::make_unique<zunda::db::UpdateSQL>())
+{
+    m_itens->setObjectName(QStringLiteral("Q_Historico_Abertura_Camara_Item"));
+    linhas(*m_itens, SqlDigitacaoPHDetalhe::itens());
+    m_itens->SetCachedUpdates(true);
+    m_itens->SetUpdateObject(m_update.get());
+    // The statement written at each post names the columns changed, with their old values: the row's
+    // identity stays its key.
+    m_itens->SetKeyFields(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+    m_itens->BeforePost = [this](Query&) { antesDeGravar(); };
+    m_itens->AfterPost = [this](Query&) { depoisDeGravar(); };
+    m_itens->AfterOpen = [](Query& x) {
+        if (Field* f = x.FindField(QStringLiteral("PESO_LIQUIDO")))
+            f->SetDisplayFormat(QStringLiteral("##,###,##0.0"));
+    };
+}
+
+ItensHistoricoCamara::~ItensHistoricoCamara()
+{
+    m_itens->BeforePost = nullptr;
+    m_itens->AfterPost = nullptr;
+}
+
+void ItensHistoricoCamara::setMestre(Query* mestre, std::function<void()> gravarMestre)
+{
+    m_mestre = mestre;
+    m_gravarMestre = std::move(gravarMestre);
+}
+
+void ItensHistoricoCamara::abrir(double idHistoricoAberturaCamara)
+{
+    Quieto quieto(m_quieto);
+    Query& q = *m_itens;
+    q.Close();
+    q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistoricoAberturaCamara);
+    q.Open();
+    q.First();
+    m_algumMarcado = false;
+    m_atualizandoPH = true;
+    m_selecionandoRegistros = false;
+    m_selecionandoRegistro = false;
+}
+
+double ItensHistoricoCamara::tara(double idRegistroAbate, double padrao)
+{
+    Query t(QStringLiteral("data_base"));
+    linhas(t, SqlDigitacaoPHDetalhe::taraGrupoEspecie());
+    t.ParamByName(QStringLiteral("p_id_registro_abate")).SetAsFloat(idRegistroAbate);
+    t.Open();
+    return t.IsEmpty() ? padrao : t.FieldByName(QStringLiteral("TARA")).AsFloat();
+}
+
+bool ItensHistoricoCamara::mestreAfetaClassificacao() const
+{
+    for (const char* nome : {"MATURACAO", "DATA_FECHAMENTO_CAMARA", "DATA_ABERTURA_CAMARA"}) {
+        const Field* f = m_mestre->FindField(QString::fromLatin1(nome));
+        if (f && !mesmoValor(f->OldValue(), f->Value()))
+            return true;
+    }
+    return false;
+}
+
+void ItensHistoricoCamara::antesDeGravar()
+{
+    if (m_selecionandoRegistros)
+        return;
+    Query& q = *m_itens;
+    // Pending master changes go first.
+    if (m_mestre && m_mestre->State() == DataSetState::Edit && m_mestre->Modified()) {
+        m_recarregarTudo = m_recarregarTudo || mestreAfetaClassificacao();
+        if (m_gravarMestre)
+            m_gravarMestre();
+    }
+    guardarPosicao();
+    Field& ph = q.FieldByName(QStringLiteral("VALOR_PH"));
+    // A pH the database cannot hold never enters the cache.
+    if (!ph.IsNull() && (ph.AsFloat() < kPHMinimo || ph.AsFloat() > kPHMaximo)) {
+        const QString valor = QString::number(ph.AsFloat(), 'f', 2);
+        q.Cancel();
+        throw Recusa(
+            QCoreApplication::translate("TF_DigitacaoPHDetalhe",
+                                        "pH %1 fora da faixa permitida (0,00 a 14,00)! Nada foi gravado.")
+                .arg(valor));
+    }
+    // The first pH of this half carcass stamps the collection.
+    if (q.State() == DataSetState::Edit && ph.OldValue().isNull() && !ph.IsNull() && m_mestre) {
+        const double agora = zunda::DataHoraServidor();
+        if (m_mestre->State() == DataSetState::Browse)
+            m_mestre->Edit();
+        Field& inicio = m_mestre->FieldByName(QStringLiteral("DATA_INICIO_COLETA"));
+        if (inicio.IsNull())
+            inicio.SetAsDateTime(agora);
+        m_mestre->FieldByName(QStringLiteral("DATA_FIM_COLETA")).SetAsDateTime(agora);
+    }
+    // A weighing never overwrites a pH stored meanwhile.
+    Field& peso = q.FieldByName(QStringLiteral("PESO_LIQUIDO"));
+    if (!mesmoValor(peso.OldValue(), peso.Value()) && mesmoValor(ph.OldValue(), ph.Value())) {
+        Query armazenado(QStringLiteral("Data_Base"));
+        linhas(armazenado, SqlDigitacaoPHDetalhe::phArmazenado());
+        armazenado.ParamByName(QStringLiteral("id_registro_abate"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat());
+        armazenado.ParamByName(QStringLiteral("banda"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("BANDA")).AsFloat());
+        armazenado.Open();
+        if (!armazenado.IsEmpty())
+            ph.SetValue(armazenado.Fields(0).Value());
+    }
+    // A shipped or boned half carcass keeps its pH.
+    if (!mesmoValor(ph.OldValue(), ph.Value())) {
+        Query v(QStringLiteral("Data_Base"));
+        linhas(v, SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
+        v.ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
+        v.ParamByName(QStringLiteral("id_historico_abertura_camara"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
+        v.Open();
+        for (v.First(); !v.Eof(); v.Next()) {
+            QString texto;
+            if (v.FieldByName(QStringLiteral("EXPEDIDO")).AsInteger() == 1)
+                texto = QCoreApplication::translate("TF_DigitacaoPHDetalhe",
+                                                    "Operação não permitida! Carcaça já foi Expedida!");
+            else if (v.FieldByName(QStringLiteral("CANCELADO")).AsInteger() == 1)
+                texto = QCoreApplication::translate(
+                    "TF_DigitacaoPHDetalhe",
+                    "Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
+            else
+                continue;
+            q.Cancel();
+            throw Recusa(texto);
+        }
+    }
+    // The weighing check goes to the other side of the carcass too, with the row's own store.
+    Field& conferir = q.FieldByName(QStringLiteral("CONFERIR_PESAGEM"));
+    m_conferirMudou = !mesmoValor(conferir.OldValue(), conferir.Value());
+    m_registroDoPost = q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
+}
+
+// The columns of the rows waiting in the cache that differ from what was read.
+QStringList ItensHistoricoCamara::colunasAlteradas() const
+{
+    const Query& q = *m_itens;
+    QStringList r;
+    std::vector<int> cols;
+    for (const char* nome : kColunasGravaveis)
+        cols.push_back(q.fieldIndex(QString::fromLatin1(nome)));
+    for (int rec = 0; rec < q.RecordCount() && r.size() < int(cols.size()); ++rec) {
+        if (q.updateStatusAt(rec) != UpdateStatus::Modified)
+            continue;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const QString nome = QString::fromLatin1(kColunasGravaveis[i]);
+            if (cols[i] >= 0 && !r.contains(nome) &&
+                !mesmoValor(q.valueAt(rec, cols[i]), q.oldValueAt(rec, cols[i])))
+                r << nome;
+        }
+    }
+    return r;
+}
+
+// Writes the changed columns of the waiting rows, each only where the database still holds what the
+// screen read: another workstation's work on other columns stays, and a change of the same column
+// meanwhile is found (no row matches).
+void ItensHistoricoCamara::gravarLinha()
+{
+    Query& q = *m_itens;
+    const QStringList colunas = colunasAlteradas();
+    auto& sql = m_update->ModifySQL();
+    sql.Clear();
+    if (!colunas.isEmpty())
+        for (const QString& l : SqlDigitacaoPHDetalhe::modificaItem(colunas))
+            sql.Add(l);
+    const double registro = m_registroDoPost;
+    const bool conferir = m_conferirMudou;
+    const Variant valorConferir = q.FieldByName(QStringLiteral("CONFERIR_PESAGEM")).Value();
+    const Variant banda = q.FieldByName(QStringLiteral("BANDA")).Value();
+    try {
+        numaTransacao(q.database(), [&] {
+            if (!colunas.isEmpty())
+                q.ApplyUpdates();
+            if (conferir) {
+                Query outra(QStringLiteral("Data_Base"));
+                linhas(outra, SqlDigitacaoPHDetalhe::conferirOutraBanda());
+                outra.ParamByName(QStringLiteral("CONFERIR_PESAGEM")).SetValue(valorConferir);
+                outra.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(registro);
+                outra.ParamByName(QStringLiteral("banda")).SetValue(banda);
+                outra.ExecSQL();
+            }
+        });
+    } catch (const DatabaseError& e) {
+        if (e.isConnectionLost())
+            throw; // the change waits in the cache for the connection to come back
+        // Nothing of it was stored: the rows show what the database holds, and no later reading waits
+        // behind this one.
+        q.CancelUpdates();
+        atualizarRegistro(registro);
+        if (e.sqlState() == QLatin1String("02000"))
+            throw Recusa(QCoreApplication::translate(
+                "TF_DigitacaoPHDetalhe",
+                "Esta meia carcaça foi alterada em outra estação enquanto era lida. Nada foi "
+                "gravado: a linha mostra agora o que está no banco."));
+        throw;
+    }
+    q.CommitUpdates();
+}
+
+void ItensHistoricoCamara::depoisDeGravar()
+{
+    if (m_selecionandoRegistros)
+        return;
+    Query& q = *m_itens;
+    struct Fim
+    {
+        ItensHistoricoCamara* t;
+        ~Fim()
+        {
+            t->m_selecionandoRegistro = false;
+            t->m_recarregarTudo = false;
+            t->m_conferirMudou = false;
+        }
+    } fim{this};
+    Field& ph = q.FieldByName(QStringLiteral("VALOR_PH"));
+    const bool phMudou = !mesmoValor(ph.OldValue(), ph.Value());
+    const bool conferir = m_conferirMudou;
+    gravarLinha();
+    if ((phMudou || m_recarregarTudo) && m_atualizandoPH && !m_selecionandoRegistro) {
+        // The classification is the database's: show it at the same row. Only the rows of this slaughter
+        // record change with the pH, unless the master save just now changed what every row's
+        // classification depends on.
+        if (m_recarregarTudo)
+            reabrirNaPosicao();
+        else
+            atualizarRegistro(m_registroDoPost);
+    } else if (conferir && m_atualizandoPH) {
+        // The other side was written too: show it as stored.
+        atualizarRegistro(m_registroDoPost);
+    }
+}
+
+void ItensHistoricoCamara::marcouLinha()
+{
+    m_selecionandoRegistro = true;
+    m_algumMarcado = true;
+}
+
+void ItensHistoricoCamara::guardarPosicao()
+{
+    m_posicao = m_itens->GetBookmark();
+}
+
+void ItensHistoricoCamara::reabrirNaPosicao()
+{
+    Query& q = *m_itens;
+    Quieto quieto(m_quieto);
+    try {
+        q.Close();
+        q.Open();
+        if (q.BookmarkValid(m_posicao))
+            q.GotoBookmark(m_posicao);
+        m_posicao = {};
+        m_algumMarcado = false;
+    } catch (...) {
+        m_posicao = {};
+        if (!q.Active())
+            q.Open();
+        throw;
+    }
+}
+
+// The rows of the slaughter record as the full statement reads them, written into the cache as read
+// (every selection tick goes, as in a reload), the position kept.
+void ItensHistoricoCamara::atualizarRegistro(double idRegistroAbate)
+{
+    Query& q = *m_itens;
+    Query lidos(QStringLiteral("Data_Base"));
+    linhas(lidos, SqlDigitacaoPHDetalhe::itens(true));
+    lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
+        .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
+    lidos.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    lidos.Open();
+
+    const int volta = q.RecNo();
+    Quieto quieto(m_quieto);
+    Quieto semRegras(m_selecionandoRegistros); // writes of what the database holds: no post rules
+    bool mudou = false;
+    limparMarcas();
+    for (lidos.First(); !lidos.Eof(); lidos.Next()) {
+        const Variant id = lidos.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).Value();
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id))
+            continue;
+        bool editou = false;
+        for (int i = 0; i < lidos.FieldCount(); ++i) {
+            Field* f = q.FindField(lidos.Fields(i).FieldName());
+            if (!f || mesmoValor(f->Value(), lidos.Fields(i).Value()))
+                continue;
+            if (!editou)
+                q.Edit();
+            editou = true;
+            f->SetValue(lidos.Fields(i).Value());
+        }
+        if (editou) {
+            q.Post();
+            mudou = true;
+        }
+    }
+    if (mudou)
+        q.CommitUpdates(); // what was just read is what the database holds
+    if (volta > 0)
+        q.SetRecNo(volta);
+    m_posicao = {};
+}
+
+void ItensHistoricoCamara::limparMarcas()
+{
+    if (!m_algumMarcado)
+        return;
+    Query& q = *m_itens;
+    const int col = q.fieldIndex(QStringLiteral("SELECIONADO"));
+    bool mudou = false;
+    for (int rec = 0; col >= 0 && rec < q.RecordCount(); ++rec) {
+        const Variant v = q.valueAt(rec, col);
+        if (v.isNull() || v.toDouble() == 0)
+            continue;
+        q.SetRecNo(rec + 1);
+        q.Edit();
+        q.Fields(col).SetAsInteger(0);
+        q.Post();
+        mudou = true;
+    }
+    if (mudou)
+        q.CommitUpdates();
+    m_algumMarcado = false;
+}
+
+void ItensHistoricoCamara::marcarLinhas(int modo)
+{
+    Query& q = *m_itens;
+    if (!q.Active())
+        return;
+    const int volta = q.RecNo();
+    Quieto quieto(m_quieto);
+    {
+        Quieto semRegras(m_selecionandoRegistros);
+        if (q.State() == DataSetState::Edit || q.State() == DataSetState::Insert)
+            q.Post();
+        const bool pendentes = q.UpdatesPending();
+        m_atualizandoPH = false;
+        const int col = q.fieldIndex(QStringLiteral("SELECIONADO"));
+        try {
+            for (int rec = 0; rec < q.RecordCount(); ++rec) {
+                const Variant v = q.valueAt(rec, col);
+                const int atual = v.isNull() ? 0 : v.toInt();
+                const int novo = modo == 1 ? 1 : (modo == 0 ? 0 : (atual == 1 ? 0 : 1));
+                if (novo == atual && modo != -1)
+                    continue;
+                q.SetRecNo(rec + 1);
+                q.Edit();
+                q.Fields(col).SetAsInteger(novo);
+                q.Post();
+                if (novo == 1)
+                    m_algumMarcado = true;
+            }
+            // A tick is never written: with nothing else waiting, the cache holds no change to store.
+            if (!pendentes)
+                q.CommitUpdates();
+        } catch (...) {
+            m_atualizandoPH = true;
+            throw;
+        }
+        m_atualizandoPH = true;
+    }
+    if (volta > 0)
+        q.SetRecNo(volta);
+}

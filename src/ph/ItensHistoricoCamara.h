@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "db/Query.h"
+
+namespace zunda::db {
+class UpdateSQL;
+} // namespace zunda::db
+
+// The half carcasses of one chamber history and the rules that store them, without any window: the
+// item query (cached updates, applied at each post), the post rules (pending master changes saved first,
+// collection moments stamped by the first pH, a stored pH kept when only the weight changed, shipped or
+// boned carcasses keep their pH, a pH outside the column's range refused, the weighing check copied to
+// the other side), the write of only the columns the operator changed with a check that nobody changed
+// them meanwhile, and the refresh that shows what the database holds afterwards.
+//
+// Refusals are thrown as Recusa (nothing stored, the row back as it was); the screen shows them.
+class ItensHistoricoCamara
+{
+public:
+    explicit ItensHistoricoCamara(QObject* parent);
+    ~ItensHistoricoCamara();
+    ItensHistoricoCamara(const ItensHistoricoCamara&) = delete;
+    ItensHistoricoCamara& operator=(const ItensHistoricoCamara&) = delete;
+
+    zunda::db::Query& query() const { return *m_itens; }
+    zunda::db::UpdateSQL& atualizacao() const { return *m_update; }
+
+    // The master record (chamber history) whose collection moments the first pH stamps, and how its
+    // pending changes are saved before an item is stored.
+    void setMestre(zunda::db::Query* mestre, std::function<void()> gravarMestre);
+
+    // Opens the items of a history, on the first row.
+    void abrir(double idHistoricoAberturaCamara);
+
+    // Post rules of the item query (its BeforePost); throws Recusa.
+    void antesDeGravar();
+    // After an item post: stores the row (and the other side's weighing check) in one transaction and
+    // shows what the database holds. Throws Recusa when another workstation changed the same column
+    // meanwhile (the row then shows the stored values).
+    void depoisDeGravar();
+
+    // The tare of the carcass's species group in its company, else padrao (kg).
+    static double tara(double idRegistroAbate, double padrao);
+
+    // Position kept around a reload.
+    void guardarPosicao();
+    void reabrirNaPosicao();
+    // Re-reads the rows of one slaughter record (what a pH change touches) as a full reload would.
+    void atualizarRegistro(double idRegistroAbate);
+
+    // Selection ticks: 1 every row, 0 none, -1 the opposite of each. A tick is never written.
+    void marcarLinhas(int modo);
+    // The operator ticked or unticked one row: its post is no pH change to show.
+    void marcouLinha();
+
+    // True while the query moves for the rules' own reasons (no operator choice of a row).
+    bool quieto() const { return m_quieto; }
+
+private:
+    class Quieto;
+    void gravarLinha();
+    QStringList colunasAlteradas() const;
+    void limparMarcas();
+    bool mestreAfetaClassificacao() const;
+
+    zunda::db::Query* m_itens;
+    std::unique_ptr<zunda::db::UpdateSQL> m_update;
+    zunda::db::Query* m_mestre = nullptr;
+    std::function<void()> m_gravarMestre;
+    zunda::db::Bookmark m_posicao;
+
+    bool m_quieto = false;
+    bool m_selecionandoRegistros = false; // batch tick loops: posts stay in the screen
+    bool m_atualizandoPH = true;          // a stored pH change shows the database's classification
+    bool m_selecionandoRegistro = false;  // the post only ticked a row
+    bool m_algumMarcado = false;          // some row's SELECIONADO may be 1
+    bool m_recarregarTudo = false;        // the master save may have reclassified every item
+    bool m_conferirMudou = false;
+    double m_registroDoPost = 0;
+};
