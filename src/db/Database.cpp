@@ -120,6 +120,12 @@ void Database::Close()
     m_owned = false;
 }
 
+bool Database::Connected() const
+{
+    Lock g(m_mutex);
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
 std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() const
 {
     Lock g(m_mutex);
@@ -132,12 +138,6 @@ std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() con
             out.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
     PQconninfoFree(opts);
     return out;
-}
-
-bool Database::Connected() const
-{
-    Lock g(m_mutex);
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
 // Values travel as UTF-8 text and date-times are read in ISO form, whatever the host chose.

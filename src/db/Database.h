@@ -68,8 +68,8 @@ public:
     void Close();                       // closes an owned connection, forgets a borrowed one
     bool Connected() const;
     PGconn* Handle() const { return m_conn; }
-    // The options the connection was opened with (PQconninfo), those that have a value, in libpq's order:
-    // keyword and value. Empty without a connection.
+    // The options the connection was opened with (keyword, value; unset ones left out), read under the
+    // connection's lock. Empty when there is no connection.
     std::vector<std::pair<QByteArray, QByteArray>> ConnectionOptions() const;
     std::function<void(Database&)> AfterConnect;
 

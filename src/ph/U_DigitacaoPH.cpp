@@ -49,7 +49,7 @@ namespace zunda {
 
 namespace {
 DigitacaoPHDetalheFactory g_detalhe = criarDigitacaoPHDetalhe;
-PlanilhaPreenchidaFactory g_planilha = nullptr;
+PlanilhaPreenchidaFactory g_planilha = criarPlanilhaPreenchida;
 } // namespace
 
 DigitacaoPHDetalheFactory registerDigitacaoPHDetalheFactory(DigitacaoPHDetalheFactory factory)

@@ -115,6 +115,8 @@ DigitacaoPHDetalheFactory digitacaoPHDetalheFactory();
 // How the list opens the sheet printing dialog (TF_DigitacaoPHPlanilhaPreenchida), registered by the
 // dialog's unit the same way. Without one, the print actions stop after writing the marks and say so.
 using PlanilhaPreenchidaFactory = QDialog* (*)(TF_DigitacaoPH* owner);
+// The filled-sheet printing dialog (U_DigitacaoPHPlanilhaPreenchida), the factory unless replaced.
+QDialog* criarPlanilhaPreenchida(TF_DigitacaoPH* owner);
 PlanilhaPreenchidaFactory registerPlanilhaPreenchidaFactory(PlanilhaPreenchidaFactory factory);
 PlanilhaPreenchidaFactory planilhaPreenchidaFactory();
 

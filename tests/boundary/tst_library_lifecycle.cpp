@@ -347,11 +347,21 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabilizacao")),
              QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
-                                         "usuario = 'OPERADOR' AND processado = 0")),
+    // The accounting log is no operator's to read: the administrator checks it.
+    const auto administrador = [this](const char* sql) {
+        PGconn* c = m_db.connectAdmin();
+        PGresult* r = PQexec(c, sql);
+        const QString v = QString::fromUtf8(PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0)
+                                                                                 : PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(c);
+        return v;
+    };
+    QCOMPARE(administrador("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                           "usuario = 'OPERADOR' AND processado = 0"),
              QStringLiteral("0"));
-    QCOMPARE(m_conn->exec(QStringLiteral("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
-                                         "usuario = 'SUPERVISOR' AND processado = 0")),
+    QCOMPARE(administrador("SELECT count(*) FROM zunda_fis.inconsistencia_contabil_log WHERE "
+                           "usuario = 'SUPERVISOR' AND processado = 0"),
              QStringLiteral("1"));
 
     const QString text = pdfText(pdf);

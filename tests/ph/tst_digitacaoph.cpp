@@ -383,14 +383,22 @@ void TstDigitacaoPH::marcasDeImpressao()
     QVERIFY(!f.main().UpdatesPending());
 
     const QStringList ids = f.ids();
-    answerNextBox(&texto);
-    w.B_Filtro->click();
+    // Each print action opens the sheet printing dialog on the marks it wrote, and releases it after.
+    const auto abreDialogo = [&](QAbstractButton* acao) {
+        QString dialogo;
+        onNextModal([&](QWidget* d) {
+            dialogo = d->objectName();
+            d->close();
+        });
+        acao->click();
+        QCOMPARE(dialogo, QStringLiteral("F_DigitacaoPHPlanilhaPreenchida"));
+        QVERIFY(!w.findChild<QDialog*>(QStringLiteral("F_DigitacaoPHPlanilhaPreenchida")));
+    };
+    abreDialogo(w.B_Filtro);
     QCOMPARE(w.preenchido, 0);
     QCOMPARE(f.column("select numero::bigint::text from zunda.clausula_in where chave = 0 order by numero"),
              QStringList({ids[0], ids[2]}));
-    QVERIFY(texto.startsWith("2 histórico(s) marcado(s) para impressão."));
-    answerNextBox(&texto);
-    w.B_Print->click();
+    abreDialogo(w.B_Print);
     QCOMPARE(w.preenchido, 1);
 
     // The marked histories and the collection sheet of the first one, with the print dialog's markers.

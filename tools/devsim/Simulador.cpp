@@ -1,5 +1,7 @@
 #include "Simulador.h"
 
+#include "ImpressoraSimulada.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -58,12 +60,37 @@ QString Simulador::caminhoBalanca() const
     return m_opcoes.pasta + QStringLiteral("/ttyScale");
 }
 
+QString Simulador::caminhoImpressora() const
+{
+    return m_opcoes.pasta + QStringLiteral("/ttyPrinter");
+}
+
+QString Simulador::enderecoImpressora() const
+{
+    if (!m_impressora || m_impressora->portaTcp() == 0)
+        return {};
+    return QStringLiteral("tcp://127.0.0.1:%1").arg(m_impressora->portaTcp());
+}
+
+QString Simulador::pastaTrabalhos() const
+{
+    return m_opcoes.pastaImpressora.isEmpty() ? m_opcoes.pasta + QStringLiteral("/printer-jobs")
+                                              : m_opcoes.pastaImpressora;
+}
+
 QStringList Simulador::entradasMapa() const
 {
     QStringList e{m_opcoes.portaLeitor + QLatin1Char('=') + caminhoLeitor(),
                   m_opcoes.portaPH + QLatin1Char('=') + caminhoPH()};
     if (m_opcoes.portaTcpBalanca == 0)
         e << m_opcoes.portaBalanca + QLatin1Char('=') + caminhoBalanca();
+    // The label printer: its terminal as the parallel port, and the "default printer" names on TCP.
+    if (m_impressora) {
+        e << m_opcoes.portaImpressora + QLatin1Char('=') + caminhoImpressora();
+        if (!enderecoImpressora().isEmpty())
+            e << QStringLiteral("PRN=") + enderecoImpressora()
+              << QStringLiteral("TSPRN=") + enderecoImpressora();
+    }
     return e;
 }
 
@@ -145,6 +172,19 @@ bool Simulador::iniciar()
         m_balanca = abrirLadoDispositivo(caminhoBalanca());
         if (!m_balanca)
             return false;
+    }
+    if (m_opcoes.portaTcpImpressora >= 0) {
+        m_impressora = new ImpressoraSimulada(pastaTrabalhos(), this);
+        m_impressora->dropAfter(m_opcoes.descartarApos);
+        if (!m_impressora->escutarTcp(m_opcoes.portaTcpImpressora)) {
+            // The usual printer port may be taken on a shared machine: any free port will do.
+            if (m_opcoes.portaTcpImpressora == 0 || !m_impressora->escutarTcp(0))
+                return false;
+        }
+        QSerialPort* serial = abrirLadoDispositivo(caminhoImpressora());
+        if (!serial)
+            return false;
+        m_impressora->ligarSerial(serial);
     }
     m_relogio->start(m_opcoes.intervaloMs);
     return true;
@@ -249,10 +289,23 @@ QString Simulador::executar(const QString& comando)
             m_opcoes.formato = Modo1;
         else
             return QStringLiteral("format plain|p2|m1");
+    } else if (c == QLatin1String("printer")) {
+        if (!m_impressora)
+            return QStringLiteral("no label printer");
+        const QString modo = a.value(0).toLower();
+        bool ok = false;
+        const qint64 n = a.value(1).toLongLong(&ok);
+        if (modo == QLatin1String("drop") && ok && n >= 0)
+            m_impressora->dropAfter(n);
+        else if (modo == QLatin1String("ok"))
+            m_impressora->dropAfter(-1);
+        else
+            return QStringLiteral("printer drop BYTES | printer ok");
     } else if (c == QLatin1String("quit") || c == QLatin1String("exit")) {
         emit terminado();
     } else {
-        return QStringLiteral("unknown command \"%1\" (reader, ph, scale, carcass, leave, format, quit)")
+        return QStringLiteral(
+                   "unknown command \"%1\" (reader, ph, scale, carcass, leave, format, printer, quit)")
             .arg(c);
     }
     return {};

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 
+class ImpressoraSimulada;
 class QSerialPort;
 class QTcpServer;
 class QTcpSocket;
@@ -20,6 +21,8 @@ class QTimer;
 //      p2     "[0245.300]" stable, "[U0245.300]" in motion, CR LF
 //      m1     STX, 4-digit weighing number, blank, 7 digits with 3 implied decimals, CR; the number
 //             goes up each time a carcass is hung.
+//  - label printer: raw jobs on TCP (like port 9100) and on a pseudo-terminal, each filed whole in
+//    its folder (see ImpressoraSimulada).
 class Simulador : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,10 @@ public:
         QString portaLeitor = QStringLiteral("COM2");
         QString portaPH = QStringLiteral("COM3");
         QString portaBalanca = QStringLiteral("COM1");
+        int portaTcpImpressora = 9100;                    // -1: no label printer; 0: any free port
+        QString pastaImpressora;                          // empty: <pasta>/printer-jobs
+        QString portaImpressora = QStringLiteral("LPT1"); // the printer's terminal in the port map
+        qint64 descartarApos = -1; // printer resets each TCP job after this many bytes (-1 never)
     };
 
     explicit Simulador(const Opcoes& opcoes, QObject* parent = nullptr);
@@ -47,12 +54,16 @@ public:
     QString caminhoLeitor() const;
     QString caminhoPH() const;
     QString caminhoBalanca() const;
+    QString caminhoImpressora() const;  // the printer's terminal
+    QString enderecoImpressora() const; // tcp://127.0.0.1:PORT, empty without a printer
+    QString pastaTrabalhos() const;     // where the printer files its jobs
     // "COM2=/tmp/zunda-devsim/ttyReader COM3=... COM1=..." (the scale only when it is a terminal).
     QStringList entradasMapa() const;
 
     // One command: "reader CODE", "reader ID SIDE ORIGIN", "ph 5.87" or "ph 0587", "scale 245.300
     // stable|motion", "carcass 245.300" (hangs: moves, then settles), "leave" (back to zero), "format
     // plain|p2|m1". Returns an error text, empty when done.
+    // "printer drop N" (reset each following TCP job after N bytes), "printer ok".
     QString executar(const QString& comando);
 
     static QByteArray stringBalanca(Formato formato, double kg, bool estavel, int numeroPesagem);
@@ -76,6 +87,7 @@ private:
     QTcpServer* m_servidor = nullptr;
     QList<QTcpSocket*> m_clientes;
     QTimer* m_relogio = nullptr;
+    ImpressoraSimulada* m_impressora = nullptr;
 
     double m_peso = 0;
     double m_alvo = 0;

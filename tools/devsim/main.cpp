@@ -2,6 +2,7 @@
 //
 //   zunda-devsim [--dir DIR] [--scale-tcp PORT] [--format plain|p2|m1] [--interval MS]
 //                [--script FILE] [--write-port-map] [--no-stdin]
+//                [--printer-tcp PORT|none] [--printer-dir DIR] [--printer-drop-after BYTES]
 //
 // Script lines: "<delay ms> <command>", e.g. "500 reader R000000000123411", "200 ph 0587",
 // "0 scale 245.300 stable", "1000 carcass 251.4", "800 leave"; "#" starts a comment. The same commands
@@ -102,7 +103,19 @@ int main(int argc, char** argv)
                                   QStringLiteral("Store the COMn entries in the workstation's port map."));
     const QCommandLineOption semStdin(QStringLiteral("no-stdin"),
                                       QStringLiteral("Do not read commands from stdin."));
-    cl.addOptions({pasta, tcp, formato, intervalo, roteiro, mapa, semStdin});
+    const QCommandLineOption impressoraTcp(
+        QStringLiteral("printer-tcp"),
+        QStringLiteral("Label printer on TCP 127.0.0.1:PORT (0 any free port, "
+                       "none: no printer)."),
+        QStringLiteral("PORT"), QStringLiteral("9100"));
+    const QCommandLineOption impressoraPasta(
+        QStringLiteral("printer-dir"),
+        QStringLiteral("Folder of the printer's jobs (default DIR/printer-jobs)."), QStringLiteral("DIR"));
+    const QCommandLineOption impressoraDescarte(QStringLiteral("printer-drop-after"),
+                                                QStringLiteral("Reset each TCP job after BYTES bytes."),
+                                                QStringLiteral("BYTES"));
+    cl.addOptions({pasta, tcp, formato, intervalo, roteiro, mapa, semStdin, impressoraTcp, impressoraPasta,
+                   impressoraDescarte});
     cl.process(app);
 
     QTextStream out(stdout);
@@ -111,6 +124,11 @@ int main(int argc, char** argv)
     o.pasta = cl.value(pasta);
     o.portaTcpBalanca = cl.value(tcp).toInt();
     o.intervaloMs = qMax(10, cl.value(intervalo).toInt());
+    o.portaTcpImpressora =
+        cl.value(impressoraTcp).toLower() == QLatin1String("none") ? -1 : cl.value(impressoraTcp).toInt();
+    o.pastaImpressora = cl.value(impressoraPasta);
+    if (cl.isSet(impressoraDescarte))
+        o.descartarApos = cl.value(impressoraDescarte).toLongLong();
     const QString f = cl.value(formato).toLower();
     o.formato = f == QLatin1String("p2")   ? Simulador::Protocolo2
                 : f == QLatin1String("m1") ? Simulador::Modo1
@@ -146,6 +164,10 @@ int main(int argc, char** argv)
     out << "reader: " << sim.caminhoLeitor() << Qt::endl;
     out << "ph: " << sim.caminhoPH() << Qt::endl;
     out << "scale: " << sim.caminhoBalanca() << Qt::endl;
+    if (!sim.enderecoImpressora().isEmpty()) {
+        out << "printer: " << sim.enderecoImpressora() << " " << sim.caminhoImpressora() << Qt::endl;
+        out << "printer jobs: " << sim.pastaTrabalhos() << Qt::endl;
+    }
     out << "port map: " << sim.entradasMapa().join(u' ') << Qt::endl;
     if (cl.isSet(mapa)) {
         if (escreverMapa(sim.entradasMapa()))

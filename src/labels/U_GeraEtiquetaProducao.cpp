@@ -1,0 +1,863 @@
+#include "labels/U_GeraEtiquetaProducao.h"
+
+#include "db/Database.h"
+#include "devices/MapaPortas.h"
+#include "devices/Rotinas.h"
+#include "forms/U_MensagemPadrao.h"
+#include "labels/LayoutCampos.h"
+#include "labels/LeituraLayout.h"
+#include "labels/U_EtiquetaZPL.h"
+#include "library/U_ZUNDA.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QStringConverter>
+
+#include <cmath>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcGerador, "zunda.labels.generator")
+
+namespace zunda::labels {
+
+using db::Query;
+using db::Variant;
+
+std::mutex& SecaoCriticaImpressao()
+{
+    // Created with the library and never freed, so a generator still ending at unload finds it.
+    static std::mutex* const secao = new std::mutex;
+    return *secao;
+}
+
+namespace {
+std::atomic<int> g_ativos{0};
+
+// A parameter of the label data query.
+struct ParametroEtiqueta
+{
+    QString nome;
+    TipoDadoEtiqueta tipo;
+    Variant valor;
+};
+
+Variant numero(double v)
+{
+    return Variant::fromDouble(v);
+}
+
+Variant dataHora(double dias)
+{
+    return dias == 0 ? Variant::null() : Variant::fromDateTime(dias);
+}
+
+Variant comoNumero(const Variant& v)
+{
+    return v.isNull() ? Variant::null() : Variant::fromDouble(v.toDouble());
+}
+
+} // namespace
+
+TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna)
+{
+    auto* g = new TGeraEtiquetaTesteira(etq, etqInterna);
+    // Frees itself when it ends.
+    connect(g, &QThread::finished, g, &QObject::deleteLater);
+    g->start();
+    return g;
+}
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna)
+    : QThread(nullptr), etiqueta(etq)
+{
+    ++g_ativos;
+    if (etqInterna) {
+        etiqueta.etiquetaInterna = true;
+        quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
+        etiqueta.qtdEtiquetas = 1;
+    } else {
+        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        etiqueta.etiquetaInterna = false;
+    }
+    dataBaseNameThread = etiqueta.dataBaseName.trimmed();
+    if (dataBaseNameThread.isEmpty())
+        dataBaseNameThread = QStringLiteral("data_base");
+}
+
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() = default;
+
+int TGeraEtiquetaTesteira::GeradoresAtivos()
+{
+    return g_ativos.load();
+}
+
+bool TGeraEtiquetaTesteira::AguardarGeradores(int timeoutMs)
+{
+    const QDeadlineTimer prazo(timeoutMs);
+    while (g_ativos.load() > 0) {
+        if (prazo.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+void TGeraEtiquetaTesteira::run()
+{
+    std::unique_lock<std::mutex> trava(SecaoCriticaImpressao(), std::defer_lock);
+    try {
+        if (!etiqueta.usaSpoolImpressora)
+            trava.lock();
+        IniciarProcesso();
+        for (int i = 0; i < etiqueta.qtdEtiquetas && !isInterruptionRequested(); ++i)
+            GerarEtiqueta();
+    } catch (const Abortar&) {
+    } catch (const std::exception& e) {
+        // Nothing reaches the owner: the operator reads it.
+        try {
+            Mensagem(QString::fromUtf8(e.what()), 12);
+        } catch (...) {
+        }
+    }
+    FprocessoTerminado = true;
+    if (trava.owns_lock())
+        trava.unlock();
+    --g_ativos;
+}
+
+void TGeraEtiquetaTesteira::IniciarProcesso()
+{
+    FprocessoTerminado = false;
+    etiqueta.iteracaoEtiquetas = 0;
+    if (etiqueta.qtdEtiquetas <= 0)
+        etiqueta.qtdEtiquetas = 1;
+    IniciarBarraStatus();
+    IniciarBarraProgressao();
+}
+
+void TGeraEtiquetaTesteira::GerarEtiqueta()
+{
+    ++etiqueta.iteracaoEtiquetas;
+    if (etiqueta.numeroCaixa.toUpper() != QLatin1String("ISENTO") &&
+        (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
+        etiqueta.numeroCaixa = GerarNumeroCaixa();
+    validouEtq = true;
+    etiquetaImpressa = false;
+    etiqueta.retornoValidacaoTesteira = true;
+    etiqueta.idLoteEntradaGerado = Variant::null();
+
+    if (etiqueta.validaTesteira) {
+        ValidarTesteira();
+        if (etiqueta.etiquetaRetornoMateriaPrima) {
+            etiqueta.pesoRetornoMateriaPrima -= etiqueta.pesoLiquido;
+            etiqueta.qtdeEtiquetaRetorno -= 1;
+            if (!validouEtq)
+                throw Abortar{};
+        }
+    }
+    if (validouEtq && etiqueta.geraLoteEntrada) {
+        etiqueta.producao = 1;
+        GerarLoteEntrada();
+    }
+    if (etiqueta.atualizaLoteAbate == 1)
+        AtualizarLoteAbate();
+    if (validouEtq && etiqueta.atualizaPrateleira)
+        AtualizarPrateleira();
+    if (validouEtq && etiqueta.imprimeTesteira) {
+        Variant idSegundaVia;
+        if (etiqueta.seta2ViaImpressa) {
+            MarcarSegundaVia(1);
+            Query q(dataBaseNameThread);
+            q.SQL().Add(QStringLiteral(
+                "INSERT INTO ZUNDA_PCP.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO)"));
+            q.SQL().Add(QStringLiteral("VALUES (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)"));
+            q.SQL().Add(QStringLiteral("RETURNING ID_SEGUNDA_VIA"));
+            q.ParamByName(QStringLiteral("ID_LOTE_ENTRADA")).SetValue(comoNumero(etiqueta.idLoteEntrada));
+            q.ParamByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA"))
+                .SetValue(comoNumero(etiqueta.idMotivoSegundaVia));
+            q.ParamByName(QStringLiteral("ESTACAO")).SetAsString(etiqueta.nomeTerminal);
+            q.Open();
+            idSegundaVia = q.Fields(0).Value();
+        }
+        bool ok = ImprimirEtiqueta(false);
+        if (ok)
+            ok = ImprimirEtiqueta(true);
+        etiquetaImpressa = ok;
+        if (!ok && etiqueta.seta2ViaImpressa) {
+            MarcarSegundaVia(0);
+            // A second copy that never came out of the printer is not recorded either.
+            Query q(dataBaseNameThread);
+            q.SQL().Add(QStringLiteral("DELETE FROM ZUNDA_PCP.SEGUNDA_VIA WHERE ID_SEGUNDA_VIA = :ID"));
+            q.ParamByName(QStringLiteral("ID")).SetValue(idSegundaVia);
+            q.ExecSQL();
+        }
+    }
+    etiqueta.retornoValidacaoTesteira = validouEtq;
+
+    AvancarBarraProgressao();
+    AtualizarBarraStatus();
+    ReabrirConsulta(etiqueta.Q_Rastreabilidade);
+    ReabrirConsulta(etiqueta.Q_Resumo);
+    ReabrirConsulta(etiqueta.Q_BuscaPallet, QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"));
+    AtualizarSaldoProducao();
+
+    if (validouEtq) {
+        if (etiquetaImpressa || !etiqueta.imprimeTesteira) {
+            // The pause only keeps the confirmation panel in view; without a panel there is nothing to
+            // wait for.
+            if (etiqueta.pnlConfirmaPesagem) {
+                MostrarConfirmaPesagem(true);
+                QThread::msleep(800);
+                MostrarConfirmaPesagem(false);
+            }
+        } else {
+            etiqueta.retornoValidacaoTesteira = false;
+        }
+    } else {
+        etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
+    }
+}
+
+void TGeraEtiquetaTesteira::MarcarSegundaVia(int valor)
+{
+    Query q(dataBaseNameThread);
+    q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.lote_entrada SET segunda_via = :segunda_via"));
+    q.SQL().Add(QStringLiteral(" WHERE numero_caixa = :numero_caixa"));
+    q.ParamByName(QStringLiteral("segunda_via")).SetAsInteger(valor);
+    q.ParamByName(QStringLiteral("numero_caixa")).SetAsString(etiqueta.numeroCaixa);
+    q.ExecSQL();
+}
+
+double TGeraEtiquetaTesteira::EmpresaDaLinha(bool* achou)
+{
+    if (achou)
+        *achou = false;
+    if (etiqueta.idLinhaProducao == 0)
+        return etiqueta.codigoEmpresa.toDouble();
+    const Variant v = BuscaValor(QStringLiteral("ZUNDA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                                 QStringLiteral("ID_LINHA_PRODUCAO"), {}, numero(etiqueta.idLinhaProducao));
+    if (v.isNull())
+        return etiqueta.codigoEmpresa.toDouble();
+    if (achou)
+        *achou = true;
+    return v.toDouble();
+}
+
+namespace {
+
+// The workstation's scale parameters key, compared in upper case.
+Variant maquinaDaEstacao()
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL().Add(QStringLiteral("SELECT ID_PARAMETRO_BALANCA FROM ZUNDA_PCP.PARAMETRO_BALANCA"));
+    q.SQL().Add(QStringLiteral(" WHERE upper(ESTACAO) = :ESTACAO"));
+    q.ParamByName(QStringLiteral("ESTACAO")).SetAsString(NomeEstacao().toUpper());
+    q.Open();
+    return q.IsEmpty() ? Variant::null() : q.Fields(0).Value();
+}
+
+QStringList nomesParametros(const QString& sql)
+{
+    Query q;
+    q.SQL().SetText(sql);
+    QStringList nomes;
+    for (int i = 0; i < q.ParamCount(); ++i)
+        nomes << q.Params(i).Name().toUpper();
+    return nomes;
+}
+
+void vincularParametros(Query& q, const std::vector<ParametroEtiqueta>& lista)
+{
+    for (int i = 0; i < q.ParamCount(); ++i) {
+        db::Param& p = q.Params(i);
+        const QString nome = p.Name().toUpper();
+        bool achou = false;
+        for (const ParametroEtiqueta& e : lista) {
+            if (e.nome != nome)
+                continue;
+            achou = true;
+            switch (e.tipo) {
+            case TipoDadoEtiqueta::String:
+                p.SetDataType(db::FieldType::String);
+                break;
+            case TipoDadoEtiqueta::Integer:
+                p.SetDataType(db::FieldType::Integer);
+                break;
+            case TipoDadoEtiqueta::Float:
+                p.SetDataType(db::FieldType::Float);
+                break;
+            case TipoDadoEtiqueta::DateTime:
+                p.SetDataType(nome == QLatin1String("DATA_VALIDADE") ? db::FieldType::Date
+                                                                     : db::FieldType::DateTime);
+                break;
+            }
+            if (e.valor.isNull())
+                p.Clear();
+            else
+                p.SetValue(e.tipo == TipoDadoEtiqueta::String ? Variant::fromWideString(e.valor.toString())
+                                                              : e.valor);
+            break;
+        }
+        if (!achou)
+            p.Clear(); // a parameter the label knows nothing of is bound as Null
+    }
+}
+
+} // namespace
+
+bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool segundoLayout)
+{
+    const double idLayout = segundoLayout ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
+    if (segundoLayout && std::trunc(idLayout) <= 0)
+        return true;
+
+    QString descricao, sqlLayout;
+    bool ativo = true;
+    int novo = 0;
+    {
+        Query l(dataBaseNameThread);
+        l.SQL().Add(QStringLiteral(
+            "SELECT ID_LAYOUT_EXP, DESCRICAO, PREFIXO, EXTENSAO, TIPO, ID_IDIOMA, SQL, ATIVO,"));
+        l.SQL().Add(QStringLiteral("       COALESCE(NOVO_LAYOUT, 0) NOVO_LAYOUT"));
+        l.SQL().Add(QStringLiteral("  FROM ZUNDA_VEN.LAYOUT_EXP"));
+        l.SQL().Add(QStringLiteral(" WHERE ID_LAYOUT_EXP = :ID_LAYOUT"));
+        l.ParamByName(QStringLiteral("ID_LAYOUT")).SetAsFloat(idLayout);
+        l.Open();
+        if (l.IsEmpty()) {
+            Mensagem(QStringLiteral("Verifique a existência do Layout Informado(") + TextoId(idLayout) +
+                         QStringLiteral(")!"),
+                     20);
+            throw Abortar{};
+        }
+        descricao = l.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+        sqlLayout = l.FieldByName(QStringLiteral("SQL")).AsString();
+        ativo = l.FieldByName(QStringLiteral("ATIVO")).IsNull() ||
+                l.FieldByName(QStringLiteral("ATIVO")).AsInteger() != 0;
+        novo = int(l.FieldByName(QStringLiteral("NOVO_LAYOUT")).AsInteger());
+    }
+    if (novo == 1)
+        return ImprimirEtiquetaZPLLayout(idLayout, sqlLayout);
+    return ImprimirLayoutCampos(idLayout, descricao, sqlLayout, ativo);
+}
+
+bool TGeraEtiquetaTesteira::ImprimirEtiquetaZPLLayout(double idLayout, const QString& sqlLayout)
+{
+    bool ok = false;
+    try {
+        const QStringList pedidos = nomesParametros(sqlLayout);
+        auto quer = [&](const char* nome) { return pedidos.contains(QLatin1String(nome)); };
+        TParametrosEtiquetaList lista;
+        auto add = [&](const char* nome, TipoDadoEtiqueta t, const std::function<Variant()>& valor) {
+            if (quer(nome))
+                lista.Add(QLatin1String(nome), valor(), t);
+        };
+        using T = TipoDadoEtiqueta;
+        const TEtiqueta& e = etiqueta;
+        add("ID_LOTE_ENTRADA", T::Float, [&] { return comoNumero(e.idLoteEntrada); });
+        add("NUMERO_CAIXA", T::String, [&] { return Variant::fromWideString(e.numeroCaixa); });
+        add("ID_IDIOMA", T::Float, [&] { return comoNumero(e.idIdioma); });
+        add("MAQUINA", T::String, [&] { return maquinaDaEstacao(); });
+        add("DATA_IMPRESSA", T::DateTime, [&] { return dataHora(e.dataImpressa); });
+        add("DATA_PRODUCAO", T::DateTime, [&] { return dataHora(e.dataProducao); });
+        add("DATA", T::DateTime, [&] { return dataHora(e.dataProducao); });
+        add("PESO", T::Float, [&] { return numero(e.pesoLiquido); });
+        add("NUMERO_LOTE", T::Float, [&] { return numero(e.numeroLote); });
+        add("DATA_VALIDADE", T::DateTime, [&] { return dataHora(e.dataValidade); });
+        add("QUANTIDADE", T::Float, [&] { return numero(e.qtdPC); });
+        add("CODIGO_PRODUTO", T::String, [&] { return Variant::fromWideString(e.codigoProduto); });
+        add("TARA_CAIXA", T::Float, [&] { return numero(e.taraCaixa); });
+        add("TARA_EMBALAGEM", T::Float, [&] { return numero(e.taraEmbalagem); });
+        add("PESO_BRUTO", T::Float, [&] { return numero(e.pesoBruto); });
+        add("PESO_LIQUIDO", T::Float, [&] { return numero(e.pesoLiquido); });
+        add("SEQUENCIAL_PRODUTO", T::Float, [&] { return numero(e.sequencialProduto); });
+        add("CODIGO_EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
+        if (!e.etiquetaInterna)
+            add("EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
+        add("CLIENTE", T::Float, [&] { return comoNumero(e.codigoCliente); });
+        add("CODIGO_FABRICA", T::String, [&] { return Variant::fromWideString(e.codigoFabricaCodBar); });
+        add("PRODUTO_SIMILAR", T::String, [&] { return e.codigoProdutoSimilar; });
+        add("SEQUENCIAL_PRODUTO_SIMILAR", T::Float, [&] { return comoNumero(e.sequencialProdutoSimilar); });
+        add("ID_CARCACA_PESAGEM", T::Float, [&] { return comoNumero(e.idCarcacaPesagem); });
+        add("CRACHA", T::String, [&] { return Variant::fromWideString(e.cracha); });
+        add("DATA_ABATE", T::DateTime, [&] { return e.dataAbate; });
+        add("EMPRESA_CONECTADA", T::Float, [&] { return comoNumero(EmpresaAtual()); });
+        add("ID_PALLET", T::Float, [&] { return comoNumero(e.idPallet); });
+        add("ID_GANCHEIRA", T::Float, [&] { return comoNumero(e.idGancheira); });
+        add("BANDA", T::Integer, [&] { return Variant::fromInt(e.banda); });
+        add("RASTREABILIDADE", T::String, [&] { return Variant::fromWideString(e.rastreabilidade); });
+        add("ID_TABELA_PCP", T::Float, [&] { return comoNumero(e.idTabelaPcp); });
+        add("ID_ITEM_TABELA_PCP", T::Float, [&] { return comoNumero(e.idItemTabelaPcp); });
+        if (e.etiquetaInterna) {
+            add("REPRESENTANTE", T::Integer, [&] { return Variant::fromInt(quantidadeEtiquetasInternas); });
+            add("QUANTIDADE_ETIQUETAS", T::Integer,
+                [&] { return Variant::fromInt(quantidadeEtiquetasInternas); });
+            add("EMPRESA", T::String, [&] { return Variant::fromWideString(e.codigoProduto); });
+            add("CODIGO_BARRA", T::String,
+                [&] { return Variant::fromWideString(e.codigoBarrasEtiquetaInterna); });
+        }
+        if (Query* adicionais = e.Q_ParametrosAdicionais.data(); adicionais && adicionais->Active())
+            for (adicionais->First(); !adicionais->Eof(); adicionais->Next())
+                lista.Add(
+                    adicionais->FieldByName(QStringLiteral("parametro")).AsString(),
+                    Variant::fromWideString(adicionais->FieldByName(QStringLiteral("valor")).AsString()),
+                    T::String);
+        ok = ImprimirEtiquetaZPL(lista, e.portaImpressora, e.sqlFixaImpressao, {}, idLayout);
+    } catch (const std::exception& err) {
+        Mensagem(QString::fromUtf8(err.what()), 20);
+        ok = false;
+    }
+    // Rows this box created are removed when its label did not come out.
+    if (!ok && (etiqueta.geraLoteEntrada || etiqueta.atualizaPrateleira || etiqueta.reprocessamento == 1))
+        DesfazerEtiqueta(QStringLiteral("04-Falha na impressão"));
+    return ok;
+}
+
+bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString& descricao,
+                                                 const QString& sqlLayout, bool ativo)
+{
+    const QString id = TextoId(idLayout);
+    bool impresso = false;
+    bool arquivoProprio = false; // the work file on disk was written by this label
+    Impressaodll = false;
+    QString arquivo;
+    try {
+        // Work file: a private folder of the user; the box number only ever names a file inside it.
+        const QString pasta = PastaTemporaria() + QStringLiteral("ZUNDA/");
+        QDir().mkpath(pasta);
+        QString caixa = etiqueta.numeroCaixa;
+        caixa.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+        const QString base = pasta + QStringLiteral("etiqueta_") + caixa;
+        arquivo = base;
+        for (int i = 0; i < 11 && QFile::exists(arquivo); ++i) {
+            arquivo = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
+            if (QFile::exists(arquivo) && i < 10)
+                QThread::msleep(100);
+        }
+        if (QFile::exists(arquivo))
+            throw std::runtime_error("Operation aborted");
+        if (!ativo) {
+            Mensagem(QStringLiteral("O Layout Informado(") + id +
+                         QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+                     20);
+            throw std::runtime_error("Operation aborted");
+        }
+
+        const QString sqlDados =
+            etiqueta.sqlFixaImpressao.trimmed().isEmpty() ? sqlLayout : etiqueta.sqlFixaImpressao;
+        const TEtiqueta& e = etiqueta;
+        using T = TipoDadoEtiqueta;
+        const QStringList pedidos = nomesParametros(sqlDados);
+        std::vector<ParametroEtiqueta> lista;
+        auto add = [&](const char* nome, T t, const std::function<Variant()>& valor) {
+            if (pedidos.contains(QLatin1String(nome)))
+                lista.push_back({QLatin1String(nome), t, valor()});
+        };
+        add("ID_LOTE_ENTRADA", T::Float, [&] { return comoNumero(e.idLoteEntrada); });
+        add("NUMERO_CAIXA", T::String, [&] { return Variant::fromWideString(e.numeroCaixa); });
+        add("ID_IDIOMA", T::Float, [&] { return comoNumero(e.idIdioma); });
+        add("MAQUINA", T::String, [&] { return maquinaDaEstacao(); });
+        add("DATA_IMPRESSA", T::DateTime, [&] { return dataHora(e.dataImpressa); });
+        add("DATA_PRODUCAO", T::DateTime, [&] { return dataHora(e.dataProducao); });
+        add("PESO", T::Float, [&] { return numero(e.pesoLiquido); });
+        add("NUMERO_LOTE", T::Float, [&] { return numero(e.numeroLote); });
+        add("DATA_VALIDADE", T::DateTime, [&] { return dataHora(e.dataValidade); });
+        add("QUANTIDADE", T::Float, [&] { return numero(e.qtdPC); });
+        add("CODIGO_PRODUTO", T::String, [&] { return Variant::fromWideString(e.codigoProduto); });
+        add("TARA_CAIXA", T::Float, [&] { return numero(e.taraCaixa); });
+        add("TARA_EMBALAGEM", T::Float, [&] { return numero(e.taraEmbalagem); });
+        add("PESO_BRUTO", T::Float, [&] { return numero(e.pesoBruto); });
+        add("PESO_LIQUIDO", T::Float, [&] { return numero(e.pesoLiquido); });
+        add("SEQUENCIAL_PRODUTO", T::Float, [&] { return numero(e.sequencialProduto); });
+        add("CODIGO_EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
+        add("EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
+        add("CLIENTE", T::Float, [&] { return comoNumero(e.codigoCliente); });
+        add("CODIGO_FABRICA", T::String, [&] { return Variant::fromWideString(e.codigoFabricaCodBar); });
+        add("PRODUTO_SIMILAR", T::String, [&] { return e.codigoProdutoSimilar; });
+        add("SEQUENCIAL_PRODUTO_SIMILAR", T::Float, [&] { return comoNumero(e.sequencialProdutoSimilar); });
+        add("ID_CARCACA_PESAGEM", T::Float, [&] { return comoNumero(e.idCarcacaPesagem); });
+        add("CRACHA", T::String, [&] { return Variant::fromWideString(e.cracha); });
+        add("DATA_ABATE", T::DateTime, [&] { return e.dataAbate; });
+        add("EMPRESA_CONECTADA", T::Float, [&] { return comoNumero(EmpresaAtual()); });
+        add("ID_PALLET", T::Float, [&] { return comoNumero(e.idPallet); });
+        add("ID_GANCHEIRA", T::Float, [&] { return comoNumero(e.idGancheira); });
+        add("BANDA", T::Integer, [&] { return Variant::fromInt(e.banda); });
+
+        Query dados(dataBaseNameThread);
+        dados.SQL().SetText(sqlDados);
+        vincularParametros(dados, lista);
+        AbrirSomenteLeitura(dados);
+
+        std::vector<CampoLayout> campos;
+        {
+            Query c(dataBaseNameThread);
+            c.SQL().Add(QStringLiteral(
+                "SELECT r.ordem ORDEM_REGISTRO, r.FIXO, l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO,"));
+            c.SQL().Add(QStringLiteral("       l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO"));
+            c.SQL().Add(QStringLiteral("  FROM ZUNDA_VEN.LAYOUT_EXP_CAMPO l"));
+            c.SQL().Add(QStringLiteral("  JOIN zunda_ven.layout_exp_registro r ON r.id_layout_exp_registro = "
+                                       "l.id_layout_exp_registro"));
+            c.SQL().Add(QStringLiteral(" WHERE r.id_layout_exp = :ID_LAYOUT_EXP"));
+            c.SQL().Add(QStringLiteral(" ORDER BY r.ordem, l.ordem"));
+            c.ParamByName(QStringLiteral("ID_LAYOUT_EXP")).SetAsFloat(idLayout);
+            c.Open();
+            for (c.First(); !c.Eof(); c.Next()) {
+                CampoLayout f;
+                f.ordemRegistro = int(c.Fields(0).AsInteger());
+                f.fixo = int(c.Fields(1).AsInteger());
+                f.tipo = c.Fields(3).AsString().trimmed().toUpper();
+                f.formato = c.Fields(4).AsString();
+                if (!c.Fields(5).IsNull())
+                    f.tamanho = int(c.Fields(5).AsInteger());
+                f.conteudo = c.Fields(6).AsString();
+                f.nome = c.Fields(7).AsString();
+                f.eliminaEspaco = c.Fields(8).AsInteger() == 1;
+                if (f.tipo == QLatin1String("U"))
+                    Impressaodll = true;
+                campos.push_back(f);
+            }
+        }
+        auto tipoDe = [&](const QString& nome) {
+            const db::Field* f = dados.FindField(nome);
+            return f && f->FieldName() == nome ? TipoColuna(f->DataType()) : TipoColunaLayout::Nenhum;
+        };
+        Query linhas(dataBaseNameThread);
+        linhas.SQL().SetText(MontarSqlLayout(campos, sqlDados, tipoDe, true));
+        vincularParametros(linhas, lista);
+        AbrirSomenteLeitura(linhas);
+
+        if (linhas.IsEmpty()) {
+            QString msg = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + id +
+                          QStringLiteral(") ! Parametros: ");
+            for (int i = 0; i < dados.ParamCount(); ++i)
+                msg += dados.Params(i).Name() + QStringLiteral(" = ") + dados.Params(i).Value().toString() +
+                       QLatin1Char('\r');
+            msg += QStringLiteral("Total parametros: ") + QString::number(dados.ParamCount());
+            Mensagem(msg, 20);
+            DesfazerEtiqueta(QStringLiteral("02-") + msg);
+        } else if (Impressaodll) {
+            QString texto;
+            for (linhas.First(); !linhas.Eof(); linhas.Next())
+                for (int c = 0; c < linhas.FieldCount(); ++c) {
+                    const db::Field& f = linhas.Fields(c);
+                    texto += f.FieldName().contains(QLatin1String("UNICODE"))
+                                 ? HexParaTexto(f.AsString().toLatin1())
+                                 : f.AsString();
+                }
+            EnviarImpressora(texto, etiqueta.portaImpressora);
+            impresso = true;
+        } else {
+            QFile f(arquivo);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+                throw std::runtime_error(f.errorString().toStdString());
+            arquivoProprio = true;
+            QByteArray conteudo;
+            for (const QString& l : LinhasEtiquetas(linhas, 1))
+                conteudo += l.toUtf8() + "\r\n";
+            if (f.write(conteudo) != conteudo.size())
+                throw std::runtime_error(f.errorString().toStdString());
+        }
+    } catch (const std::exception& err) {
+        const QString msg = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") +
+                            id + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") +
+                            QString::fromUtf8(err.what());
+        Mensagem(msg, 9);
+        DesfazerEtiqueta(QStringLiteral("03-") + msg);
+    }
+
+    // Closing steps.
+    if (idLayout != 0)
+        SetaUtilizacaoLayout(dataBaseNameThread, idLayout);
+    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
+        SetarClassificacaoFinalRastreabilidade();
+    if (!Impressaodll) {
+        // Never send or delete a file this label did not write.
+        const bool falhou = !arquivoProprio || (etiqueta.usaSpoolImpressora
+                                                    ? !EnviarArquivoSpool(arquivo)
+                                                    : EnviarArquivoPorta(arquivo, etiqueta.portaImpressora));
+        impresso = !falhou;
+        if (falhou)
+            DesfazerEtiqueta(QStringLiteral("04-Falha na impressão"));
+        if (arquivoProprio)
+            QFile::remove(arquivo);
+    }
+    return impresso;
+}
+
+bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QString& porta)
+{
+    QFile f(arquivo);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Mensagem(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo +
+                     QStringLiteral("\"!"),
+                 20);
+        return true;
+    }
+    QString texto;
+    bool falha = false;
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (f.error() != QFileDevice::NoError) {
+        Mensagem(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo +
+                     QStringLiteral("\"!"),
+                 20);
+        falha = true;
+    }
+    for (const QString& l : linhas)
+        texto += QString(l).remove(QLatin1Char('\r'));
+    const MapaPortas::Destino d = MapaPortas::resolver(porta);
+    QString motivo;
+    bool ok;
+    if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
+        ok = ImprimirSpooler(porta, texto);
+    else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
+        ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
+    else
+        ok = EnviarBytesPorta(texto.toUtf8() + "\r\n", porta, false, &motivo);
+    if (!ok) {
+        qCWarning(lcGerador) << "work file to" << porta << "failed:" << motivo;
+        Mensagem(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
+                     QStringLiteral(" da impressora !"),
+                 20);
+        falha = true;
+    }
+    return falha;
+}
+
+bool TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Mensagem(
+            QStringLiteral(
+                "Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ") +
+                QString::number(int(f.error())),
+            9);
+        return false;
+    }
+    QString motivo;
+    if (!EnviarBytesPorta(f.readAll(), QStringLiteral("PRN"), true, &motivo)) {
+        Mensagem(QStringLiteral(
+                     "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou "
+                     "use impressão diretamente para porta da Impressora selecionando por exemplo a porta "
+                     "\"LPT1\"!"),
+                 9);
+        return false;
+    }
+    return true;
+}
+
+void TGeraEtiquetaTesteira::DesfazerEtiqueta(const QString& motivo)
+{
+    if (!etiqueta.atualizaPrateleira && !etiqueta.geraLoteEntrada && etiqueta.reprocessamento != 1)
+        return;
+    // One bracket under the connection lock: the undo is whole or not at all.
+    db::TransactionGuard guarda(db::Database::ByAlias(dataBaseNameThread));
+    if (etiqueta.atualizaPrateleira) {
+        Query q(dataBaseNameThread);
+        q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.item_prateleira SET id_lote_entrada = NULL"));
+        q.SQL().Add(QStringLiteral(" WHERE id_lote_entrada = :id_lote_entrada"));
+        q.ParamByName(QStringLiteral("id_lote_entrada")).SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
+        q.ExecSQL();
+    }
+    if (etiqueta.geraLoteEntrada) {
+        // The lot package's routine marks the delete as the undo of an unprinted label, so the lot's
+        // removal records the motive, and clears the mark again also on an error.
+        Query q(dataBaseNameThread);
+        q.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.desfazer_etiqueta(:id_lote_entrada, :motivo)"));
+        q.ParamByName(QStringLiteral("id_lote_entrada")).SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
+        q.ParamByName(QStringLiteral("motivo")).SetAsString(motivo.left(4000));
+        q.ExecSQL();
+    }
+    if (etiqueta.reprocessamento == 1) {
+        Query q(dataBaseNameThread);
+        q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.lote_entrada SET REPROCESSAMENTO = 0, CANCELADO = 0"));
+        q.SQL().Add(QStringLiteral(" WHERE id_lote_entrada = :id_lote_anterior"));
+        q.ParamByName(QStringLiteral("id_lote_anterior")).SetValue(comoNumero(etiqueta.idLoteAnteriorRep));
+        q.ExecSQL();
+        Query c(dataBaseNameThread);
+        c.SQL().Add(
+            QStringLiteral("DELETE FROM zunda_pcp.conta_corrente_lote WHERE id_conta_corrente_lote ="));
+        c.SQL().Add(
+            QStringLiteral("  (SELECT max(id_conta_corrente_lote) FROM zunda_pcp.conta_corrente_lote"));
+        c.SQL().Add(QStringLiteral("    WHERE id_lote_entrada = :id_lote_anterior"));
+        c.SQL().Add(QStringLiteral("      AND data_criacao >= date_trunc('day', LOCALTIMESTAMP)"));
+        c.SQL().Add(
+            QStringLiteral("      AND data_criacao < date_trunc('day', LOCALTIMESTAMP) + interval '1 day')"));
+        c.ParamByName(QStringLiteral("id_lote_anterior")).SetValue(comoNumero(etiqueta.idLoteAnteriorRep));
+        c.ExecSQL();
+    }
+    guarda.commit();
+}
+
+void TGeraEtiquetaTesteira::SetarClassificacaoFinalRastreabilidade()
+{
+    Query q(dataBaseNameThread);
+    if (etiqueta.seta2ViaImpressa) {
+        q.SQL().Add(QStringLiteral("UPDATE ZUNDA_PEC.REGISTRO_ABATE"));
+        q.SQL().Add(QStringLiteral("   SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(USER)"));
+        q.SQL().Add(
+            QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) AND DATA_ABATE = :DATA_ABATE"));
+        q.SQL().Add(QStringLiteral("   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND COALESCE(IMPRIMIU,0) = 1"));
+    } else {
+        q.SQL().Add(QStringLiteral("UPDATE ZUNDA_PEC.REGISTRO_ABATE SET IMPRIMIU = 1"));
+        q.SQL().Add(
+            QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) AND DATA_ABATE = :DATA_ABATE"));
+        q.SQL().Add(QStringLiteral("   AND CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    }
+    auto vincular = [&](Query& x) {
+        x.ParamByName(QStringLiteral("CRACHA")).SetAsString(etiqueta.cracha);
+        x.ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(std::floor(etiqueta.dataAbate.toDateTime()));
+        x.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(comoNumero(etiqueta.codigoEmpresa));
+    };
+    vincular(q);
+    if (q.ExecSQL() == 0 && etiqueta.seta2ViaImpressa) {
+        Query u(dataBaseNameThread);
+        u.SQL().Add(QStringLiteral("UPDATE ZUNDA_PEC.REGISTRO_ABATE SET IMPRIMIU = 1"));
+        u.SQL().Add(
+            QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) AND DATA_ABATE = :DATA_ABATE"));
+        u.SQL().Add(QStringLiteral("   AND CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+        vincular(u);
+        u.ExecSQL();
+    }
+}
+
+// --- screen -----------------------------------------------------------------------------------------
+
+void TGeraEtiquetaTesteira::sincronizar(const std::function<void()>& f)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto protegido = [f] {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    if (QThread::currentThread() == app->thread())
+        protegido();
+    else
+        QMetaObject::invokeMethod(app, protegido, Qt::BlockingQueuedConnection);
+}
+
+void TGeraEtiquetaTesteira::Mensagem(const QString& texto, int fonte, bool som)
+{
+    mensagemSincronizada = texto;
+    tamanhoFonteMsg = fonte;
+    disparaSomErro = som;
+    MostrarMensagemSincronizada();
+}
+
+void TGeraEtiquetaTesteira::MostrarMensagemSincronizada()
+{
+    const QString texto = mensagemSincronizada;
+    const int fonte = tamanhoFonteMsg;
+    const bool som = disparaSomErro;
+    sincronizar([=] { MostrarMensagem(texto, fonte, som); });
+}
+
+void TGeraEtiquetaTesteira::IniciarBarraStatus()
+{
+    const QPointer<QObject> barra = etiqueta.BarraStatus;
+    const QString texto = QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas);
+    sincronizar([=] {
+        if (barra)
+            QMetaObject::invokeMethod(barra, "showMessage", Q_ARG(QString, texto), Q_ARG(int, 0));
+    });
+}
+
+void TGeraEtiquetaTesteira::IniciarBarraProgressao()
+{
+    const QPointer<QObject> barra = etiqueta.BarraProgressao;
+    const int n = etiqueta.qtdEtiquetas;
+    sincronizar([=] {
+        if (barra) {
+            barra->setProperty("maximum", n);
+            barra->setProperty("value", 0);
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::AvancarBarraProgressao()
+{
+    const QPointer<QObject> barra = etiqueta.BarraProgressao;
+    sincronizar([=] {
+        if (barra)
+            barra->setProperty("value", barra->property("value").toInt() + 1);
+    });
+}
+
+void TGeraEtiquetaTesteira::AtualizarBarraStatus()
+{
+    const QPointer<QObject> barra = etiqueta.BarraStatus;
+    const QString texto = QStringLiteral("Etiquetas Impressas: ") +
+                          QString::number(etiqueta.iteracaoEtiquetas) + QStringLiteral(" de ") +
+                          QString::number(etiqueta.qtdEtiquetas);
+    sincronizar([=] {
+        if (barra)
+            QMetaObject::invokeMethod(barra, "showMessage", Q_ARG(QString, texto), Q_ARG(int, 0));
+    });
+}
+
+void TGeraEtiquetaTesteira::ReabrirConsulta(const QPointer<db::Query>& q, const QString& erroMensagem)
+{
+    if (!q)
+        return;
+    sincronizar([=] {
+        if (!q)
+            return;
+        q->Close();
+        try {
+            q->Open();
+        } catch (...) {
+            if (!erroMensagem.isEmpty())
+                MostrarMensagem(erroMensagem, 20, true);
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::AtualizarSaldoProducao()
+{
+    const QPointer<db::Query> q = etiqueta.Q_SaldoProducao;
+    if (!q)
+        return;
+    sincronizar([=] {
+        if (!q)
+            return;
+        Variant produto;
+        if (q->Active() && !q->IsEmpty())
+            if (db::Field* f = q->FindField(QStringLiteral("CODIGO_PRODUTO")))
+                produto = f->Value();
+        q->Close();
+        q->Open();
+        if (!produto.isNull())
+            q->Locate(QStringLiteral("CODIGO_PRODUTO"), produto);
+        if (q->IsEmpty())
+            q->Close();
+    });
+}
+
+void TGeraEtiquetaTesteira::MostrarConfirmaPesagem(bool mostrar)
+{
+    const QPointer<QObject> painel = etiqueta.pnlConfirmaPesagem;
+    if (!painel)
+        return;
+    sincronizar([=] {
+        if (painel) {
+            QMetaObject::invokeMethod(painel, mostrar ? "show" : "hide");
+            if (mostrar)
+                QMetaObject::invokeMethod(painel, "repaint");
+        }
+    });
+}
+
+} // namespace zunda::labels
