@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "Modais.h"
+
 #include <libpq-fe.h>
 
 namespace {
