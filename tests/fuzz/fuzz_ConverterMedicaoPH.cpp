@@ -1,5 +1,6 @@
 #include "devices/MedicaoPH.h"
 #include "devices/ParametrizacaoPeriferico.h"
+#include "devices/TextoNumerico.h"
 
 #include <cstddef>
 #include <cstdint>
