@@ -20,7 +20,7 @@ QString titulo()
 
 QString tituloAviso()
 {
-    return QStringLiteral("Aviso");
+    return QStringLiteral("Advertência");
 }
 
 Sink definir(Sink sink)

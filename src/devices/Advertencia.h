@@ -13,7 +13,7 @@ using Sink = std::function<void(const QString& titulo, const QString& texto)>;
 
 // The caption of the device warnings.
 QString titulo();
-// Caption of the "scale not found" dialog (a plain warning dialog, not a device warning box).
+// Caption of the "scale not found" dialog: the standard warning box title, not a device warning box.
 QString tituloAviso();
 
 // Replaces the sink; an empty function restores logging. Returns the previous sink.

@@ -115,7 +115,7 @@ void TestAdvertencias::warningsReachTheOperator_data()
     QTest::newRow("unknown device, CR shown as a line break")
         << "dispositivo desconhecido" << false << adv
         << "Dispositivo desconhecido.\nEntre em contato com o suporte técnico!";
-    QTest::newRow("scale not found") << "balanca nao localizada" << false << "Aviso"
+    QTest::newRow("scale not found") << "balanca nao localizada" << false << "Advertência"
                                      << "Atenção! Balança não localizada! Verifique se a Balança está ligada "
                                         "e conectada na Estação de Trabalho!!";
     QTest::newRow("TCP scale, port number unsigned")

@@ -364,7 +364,7 @@ private slots:
         DetectarPortaSerialBalanca(p, &porta);
         QVERIFY(!porta.conectada());
         QCOMPARE(m_avisos,
-                 QStringList{QStringLiteral("Aviso|Atenção! Balança não localizada! Verifique se a Balança "
+                 QStringList{QStringLiteral("Advertência|Atenção! Balança não localizada! Verifique se a Balança "
                                             "está ligada e conectada na Estação de Trabalho!!")});
 
         // Detection off: nothing is read.
