@@ -363,9 +363,9 @@ private slots:
         porta.limparBuffers();
         DetectarPortaSerialBalanca(p, &porta);
         QVERIFY(!porta.conectada());
-        QCOMPARE(m_avisos,
-                 QStringList{QStringLiteral("Advertência|Atenção! Balança não localizada! Verifique se a Balança "
-                                            "está ligada e conectada na Estação de Trabalho!!")});
+        QCOMPARE(m_avisos, QStringList{QStringLiteral(
+                               "Advertência|Atenção! Balança não localizada! Verifique se a Balança "
+                               "está ligada e conectada na Estação de Trabalho!!")});
 
         // Detection off: nothing is read.
         m_avisos.clear();
