@@ -22,7 +22,7 @@
 #include "library/CaixaAdvertencia.h"
 #include "library/DigitacaoPHFactory.h"
 #include "library/LanguageDispatcher.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 #include "library/U_Datamodule_Library.h"
 #include "library/U_Erro.h"
 #include "library/U_ZUNDA.h"
@@ -153,13 +153,10 @@ void Ex_F_DigitacaoPH(bool modal)
         CaixaAdvertencia::instalar();
         if (g_falhaDBSync)
             std::rethrow_exception(g_falhaDBSync);
-        const DigitacaoPHFactory factory = digitacaoPHFactory();
-        if (!factory)
+        QDialog* form = criarDigitacaoPH(nullptr);
+        if (!form)
             throw std::runtime_error(
                 tr("A tela de Digitação de PH não faz parte desta versão da biblioteca.").toStdString());
-        QDialog* form = factory(nullptr);
-        if (!form)
-            throw std::runtime_error(tr("A tela de Digitação de PH não pôde ser criada.").toStdString());
         F_DigitacaoPH = form;
         if (!modal) {
             g_modeless.append(QPointer<QDialog>(form));
