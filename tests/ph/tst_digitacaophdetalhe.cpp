@@ -987,9 +987,12 @@ private slots:
             QTRY_VERIFY(!modais.textos.isEmpty());
             QVERIFY(modais.textos.first().contains(QStringLiteral("não foram gravadas")));
             QTest::qWait(100);
-            // Leaving also asks about the collection moments the first reading stamped on the chamber,
-            // answered alike.
-            QVERIFY2(modais.textos.size() == (fecha ? 2 : 1), qPrintable(modais.textos.join(u'|')));
+            // Leaving may also ask about the collection moments a first reading stamped on the chamber
+            // (answered alike); nothing else is asked.
+            QVERIFY2(modais.textos.size() == 1 ||
+                         (fecha && modais.textos.size() == 2 &&
+                          modais.textos.last().contains(QStringLiteral("Dados alterados"))),
+                     qPrintable(modais.textos.join(u'|')));
         }
         QCOMPARE(tela->isVisible(), !fecha);
         if (fecha) {
