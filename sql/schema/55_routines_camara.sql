@@ -71,11 +71,15 @@ CREATE OR REPLACE FUNCTION pkg_registro_abate.calcula_classificacao(
     p_id_registro_abate bigint, p_banda integer, p_valor_ph numeric,
     p_id_historico_abertura_camara integer, p_id_destino_abate integer,
     OUT resultado_classificacao varchar, OUT desclassificado_ph integer)
-LANGUAGE sql STABLE AS
+LANGUAGE plpgsql STABLE AS
 $$
+BEGIN
+    -- In PL/pgSQL the statement's plan is kept for the session (the row triggers call this per write).
     SELECT c.resultado_classificacao, c.desclassificado_ph
+      INTO resultado_classificacao, desclassificado_ph
       FROM pkg_registro_abate.classificacao(p_id_registro_abate, p_banda, p_valor_ph,
-                                            p_id_historico_abertura_camara, p_id_destino_abate) c
+                                            p_id_historico_abertura_camara, p_id_destino_abate) c;
+END
 $$;
 
 -- The slaughter record's classification: the worst result among its items.
