@@ -195,17 +195,43 @@ $$;
 -- pkg_historico_abertura_camara.desclass_ph_tempo_maturacao: re-evaluates the pH classification of
 -- every item of the chamber history after its maturation flag or its closing/opening moments changed
 -- (the upper pH limit depends on whether the chamber counts as matured, see the rule above).
+-- Nothing is classified again while everything it depends on is as at the last re-evaluation of the
+-- history (zunda_pec.historico_reavaliacao_maturacao).
 CREATE OR REPLACE PROCEDURE pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(
     p_id_historico_abertura_camara double precision)
 LANGUAGE plpgsql AS
 $$
+DECLARE
+    v_historico integer := p_id_historico_abertura_camara::integer;
+    v_entradas text;
 BEGIN
     CALL zunda.exige_operador();
-    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_historico(p_id_historico_abertura_camara::integer));
+    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_historico(v_historico));
+    SELECT concat_ws('|',
+               (SELECT ROW(h.maturacao, h.data_fechamento_camara, h.data_abertura_camara)::text
+                  FROM zunda_pec.historico_abertura_camara h
+                 WHERE h.id_historico_abertura_camara = v_historico),
+               (SELECT string_agg(ROW(pc.codigo_empresa, pc.ph_minimo, pc.ph_maximo,
+                                      pc.ph_maximo_nao_maturado)::text, ',' ORDER BY pc.codigo_empresa)
+                  FROM zunda_pcp.parametros pc),
+               (SELECT string_agg(ROW(pp.codigo_empresa, pp.horas_minimas_maturacao)::text, ','
+                                  ORDER BY pp.codigo_empresa)
+                  FROM zunda_pec.parametros pp),
+               (SELECT string_agg(ROW(d.id_destino_abate, d.desclassifica_ph, d.limite_ph)::text, ','
+                                  ORDER BY d.id_destino_abate)
+                  FROM zunda_pec.destino_abate d))
+      INTO v_entradas;
+    IF EXISTS (SELECT 1 FROM zunda_pec.historico_reavaliacao_maturacao a
+                WHERE a.id_historico_abertura_camara = v_historico AND a.entradas = v_entradas) THEN
+        RETURN;
+    END IF;
     PERFORM pkg_registro_abate.reclassifica_itens(ARRAY(
         SELECT id_hist_abertura_camara_item FROM zunda_pec.historico_abertura_camara_item
-         WHERE id_historico_abertura_camara = p_id_historico_abertura_camara::integer
+         WHERE id_historico_abertura_camara = v_historico
            AND valor_ph IS NOT NULL));
+    INSERT INTO zunda_pec.historico_reavaliacao_maturacao AS a (id_historico_abertura_camara, entradas)
+    VALUES (v_historico, v_entradas)
+    ON CONFLICT (id_historico_abertura_camara) DO UPDATE SET entradas = EXCLUDED.entradas;
 END
 $$;
 
