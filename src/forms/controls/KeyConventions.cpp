@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -128,12 +129,20 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     auto* target = static_cast<QWidget*>(watched);
     if (target->window() != m_form)
         return false;
-    // An ignored key travels up to the parents through this filter again: preview it once only.
+    // An ignored key travels up to the parents through this filter again: preview it once only. The
+    // focus alone cannot tell, since a key that opened a dialog comes back to a form whose focus moved.
+    if (event == m_previewed)
+        return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus ? target != focus : target != m_form)
         return false;
     bool drop = false;
     runGuarded(m_form, [&] { drop = m_callback(target, static_cast<QKeyEvent*>(event)); });
+    if (!drop) {
+        // The key goes on to the parents within this same delivery; the mark ends with it.
+        m_previewed = event;
+        QTimer::singleShot(0, this, [this] { m_previewed = nullptr; });
+    }
     return drop;
 }
 

@@ -54,6 +54,7 @@ private:
     QWidget* m_form;
     Callback m_callback;
     bool m_enabled = true;
+    const QEvent* m_previewed = nullptr; // the key now travelling up to the parents
 };
 
 } // namespace zunda
