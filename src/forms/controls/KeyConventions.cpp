@@ -130,18 +130,24 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (target->window() != m_form)
         return false;
     // An ignored key travels up to the parents through this filter again: preview it once only. The
-    // focus alone cannot tell, since a key that opened a dialog comes back to a form whose focus moved.
-    if (event == m_previewed)
+    // focus alone cannot tell, since a key that opened a dialog comes back to a form whose focus moved:
+    // the key previewed is remembered with its receiver until the event loop turns again.
+    if (event == m_previewed && m_previewedTarget && m_previewedTarget != target &&
+        target->isAncestorOf(m_previewedTarget))
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus ? target != focus : target != m_form)
         return false;
     bool drop = false;
+    const QPointer<KeyPreview> vivo(this); // the key may close and free the form
     runGuarded(m_form, [&] { drop = m_callback(target, static_cast<QKeyEvent*>(event)); });
-    if (!drop) {
-        // The key goes on to the parents within this same delivery; the mark ends with it.
+    if (vivo && !drop) {
         m_previewed = event;
-        QTimer::singleShot(0, this, [this] { m_previewed = nullptr; });
+        m_previewedTarget = target;
+        QTimer::singleShot(0, this, [this] {
+            m_previewed = nullptr;
+            m_previewedTarget = nullptr;
+        });
     }
     return drop;
 }

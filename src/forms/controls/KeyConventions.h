@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QObject>
+#include <QPointer>
 
 class QAbstractItemView;
 class QKeyEvent;
@@ -54,7 +55,8 @@ private:
     QWidget* m_form;
     Callback m_callback;
     bool m_enabled = true;
-    const QEvent* m_previewed = nullptr; // the key now travelling up to the parents
+    const QEvent* m_previewed = nullptr; // the key now travelling up to the parents ...
+    QPointer<QWidget> m_previewedTarget; // ... from this receiver
 };
 
 } // namespace zunda
