@@ -343,7 +343,7 @@ void ItensHistoricoCamara::depoisDeGravar()
             atualizarAlterados();
     }
     // Told once everything is stored and shown.
-    if (m_reconectou && m_informar) {
+    if (gravou && m_reconectou && m_informar) {
         m_reconectou = false;
         m_informar(QCoreApplication::translate(
             "TF_DigitacaoPHDetalhe",
