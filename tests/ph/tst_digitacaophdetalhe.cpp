@@ -2,6 +2,7 @@
 // over real pseudo-terminals, typed codes and pH in both typing modes, the refusals, the shipped and
 // boned blocks, bad meter strings and a database connection lost in the middle of a post.
 #include "ParPty.h"
+#include "RecordingSound.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -42,21 +43,6 @@
 using namespace zunda::db;
 
 namespace {
-
-class SomGravado : public zunda::SoundOutput
-{
-public:
-    explicit SomGravado(QStringList* log) : m_log(log) {}
-    bool playWave(const QString& file) override
-    {
-        *m_log << QStringLiteral("wave:") + file;
-        return true;
-    }
-    void beep() override { *m_log << QStringLiteral("beep"); }
-
-private:
-    QStringList* m_log;
-};
 
 // Closes every modal window that opens while it lives and keeps its text (floor message or box).
 class Modais : public QObject
@@ -291,7 +277,7 @@ private slots:
                           .arg(historico))
                     .toInt() > 20);
 
-        zunda::setSoundOutput(std::make_unique<SomGravado>(&sons));
+        zunda::setSoundOutput(std::make_unique<RecordingSound>(&sons));
         zunda::setErrorPresenter(
             [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
     }
