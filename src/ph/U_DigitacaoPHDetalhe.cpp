@@ -602,21 +602,23 @@ bool TF_DigitacaoPHDetalhe::FormKeyPress(QKeyEvent* e)
     case Qt::Key_F8:
         edtTara->setFocus(Qt::ShortcutFocusReason);
         return false;
+    // A tool key is used up by its button: left to travel on, it would reach this preview again from the
+    // window when the button's dialog moved the focus, and open the dialog a second time.
     case Qt::Key_F1:
         clicar(btnAbrirPesagem);
-        return false;
+        return true;
     case Qt::Key_F2:
         clicar(btnEstorno);
-        return false;
+        return true;
     case Qt::Key_F3:
         clicar(btnSegundaVia);
-        return false;
+        return true;
     case Qt::Key_F5:
         clicar(btnConfirma);
-        return false;
+        return true;
     case Qt::Key_F6:
         clicar(btnBalanca);
-        return false;
+        return true;
     default:
         break;
     }

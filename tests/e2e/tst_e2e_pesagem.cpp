@@ -384,10 +384,10 @@ private slots:
         sessao.lib.sair();
     }
 
-    // The network scale remembered as the workstation's choice (the file the scale choice writes) is the
-    // one the screen opens; a network scale that goes silent while the weighing is open is told once, and
-    // the weighing goes on when it speaks again.
-    void balancaDeRedeEscolhida()
+    // F6 chooses the network scale: used at once, remembered in the workstation file and used at the next
+    // opening; a network scale that goes silent while the weighing is open is told once, and the weighing
+    // goes on when it speaks again.
+    void balancaDeRedePeloF6()
     {
         // A free port for the simulator's network scale, stored as the SmallInt column holds it.
         quint16 porta = 0;
@@ -436,6 +436,21 @@ private slots:
                 f = item(8);
                 QVERIFY(d.id > 0 && e.id > 0 && f.id > 0);
                 tecla(tela, Qt::Key_F1);
+                // F6: the network scale chosen in the scale list, once.
+                int escolhas = 0;
+                quandoModal(QStringLiteral("F_DigitacaoPHDetalheBalanca"), [&](QWidget* dlg) {
+                    auto* lista = dlg->findChild<QComboBox*>(QStringLiteral("cmbBalancas"));
+                    for (int i = 0; lista && i < lista->count(); ++i)
+                        if (lista->itemData(i).toString() == idRede) {
+                            lista->setCurrentIndex(i);
+                            emit lista->activated(i);
+                            ++escolhas;
+                        }
+                    dlg->findChild<QAbstractButton*>(QStringLiteral("B_Sair"))->click();
+                });
+                tecla(tela, Qt::Key_F6);
+                QCOMPARE(escolhas, 1);
+                QVERIFY(!findWindow(QStringLiteral("F_DigitacaoPHDetalheBalanca"), true));
                 QTRY_VERIFY_WITH_TIMEOUT(redeConectada(tela), kPrazo);
                 pesar(tela, rede, d, bruto(d, 2.0));
                 if (QTest::currentTestFailed())
