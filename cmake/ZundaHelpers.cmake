@@ -31,8 +31,9 @@ endfunction()
 # zunda_add_plugin_library(NAME target [SOURCES ...] [LIBS ...])
 # A loadable library with the host's three entry points (src/library/zunda_ph_exports.cpp) and nothing
 # else visible: C linkage, hidden visibility for every other symbol (compiler flags and a version script),
-# no undefined symbol left. LIBS adds what the library is made of beyond the library's own layer: the pH
-# screens, or a stand-in that defines zunda::criarDigitacaoPH.
+# no undefined symbol left. Every such library has the label generator (its exit waits for label runs).
+# LIBS adds what the library is made of beyond that: the pH screens, or a stand-in that defines
+# zunda::criarDigitacaoPH.
 function(zunda_add_plugin_library)
     cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
     set(_dir ${CMAKE_SOURCE_DIR}/src/library)
@@ -43,5 +44,5 @@ function(zunda_add_plugin_library)
         PREFIX "lib"
         LINK_DEPENDS ${_dir}/zunda_ph.map)
     target_link_options(${P_NAME} PRIVATE "LINKER:--version-script=${_dir}/zunda_ph.map" "LINKER:--no-undefined")
-    target_link_libraries(${P_NAME} PRIVATE zunda_library_ui ${P_LIBS} zunda_library_ui zunda_ui zunda_core)
+    target_link_libraries(${P_NAME} PRIVATE zunda_library_ui ${P_LIBS} zunda_labels_ui zunda_library_ui zunda_ui zunda_core)
 endfunction()
