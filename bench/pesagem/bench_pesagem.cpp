@@ -18,6 +18,8 @@
 #include "ph/PesagemCarcaca.h"
 #include "ph/SqlPesagem.h"
 
+#include "BancoBench.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -31,34 +33,13 @@ using Relogio = std::chrono::steady_clock;
 
 namespace {
 
+using bench::executar;
+using bench::relatar;
+using bench::valor;
+
 std::unique_ptr<Database> g_db;
 double g_historicoGrande = 0, g_historicoPequeno = 0;
 
-QString valor(const QString& sql)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(sql);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
-}
-
-void executar(const QString& sql)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(sql);
-    q.ExecSQL();
-}
-
-void relatar(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["mediana_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
-}
-
-// A swinging carcass settling, then the scale emptied: the strings a rail scale sends for one side.
 void BM_StringBalanca(benchmark::State& state)
 {
     TBalanca balanca;
@@ -170,37 +151,11 @@ BENCHMARK(BM_Confirmacao)
 
 bool preparar()
 {
-    const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
-    if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "ZUNDA_BENCH_CONNINFO is not set\n");
+    bench::Historicos h;
+    if (!bench::prepararHistoricos(g_db, h))
         return false;
-    }
-    g_db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    g_db->Open(QString::fromUtf8(conninfo));
-    const QString dia =
-        valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
-                             " where id_linha_producao = 1"));
-    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                 .arg(dia));
-    auto daCamara = [&](int codigo) {
-        return valor(QStringLiteral(
-                         "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
-                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                         " where h.id_linha_producao = 1 and h.data_abate = '%1' and c.codigo_camara = %2")
-                         .arg(dia)
-                         .arg(codigo))
-            .toDouble();
-    };
-    g_historicoGrande = daCamara(9);
-    g_historicoPequeno = daCamara(1);
-    if (g_historicoGrande <= 0 || g_historicoPequeno <= 0) {
-        std::fprintf(stderr,
-                     "no chamber histories for chambers 1 and 9 (load the demo with --big-chamber)\n");
-        return false;
-    }
-    for (double h : {g_historicoGrande, g_historicoPequeno})
-        executar(
-            QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
+    g_historicoGrande = h.grande;
+    g_historicoPequeno = h.pequeno;
     return true;
 }
 

@@ -10,18 +10,11 @@ cd "$ZUNDA_ROOT"
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build build/release --target bench_pesagem
 
-DIR="$(mktemp -d /tmp/zunda-bench-pesagem.XXXXXX)"
-cleanup() { pg_stop "$DIR"; rm -rf "$DIR"; }
-trap cleanup EXIT
-pg_init "$DIR"
-pg_start "$DIR" "-c fsync=off -c synchronous_commit=off"
-psql -X -q "$(admin_conninfo "$DIR")" -c "CREATE DATABASE zunda_bench" >/dev/null
-STATION=ZUNDABENCH
-sql/install.sh "$(admin_conninfo "$DIR" zunda_bench)" --demo --carcasses 200 --big-chamber 10000 \
-    --workstation "$STATION" >/dev/null
+source "$ZUNDA_ROOT/tests/support/bench_cluster.sh"
+bench_cluster pesagem
 
 OUT="$ZUNDA_ROOT/build/release/bench_pesagem.json"
-ClientName="$STATION" ZUNDA_BENCH_CONNINFO="$(admin_conninfo "$DIR" zunda_bench)" \
+ClientName="$BENCH_STATION" ZUNDA_BENCH_CONNINFO="$BENCH_CONNINFO" \
     build/release/bench/pesagem/bench_pesagem \
     --benchmark_format=console --benchmark_out="$OUT" --benchmark_out_format=json "$@"
 say "JSON results: $OUT"

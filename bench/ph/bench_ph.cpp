@@ -10,6 +10,7 @@
 // folder. bench/ph/run.sh starts a throwaway cluster, loads it and runs the program.
 #include <benchmark/benchmark.h>
 
+#include "BancoBench.h"
 #include "ParPty.h"
 
 #include "db/Database.h"
@@ -47,27 +48,16 @@ struct Ambiente
 };
 Ambiente* g = nullptr;
 
+using bench::executar;
+using bench::relatar;
+using bench::valor;
+
 class Silencio : public zunda::SoundOutput
 {
 public:
     bool playWave(const QString&) override { return true; }
     void beep() override {}
 };
-
-QString valor(const QString& sql)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(sql);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
-}
-
-void executar(const QString& sql)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(sql);
-    q.ExecSQL();
-}
 
 double historico(int n)
 {
@@ -129,15 +119,6 @@ struct Tela
                itens().FieldByName(QStringLiteral("BANDA")).AsInteger() == banda;
     }
 };
-
-void relatar(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["mediana_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
-}
 
 void BM_AbrirTela(benchmark::State& state)
 {
@@ -307,34 +288,13 @@ bool preparar()
     g->leitorDev = std::make_unique<Dispositivo>(g->leitor->a());
     g->medidorDev = std::make_unique<Dispositivo>(g->medidor->a());
 
-    g->db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    g->db->Open(QString::fromUtf8(conninfo));
-    executar(QStringLiteral(
-        "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
-    const QString dia =
-        valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
-                             " where id_linha_producao = 1"));
-    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                 .arg(dia));
-    auto daCamara = [&](int codigo) {
-        return valor(QStringLiteral(
-                         "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
-                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                         " where h.id_linha_producao = 1 and h.data_abate = '%1' and c.codigo_camara = %2")
-                         .arg(dia)
-                         .arg(codigo))
-            .toDouble();
-    };
-    g->historicoGrande = daCamara(9);
-    g->historicoPequeno = daCamara(1);
-    if (g->historicoGrande <= 0 || g->historicoPequeno <= 0) {
-        std::fprintf(stderr,
-                     "no chamber histories for chambers 1 and 9 (load the demo with --big-chamber)\n");
+    bench::Historicos h;
+    if (!bench::prepararHistoricos(g->db, h,
+                                   QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N',"
+                                                  " utiliza_peso_abate_quarteio = 0")))
         return false;
-    }
-    for (double h : {g->historicoGrande, g->historicoPequeno})
-        executar(
-            QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
+    g->historicoGrande = h.grande;
+    g->historicoPequeno = h.pequeno;
     // Every run starts from histories without pH.
     executar(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = NULL"
                             " WHERE id_historico_abertura_camara IN (%1, %2) AND valor_ph IS NOT NULL")

@@ -10,17 +10,10 @@ cd "$ZUNDA_ROOT"
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build build/release --target bench_ph
 
-DIR="$(mktemp -d /tmp/zunda-bench-ph.XXXXXX)"
-cleanup() { pg_stop "$DIR"; rm -rf "$DIR"; }
-trap cleanup EXIT
-pg_init "$DIR"
-pg_start "$DIR" "-c fsync=off -c synchronous_commit=off"
-psql -X -q "$(admin_conninfo "$DIR")" -c "CREATE DATABASE zunda_bench" >/dev/null
-STATION=ZUNDABENCH
-sql/install.sh "$(admin_conninfo "$DIR" zunda_bench)" --demo --carcasses 200 --big-chamber 10000 \
-    --workstation "$STATION" >/dev/null
+source "$ZUNDA_ROOT/tests/support/bench_cluster.sh"
+bench_cluster ph
 
 OUT="$ZUNDA_ROOT/build/release/bench_ph.json"
-ClientName="$STATION" ZUNDA_BENCH_CONNINFO="$(admin_conninfo "$DIR" zunda_bench)" build/release/bench/ph/bench_ph \
+ClientName="$BENCH_STATION" ZUNDA_BENCH_CONNINFO="$BENCH_CONNINFO" build/release/bench/ph/bench_ph \
     --benchmark_format=console --benchmark_out="$OUT" --benchmark_out_format=json "$@"
 say "JSON results: $OUT"

@@ -595,29 +595,30 @@ void TF_DigitacaoPHDetalhe::pesquisarCamara()
 
 bool TF_DigitacaoPHDetalhe::FormKeyPress(QKeyEvent* e)
 {
-    auto clicar = [](QAbstractButton* b) {
+    // True when the key was used up: the button is shown and enabled.
+    auto clicar = [this](QAbstractButton* b) {
+        const bool usada = b->isEnabled() && botaoVisivel(b);
         if (b->isEnabled())
             b->click();
+        return usada;
     };
     switch (e->key()) {
     case Qt::Key_F8:
         edtTara->setFocus(Qt::ShortcutFocusReason);
         return false;
+    // A tool key is used up by its button when the button is in use: left to travel on, it would reach
+    // this preview again from the window when the button's dialog moved the focus, and open the dialog a
+    // second time. A key whose button is not shown goes on to the control (F3: the inspector lookup).
     case Qt::Key_F1:
-        clicar(btnAbrirPesagem);
-        return false;
+        return clicar(btnAbrirPesagem);
     case Qt::Key_F2:
-        clicar(btnEstorno);
-        return false;
+        return clicar(btnEstorno);
     case Qt::Key_F3:
-        clicar(btnSegundaVia);
-        return false;
+        return clicar(btnSegundaVia);
     case Qt::Key_F5:
-        clicar(btnConfirma);
-        return false;
+        return clicar(btnConfirma);
     case Qt::Key_F6:
-        clicar(btnBalanca);
-        return false;
+        return clicar(btnBalanca);
     default:
         break;
     }

@@ -10,141 +10,23 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "Modais.h"
+#include "SimuladorDispositivos.h"
 
 namespace {
 
-using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
-using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
-using LibExitFn = void (*)();
-
 constexpr int kPrazo = 15000; // ms
-
-class Biblioteca
-{
-public:
-    explicit Biblioteca(const QString& caminho) : m_lib(caminho)
-    {
-        if (!m_lib.load())
-            throw std::runtime_error(m_lib.errorString().toStdString());
-        DBSync = reinterpret_cast<DBSyncFn>(m_lib.resolve("DBSync"));
-        Ex_F_DigitacaoPH = reinterpret_cast<ExDigitacaoFn>(m_lib.resolve("Ex_F_DigitacaoPH"));
-        m_libExit = reinterpret_cast<LibExitFn>(m_lib.resolve("LibExit"));
-        if (!DBSync || !Ex_F_DigitacaoPH || !m_libExit)
-            throw std::runtime_error("an entry point is missing");
-    }
-    ~Biblioteca()
-    {
-        sair();
-        m_lib.unload();
-    }
-    void sair()
-    {
-        if (!m_saiu)
-            m_libExit();
-        m_saiu = true;
-    }
-    DBSyncFn DBSync = nullptr;
-    ExDigitacaoFn Ex_F_DigitacaoPH = nullptr;
-
-private:
-    QLibrary m_lib;
-    LibExitFn m_libExit = nullptr;
-    bool m_saiu = false;
-};
-
-// Answers every modal window but the screens under test while it lives, and keeps what each said.
-class Modais : public QObject
-{
-public:
-    QStringList textos;
-    Modais()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
-                w->objectName() == QLatin1String("F_DigitacaoPH") ||
-                w->objectName() == QLatin1String("F_DigitacaoPHDetalheBalanca"))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                textos << box->text();
-                if (QAbstractButton* sim = box->button(QMessageBox::Yes))
-                    sim->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
-                textos << msg->text();
-                w->close();
-            } else if (auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
-                textos << w->objectName() + QStringLiteral(": ") + memo->toPlainText();
-                w->close();
-            } else {
-                textos << w->objectName();
-                w->close();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
-
-void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != nome)
-            w = findWindow(nome, true);
-        if (w && w->isVisible() && w->objectName() == nome) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
-
-// The device simulator, driven through its standard input.
-class Simulador
-{
-public:
-    bool iniciar(const QStringList& argumentos)
-    {
-        m_p.setProcessChannelMode(QProcess::MergedChannels);
-        m_p.start(QStringLiteral(ZUNDA_DEVSIM),
-                  argumentos + QStringList{QStringLiteral("--interval"), QStringLiteral("40")});
-        if (!m_p.waitForStarted(5000))
-            return false;
-        QByteArray saida;
-        QDeadlineTimer prazo(10000);
-        while (!saida.contains("ready\n") && !prazo.hasExpired()) {
-            m_p.waitForReadyRead(100);
-            saida += m_p.readAll();
-        }
-        return saida.contains("ready\n");
-    }
-    void operator()(const QByteArray& comando) { m_p.write(comando + '\n'); }
-    ~Simulador()
-    {
-        m_p.write("quit\n");
-        if (!m_p.waitForFinished(3000))
-            m_p.kill();
-        m_p.waitForFinished(3000);
-    }
-
-private:
-    QProcess m_p;
-};
 
 struct Meia
 {
@@ -162,7 +44,7 @@ class TstE2EPesagem : public QObject
     QTemporaryDir dados;
     QString estacao;
     QString historico;
-    std::unique_ptr<Simulador> sim;
+    std::unique_ptr<SimuladorDispositivos> sim;
     Modais* m_modais = nullptr; // the messages of the screen open now
 
     QString valor(const QString& sql, const QStringList& params = {})
@@ -227,7 +109,9 @@ class TstE2EPesagem : public QObject
     // which is then closed with "Sair" (its question to save answered Yes).
     void preencher(QWidget* lista, const std::function<void(QWidget*)>& naTela, QStringList* textos)
     {
-        Modais modais;
+        Modais modais(QMessageBox::Yes,
+                      {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
+                       QStringLiteral("F_DigitacaoPHDetalheBalanca")});
         m_modais = &modais;
         bool abriu = false;
         quandoModal(QStringLiteral("F_DigitacaoPHDetalhe"), [&](QWidget* tela) {
@@ -259,7 +143,8 @@ class TstE2EPesagem : public QObject
         return QByteArray::number(abate * (1 - quebra / 100) + 3.0, 'f', 3);
     }
 
-    void pesar(QWidget* tela, Simulador& balanca, const Meia& m, const QByteArray& peso, bool marcada = false)
+    void pesar(QWidget* tela, SimuladorDispositivos& balanca, const Meia& m, const QByteArray& peso,
+               bool marcada = false)
     {
         auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
         auto* lampada = tela->findChild<QWidget*>(QStringLiteral("ComLed3"));
@@ -293,38 +178,44 @@ class TstE2EPesagem : public QObject
             kPrazo);
     }
 
-private slots:
-    void initTestCase()
+    // A key as the operator presses it: to the control that has the focus in the screen.
+    static void tecla(QWidget* tela, Qt::Key k)
     {
-        REQUIRE_TEST_DATABASE(tdb);
-        QVERIFY(dados.isValid());
-        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
-        qputenv("ClientName", estacao.toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
-        // The workstation's work folder (where the scale choice is remembered) inside this test's folder.
-        qputenv("TMPDIR", dados.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
-        tdb.exec(QStringLiteral(
-            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0"));
-        sim = std::make_unique<Simulador>();
-        QVERIFY(sim->iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty")),
-                              QStringLiteral("--write-port-map")}));
+        QWidget* alvo = QApplication::focusWidget();
+        QTest::keyClick(alvo && alvo->window() == tela ? alvo : tela, k);
     }
 
-    void pesagemResfriada()
+    // The network scale's link is up: its socket, found by name, connected.
+    static bool redeConectada(QWidget* tela)
     {
-        OperatorConnection conn(tdb);
+        for (auto* s : tela->findChildren<QTcpSocket*>(QStringLiteral("ssClientBalanca")))
+            if (s->state() == QAbstractSocket::ConnectedState)
+                return true;
+        return false;
+    }
+
+    // The operator's session as the host opens it, the library loaded on it and the chamber history list
+    // of the demo day open on its first chamber (historico).
+    struct Sessao
+    {
+        explicit Sessao(const TestDatabase& tdb) : conn(tdb), lib(QStringLiteral(ZUNDA_PH_LIBRARY)) {}
+        OperatorConnection conn;
+        Biblioteca lib;
+        QPointer<QWidget> lista;
+    };
+
+    void abrirLista(Sessao& s)
+    {
         const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
-        conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                               {QStringLiteral("USER NAME"), operador},
-                               {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
-        Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
-        lib.DBSync(0, conn.handle(), 0);
-        lib.Ex_F_DigitacaoPH(0, 0);
-        QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
-        QVERIFY(lista);
-        auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
+        s.conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
+                                 {QStringLiteral("USER NAME"), operador},
+                                 {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
+                                 {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
+        s.lib.DBSync(0, s.conn.handle(), 0);
+        s.lib.Ex_F_DigitacaoPH(0, 0);
+        s.lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+        QVERIFY(s.lista);
+        auto* camaras = s.lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
         QVERIFY(camaras);
         QTRY_VERIFY(camaras->model()->rowCount() > 0);
         camaras->setFocus();
@@ -340,6 +231,34 @@ private slots:
                                 .data(Qt::EditRole)
                                 .toString();
         QVERIFY(!historico.isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE(tdb);
+        QVERIFY(dados.isValid());
+        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
+        qputenv("ClientName", estacao.toUtf8());
+        qputenv("ZUNDA_DATA", dados.path().toUtf8());
+        // The workstation's work folder (where the scale choice is remembered) inside this test's folder.
+        qputenv("TMPDIR", dados.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
+        tdb.exec(QStringLiteral(
+            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0"));
+        sim = std::make_unique<SimuladorDispositivos>(QStringLiteral(ZUNDA_DEVSIM));
+        QVERIFY(sim->iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty")),
+                              QStringLiteral("--write-port-map")}));
+    }
+
+    void pesagemResfriada()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<QWidget> lista = sessao.lista;
+        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
 
         // The screen generates the history's items when it opens.
         Meia a, b;
@@ -361,7 +280,7 @@ private slots:
                 (*sim)(ler(a));
                 QTest::qWait(500);
                 // F1 opens it; the first carcass needs no empty scale first.
-                QTest::keyClick(tela, Qt::Key_F1);
+                tecla(tela, Qt::Key_F1);
                 QCOMPARE(abrir->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
                 automatica->setChecked(true);
                 const QByteArray pesoA = bruto(a, 2.0);
@@ -404,7 +323,174 @@ private slots:
         QVERIFY2(textos.filter(QStringLiteral("Carcaça já Pesada!")).size() == 1,
                  qPrintable(textos.join(u'\n')));
         lista->close();
-        lib.sair();
+        sessao.lib.sair();
+    }
+
+    // The serial scale unplugged in the middle of a weighing: one warning, the weight read before the loss
+    // cannot be confirmed; plugged back, the port reopens by itself and the weighing goes on.
+    void balancaSerialDesligada()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        Meia c;
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* automatica = tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"));
+                auto* confirma = tela->findChild<QPushButton*>(QStringLiteral("btnConfirma"));
+                auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
+                auto* visor = tela->findChild<QLabel*>(QStringLiteral("txtPesoBruto"));
+                QVERIFY(automatica && confirma && mensagem && visor);
+                c = item(5); // the screen generates the history's items when it opens
+                QVERIFY(c.id > 0);
+                automatica->setChecked(false); // the operator confirms with F5
+                tecla(tela, Qt::Key_F1);
+                QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
+                                          QStringLiteral("Ativo"), kPrazo);
+                (*sim)(ler(c));
+                QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
+                                          qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+                (*sim)("hang " + bruto(c, 2.0));
+                QTRY_VERIFY_WITH_TIMEOUT(confirma->isEnabled(), kPrazo); // a stable weight, ready to confirm
+                QVERIFY(!visor->text().isEmpty());
+
+                (*sim)("unplug");
+                QTRY_VERIFY_WITH_TIMEOUT(!confirma->isEnabled(), kPrazo);
+                QTRY_COMPARE_WITH_TIMEOUT(m_modais->textos.filter(QStringLiteral("\"COM1\"")).size(), 1,
+                                          kPrazo);
+                tecla(tela, Qt::Key_F5);
+                // Another side hangs while the scale is away.
+                const QByteArray depois = bruto(c, 1.0);
+                (*sim)("hang " + depois);
+                QTest::qWait(800);
+                QCOMPARE(doItem(QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
+
+                (*sim)("plug");
+                QTRY_VERIFY_WITH_TIMEOUT(confirma->isEnabled(), kPrazo);
+                tecla(tela, Qt::Key_F5);
+                QTRY_COMPARE_WITH_TIMEOUT(doItem(QStringLiteral("peso_bruto"), c),
+                                          QString::fromLatin1(depois), kPrazo);
+                QCOMPARE(quartos(c).section(u'|', 0, 0), QStringLiteral("3"));
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(textos.filter(QStringLiteral("\"COM1\"")).size() == 1, qPrintable(textos.join(u'\n')));
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // F6 chooses the network scale: used at once, remembered in the workstation file and used at the next
+    // opening; a network scale that goes silent while the weighing is open is told once, and the weighing
+    // goes on when it speaks again.
+    void balancaDeRedePeloF6()
+    {
+        // A free port for the simulator's network scale, stored as the SmallInt column holds it.
+        quint16 porta = 0;
+        {
+            QTcpServer livre;
+            QVERIFY(livre.listen(QHostAddress::LocalHost));
+            porta = livre.serverPort();
+        }
+        tdb.exec(QStringLiteral(
+                     "UPDATE zunda_pcp.parametro_balanca_item SET ip_porta = %1 WHERE comunicacao = 'I'")
+                     .arg(qint16(porta)));
+        const QString idRede = valor(
+            QStringLiteral("select i.id_parametro_balanca_item::text from zunda_pcp.parametro_balanca_item i"
+                           " join zunda_pcp.parametro_balanca p using (id_parametro_balanca)"
+                           " where p.estacao = $1 and i.comunicacao = 'I'"),
+            {estacao});
+        QVERIFY(!idRede.isEmpty());
+        SimuladorDispositivos rede{QStringLiteral(ZUNDA_DEVSIM)};
+        QVERIFY(rede.iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty-rede")),
+                              QStringLiteral("--scale-tcp"), QString::number(porta),
+                              QStringLiteral("--printer-tcp"), QStringLiteral("none")}));
+        // The serial scale shows a weight of its own: whatever is stored below came over the network.
+        (*sim)("scale 321.000 stable");
+
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        Meia d, e, f;
+        {
+            QSettings escolha(
+                dados.filePath(QStringLiteral("cache/zunda-ph/BROVENNA/ZUNDA_BALANCA_ANTENA.INI")),
+                QSettings::IniFormat);
+            escolha.setValue(QStringLiteral("F_DigitacaoPHDetalhe/BALANCA"), idRede);
+        }
+        const QString silencio = QStringLiteral("A balança 127.0.0.1:%1 não envia peso há 3 segundos. "
+                                                "Verifique a balança e a rede.")
+                                     .arg(porta);
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                d = item(6);
+                e = item(7);
+                f = item(8);
+                QVERIFY(d.id > 0 && e.id > 0 && f.id > 0);
+                tecla(tela, Qt::Key_F1);
+                // F6: the network scale chosen in the scale list, once.
+                int escolhas = 0;
+                quandoModal(QStringLiteral("F_DigitacaoPHDetalheBalanca"), [&](QWidget* dlg) {
+                    auto* lista = dlg->findChild<QComboBox*>(QStringLiteral("cmbBalancas"));
+                    for (int i = 0; lista && i < lista->count(); ++i)
+                        if (lista->itemData(i).toString() == idRede) {
+                            lista->setCurrentIndex(i);
+                            emit lista->activated(i);
+                            ++escolhas;
+                        }
+                    dlg->findChild<QAbstractButton*>(QStringLiteral("B_Sair"))->click();
+                });
+                tecla(tela, Qt::Key_F6);
+                QCOMPARE(escolhas, 1);
+                QVERIFY(!findWindow(QStringLiteral("F_DigitacaoPHDetalheBalanca"), true));
+                QTRY_VERIFY_WITH_TIMEOUT(redeConectada(tela), kPrazo);
+                pesar(tela, rede, d, bruto(d, 2.0));
+                if (QTest::currentTestFailed())
+                    return;
+
+                // Silent while the weighing is open: told once, however long it lasts.
+                rede("silent on");
+                QTRY_VERIFY_WITH_TIMEOUT(m_modais->textos.contains(silencio), kPrazo);
+                QTest::qWait(6000);
+                QCOMPARE(m_modais->textos.count(silencio), 1);
+                // Speaking again: the link comes back by itself and the weighing goes on.
+                rede("silent off");
+                rede("off");
+                QTRY_VERIFY_WITH_TIMEOUT(redeConectada(tela), kPrazo);
+                QTest::qWait(300);
+                pesar(tela, rede, e, bruto(e, 2.0));
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        QSettings arquivo(dados.filePath(QStringLiteral("cache/zunda-ph/BROVENNA/ZUNDA_BALANCA_ANTENA.INI")),
+                          QSettings::IniFormat);
+        QCOMPARE(arquivo.value(QStringLiteral("F_DigitacaoPHDetalhe/BALANCA")).toString(), idRede);
+
+        // Still the network scale at the next opening.
+        rede("off");
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                tecla(tela, Qt::Key_F1);
+                QTRY_VERIFY_WITH_TIMEOUT(redeConectada(tela), kPrazo);
+                pesar(tela, rede, f, bruto(f, 2.0));
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(quartos(f).section(u'|', 0, 0), QStringLiteral("3"));
+        sessao.lista->close();
+        sessao.lib.sair();
     }
 };
 

@@ -18,67 +18,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
 #include "Modais.h"
 #include "ParPty.h"
 
 namespace {
 
-using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
-using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
-using LibExitFn = void (*)();
-
 constexpr int kPrazo = 15000; // ms; the collection screen opens ports and reads a few thousand rows
-
-// One load of the library; LibExit (unless the test called it) and unload when it goes.
-class Biblioteca
-{
-public:
-    explicit Biblioteca(const QString& caminho) : m_lib(caminho)
-    {
-        if (!m_lib.load())
-            throw std::runtime_error(m_lib.errorString().toStdString());
-        DBSync = reinterpret_cast<DBSyncFn>(m_lib.resolve("DBSync"));
-        Ex_F_DigitacaoPH = reinterpret_cast<ExDigitacaoFn>(m_lib.resolve("Ex_F_DigitacaoPH"));
-        m_libExit = reinterpret_cast<LibExitFn>(m_lib.resolve("LibExit"));
-        if (!DBSync || !Ex_F_DigitacaoPH || !m_libExit)
-            throw std::runtime_error("an entry point is missing");
-    }
-    ~Biblioteca()
-    {
-        sair();
-        m_lib.unload();
-    }
-    void sair()
-    {
-        if (!m_saiu)
-            m_libExit();
-        m_saiu = true;
-    }
-
-    DBSyncFn DBSync = nullptr;
-    ExDigitacaoFn Ex_F_DigitacaoPH = nullptr;
-
-private:
-    QLibrary m_lib;
-    LibExitFn m_libExit = nullptr;
-    bool m_saiu = false;
-};
-
-// Runs acao once the modal window of that name is up, from inside its loop.
-void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->objectName() == nome) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
 
 QString codigo(qint64 id, int banda, int origem = 2)
 {

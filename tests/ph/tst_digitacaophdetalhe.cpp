@@ -3,6 +3,7 @@
 // boned blocks, bad meter strings and a database connection lost in the middle of a post.
 #include "ClusterProprio.h"
 #include "ParPty.h"
+#include "RecordingSound.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -43,21 +44,6 @@
 using namespace zunda::db;
 
 namespace {
-
-class SomGravado : public zunda::SoundOutput
-{
-public:
-    explicit SomGravado(QStringList* log) : m_log(log) {}
-    bool playWave(const QString& file) override
-    {
-        *m_log << QStringLiteral("wave:") + file;
-        return true;
-    }
-    void beep() override { *m_log << QStringLiteral("beep"); }
-
-private:
-    QStringList* m_log;
-};
 
 // Closes every modal window that opens while it lives and keeps its text (floor message or box). A box
 // with the answer given gets that answer.
@@ -320,7 +306,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        zunda::setSoundOutput(std::make_unique<SomGravado>(&sons));
+        zunda::setSoundOutput(std::make_unique<RecordingSound>(&sons));
         zunda::setErrorPresenter(
             [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
     }

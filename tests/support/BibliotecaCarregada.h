@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QApplication>
+#include <QLibrary>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+#include "BoundaryHelpers.h"
+
+// The loadable library as the host uses it, for end-to-end tests: one load with QLibrary and its entry
+// points resolved; LibExit (unless the test called it through sair()) and unload when it goes. The
+// library's classes are hidden: its windows are found by object name, as a tester finds them.
+class Biblioteca
+{
+public:
+    using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
+    using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
+    using LibExitFn = void (*)();
+
+    explicit Biblioteca(const QString& caminho) : m_lib(caminho)
+    {
+        if (!m_lib.load())
+            throw std::runtime_error(m_lib.errorString().toStdString());
+        DBSync = reinterpret_cast<DBSyncFn>(m_lib.resolve("DBSync"));
+        Ex_F_DigitacaoPH = reinterpret_cast<ExDigitacaoFn>(m_lib.resolve("Ex_F_DigitacaoPH"));
+        m_libExit = reinterpret_cast<LibExitFn>(m_lib.resolve("LibExit"));
+        if (!DBSync || !Ex_F_DigitacaoPH || !m_libExit)
+            throw std::runtime_error("an entry point is missing");
+    }
+    ~Biblioteca()
+    {
+        sair();
+        m_lib.unload();
+    }
+    Biblioteca(const Biblioteca&) = delete;
+    Biblioteca& operator=(const Biblioteca&) = delete;
+
+    void sair()
+    {
+        if (!m_saiu)
+            m_libExit();
+        m_saiu = true;
+    }
+
+    DBSyncFn DBSync = nullptr;
+    ExDigitacaoFn Ex_F_DigitacaoPH = nullptr;
+
+private:
+    QLibrary m_lib;
+    LibExitFn m_libExit = nullptr;
+    bool m_saiu = false;
+};
+
+// Runs acao once the window of that name is up (the active modal window, or a visible top-level window
+// of that name) and its own loop runs: a form may process events while it is being shown, before its
+// loop starts, and a window closed then would leave that loop running for ever.
+inline void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
+{
+    const int nivel = QThread::currentThread()->loopLevel();
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (QThread::currentThread()->loopLevel() <= nivel)
+            return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != nome)
+            w = findWindow(nome, true);
+        if (w && w->isVisible() && w->objectName() == nome) {
+            timer->stop();
+            timer->deleteLater();
+            acao(w);
+        }
+    });
+    timer->start(20);
+}
