@@ -71,6 +71,19 @@ ItensHistoricoCamara::ItensHistoricoCamara(QObject* parent)
     };
 }
 
+ItensHistoricoCamara::Lote::Lote(ItensHistoricoCamara& itens)
+    : m_itens(itens), m_quietoAntes(itens.m_quieto), m_loteAntes(itens.m_lote)
+{
+    m_itens.m_quieto = true;
+    m_itens.m_lote = true;
+}
+
+ItensHistoricoCamara::Lote::~Lote()
+{
+    m_itens.m_quieto = m_quietoAntes;
+    m_itens.m_lote = m_loteAntes;
+}
+
 ItensHistoricoCamara::~ItensHistoricoCamara()
 {
     m_itens->BeforePost = nullptr;
@@ -331,7 +344,7 @@ void ItensHistoricoCamara::depoisDeGravar()
     // What the operator sees after a store is what the database holds: the classification it computed
     // for this row and its other side, and whatever other workstations stored meanwhile. A master save
     // that changed what every row's classification depends on reads the whole chamber again.
-    if (m_atualizandoPH) {
+    if (m_atualizandoPH && !m_lote) {
         if (m_recarregarTudo)
             reabrirNaPosicao();
         else

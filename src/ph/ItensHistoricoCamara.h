@@ -72,6 +72,23 @@ public:
     // True while the query moves for the rules' own reasons (no operator choice of a row).
     bool quieto() const { return m_quieto; }
 
+    // A run over many rows (the write-off of the ticked sides): while it lives the query moves for the
+    // rules' own reasons, and each post stores its row without reading the changed rows back; the caller
+    // refreshes once at the end (atualizarAlterados).
+    class Lote
+    {
+    public:
+        explicit Lote(ItensHistoricoCamara& itens);
+        ~Lote();
+        Lote(const Lote&) = delete;
+        Lote& operator=(const Lote&) = delete;
+
+    private:
+        ItensHistoricoCamara& m_itens;
+        bool m_quietoAntes;
+        bool m_loteAntes;
+    };
+
 private:
     class Quieto;
     void regrasAntesDeGravar();
@@ -90,6 +107,7 @@ private:
     zunda::db::Bookmark m_posicao;
 
     bool m_quieto = false;
+    bool m_lote = false;                  // a Lote is running: no read-back after each post
     bool m_selecionandoRegistros = false; // batch tick loops: posts stay in the screen
     bool m_atualizandoPH = true;          // a stored pH change shows the database's classification
     bool m_selecionandoRegistro = false;  // the post only ticked a row
