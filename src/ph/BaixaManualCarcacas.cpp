@@ -24,11 +24,6 @@ QString tr(const char* texto)
     return QCoreApplication::translate("TF_DigitacaoPHDetalheBaixaManual", texto);
 }
 
-// The columns a write-off changes in the row, restored as they were when its side fails.
-const char* const kColunas[] = {
-    "USUARIO_BAIXA", "TIPO_PESAGEM", "DATA_BAIXA",    "PESO_LIQUIDO",  "QUEBRA_MANUAL",       "PESO_BRUTO",
-    "TARA",          "SELECIONADO",  "NOME_TERMINAL", "JUSTIFICATIVA", "ID_TABELA_PCP_TENDAL"};
-
 bool editando(const Query& q)
 {
     return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
@@ -93,22 +88,25 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
         q.Post();
     const Variant volta = q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).Value();
     const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
-    std::vector<int> marcadas;
+    const int colId = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+    std::vector<Variant> marcadas;
     for (int rec = 0; rec < q.RecordCount(); ++rec) {
         const Variant v = q.valueAt(rec, colSel);
         if (!v.isNull() && v.toDouble() == 1)
-            marcadas.push_back(rec);
+            marcadas.push_back(q.valueAt(rec, colId));
     }
     r.algumSelecionado = !marcadas.empty();
     zunda::db::Database& db = q.database();
     {
         ItensHistoricoCamara::Lote lote(m_itens);
         int feitos = 0;
-        for (int rec : marcadas) {
+        for (const Variant& id : marcadas) {
             if (progresso)
                 progresso(feitos, int(marcadas.size()));
             ++feitos;
-            q.SetRecNo(rec + 1);
+            // In the item query's order; a side that left the chamber meanwhile is skipped.
+            if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id))
+                continue;
             Lado lado;
             lado.idItem = q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
             lado.identificacao = q.FieldByName(QStringLiteral("LOTE_SEQ_BANDA")).AsString();
@@ -121,10 +119,7 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
                     mensagem(lado.motivo, 27);
                 break;
             }
-            std::vector<std::pair<QString, Variant>> antes;
-            for (const char* c : kColunas)
-                if (const zunda::db::Field* f = q.FindField(QString::fromLatin1(c)))
-                    antes.emplace_back(QString::fromLatin1(c), f->Value());
+            const double registro = q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
             const bool pendentes = q.UpdatesPending();
             const double pesoAbate = q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat();
             const double liquido = pesoLiquido(pesoAbate, p.percentual);
@@ -188,22 +183,21 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
                     mensagem(tr("Erro: ") + lado.motivo, 16);
             }
             if (lado.situacao == Situacao::Falhou) {
-                // Nothing of this side was stored: the row gets back what it showed (still ticked), in
-                // the screen only.
+                // Nothing of this side was stored: its rows show what the database holds, and it stays
+                // ticked.
                 try {
-                    semRegras(q, [&] {
-                        if (editando(q))
-                            q.Cancel();
-                        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
-                                      Variant::fromDouble(lado.idItem)))
-                            return;
-                        q.Edit();
-                        for (const auto& [campo, valor] : antes)
-                            q.FieldByName(campo).SetValue(valor);
-                        q.Post();
-                        if (!pendentes)
-                            q.CommitUpdates();
-                    });
+                    if (editando(q))
+                        q.Cancel();
+                    m_itens.relerRegistro(registro);
+                    if (q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
+                                 Variant::fromDouble(lado.idItem)))
+                        semRegras(q, [&] {
+                            q.Edit();
+                            q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(1);
+                            q.Post();
+                            if (!pendentes)
+                                q.CommitUpdates();
+                        });
                 } catch (const std::exception&) {
                 }
             }

@@ -403,7 +403,24 @@ void ItensHistoricoCamara::atualizarAlterados()
         .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
     lidos.ParamByName(QStringLiteral("versao")).SetAsFloat(m_versao);
     lidos.Open();
+    aplicarLidos(lidos);
+}
 
+void ItensHistoricoCamara::relerRegistro(double idRegistroAbate)
+{
+    Query& q = *m_itens;
+    Query lidos(QStringLiteral("Data_Base"));
+    linhas(lidos, SqlDigitacaoPHDetalhe::itensDoRegistro());
+    lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
+        .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
+    lidos.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    lidos.Open();
+    aplicarLidos(lidos);
+}
+
+bool ItensHistoricoCamara::aplicarLidos(Query& lidos)
+{
+    Query& q = *m_itens;
     const int volta = q.RecNo();
     Quieto quieto(m_quieto);
     Quieto semRegras(m_selecionandoRegistros); // writes of what the database holds: no post rules
@@ -417,7 +434,7 @@ void ItensHistoricoCamara::atualizarAlterados()
                 q.CommitUpdates();
             m_posicao = q.GetBookmark();
             reabrirNaPosicao();
-            return;
+            return false;
         }
         m_versao = std::max(m_versao, lidos.Fields(colVersao).AsFloat());
         bool editou = false;
@@ -442,6 +459,7 @@ void ItensHistoricoCamara::atualizarAlterados()
     if (volta > 0)
         q.SetRecNo(volta);
     m_posicao = {};
+    return true;
 }
 
 void ItensHistoricoCamara::lerVersao()

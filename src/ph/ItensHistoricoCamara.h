@@ -63,6 +63,9 @@ public:
     // Re-reads the rows written since the last read (by this screen, by other workstations, by the
     // database's reclassification) as a full reload would, keeping the position and the ticks.
     void atualizarAlterados();
+    // Re-reads the rows of one slaughter record whatever their version (after a save that was rolled
+    // back, the rows show what the database holds again).
+    void relerRegistro(double idRegistroAbate);
 
     // Selection ticks: 1 every row, 0 none, -1 the opposite of each. A tick is never written.
     void marcarLinhas(int modo);
@@ -96,6 +99,9 @@ private:
     QStringList colunasAlteradas() const;
     void lerVersao();
     QList<zunda::db::Variant> linhasMarcadas() const;
+    // Writes rows read from the database into the cache; false when a row is not held (then the whole
+    // chamber was read again).
+    bool aplicarLidos(zunda::db::Query& lidos);
     void remarcar(const QList<zunda::db::Variant>& ids);
     bool mestreAfetaClassificacao() const;
 

@@ -5,7 +5,9 @@ namespace SqlDigitacaoPHDetalhe {
 namespace {
 
 // One side's selection. The final provenance of side 2 falls back to the record's single provenance.
-QStringList lado(int banda, bool alterados)
+enum class Filtro { Todos, Alterados, Registro };
+
+QStringList lado(int banda, Filtro filtro)
 {
     const QString procedencia = banda == 1
                                     ? QStringLiteral("r.procedencia_final")
@@ -43,7 +45,9 @@ QStringList lado(int banda, bool alterados)
         QStringLiteral(" where h.id_historico_abertura_camara = :id_historico_abertura_camara"),
         QStringLiteral("   and h.banda = %1").arg(banda),
     };
-    if (alterados)
+    if (filtro == Filtro::Registro)
+        s << QStringLiteral("   and h.id_registro_abate = :id_registro_abate");
+    if (filtro == Filtro::Alterados)
         // A changed item changes its slaughter record's classification, which both sides show.
         s << QStringLiteral("   and h.id_registro_abate in (select v.id_registro_abate"
                             " from zunda_pec.historico_abertura_camara_item v"
@@ -52,9 +56,7 @@ QStringList lado(int banda, bool alterados)
     return s;
 }
 
-} // namespace
-
-QStringList itens(bool alterados)
+QStringList itensFiltrados(Filtro filtro)
 {
     // Shrink of a weighed side against its slaughter weight (%), for the screen only.
     QStringList s{QStringLiteral("select x.*,")};
@@ -62,12 +64,24 @@ QStringList itens(bool alterados)
       << QStringLiteral(
              "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
       << QStringLiteral("  from (");
-    s << lado(1, alterados);
+    s << lado(1, filtro);
     s << QStringLiteral("union all");
-    s << lado(2, alterados);
+    s << lado(2, filtro);
     s << QStringLiteral(") x");
     s << QStringLiteral("order by lote_seq_banda, status");
     return s;
+}
+
+} // namespace
+
+QStringList itens(bool alterados)
+{
+    return itensFiltrados(alterados ? Filtro::Alterados : Filtro::Todos);
+}
+
+QStringList itensDoRegistro()
+{
+    return itensFiltrados(Filtro::Registro);
 }
 
 QStringList modificaItem(const QStringList& colunas)
