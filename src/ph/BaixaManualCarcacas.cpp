@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -74,8 +75,14 @@ BaixaManualCarcacas::recusa(double percentual, const QString& justificativa)
 
 double BaixaManualCarcacas::pesoLiquido(double pesoAbate, double percentual)
 {
-    const double quebra = percentual * pesoAbate / 100;
-    return pesoAbate - quebra;
+    // In whole grams and hundredths of a percent, so the result is the exact decimal one rounded to the
+    // gram (half away from zero), whatever binary fractions the weights have: 155.9 kg less 2.5 % is
+    // 152.0025 kg, stored as 152.003 kg.
+    const long long gramas = std::llround(pesoAbate * 1000);
+    const long long centesimos = std::llround(percentual * 100);
+    const long long n = gramas * (10000 - centesimos); // grams × 10^-4
+    const long long liquido = (n >= 0 ? n + 5000 : n - 5000) / 10000;
+    return double(liquido) / 1000;
 }
 
 BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p)

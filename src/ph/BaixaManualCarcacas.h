@@ -57,7 +57,8 @@ public:
     // The message that refuses the typed values, or nothing when they may be used.
     enum class Campo { Justificativa, Percentual };
     static std::optional<std::pair<Campo, QString>> recusa(double percentual, const QString& justificativa);
-    // Chilled net weight of a side of that slaughter weight less that shrink (kg).
+    // Chilled net weight of a side of that slaughter weight (kg, to the gram) less that shrink (%, to
+    // the hundredth): the exact result rounded to the gram, half away from zero.
     static double pesoLiquido(double pesoAbate, double percentual);
 
     Resultado executar(const Parametros& p);

@@ -193,8 +193,10 @@ bool TF_DigitacaoPHDetalheEstorno::manual() const
 void TF_DigitacaoPHDetalheEstorno::showEvent(QShowEvent* event)
 {
     TFilter5::showEvent(event);
+    // Run from the dialog's own loop: the lookup and the reader's opening may process events, and an
+    // answer given meanwhile must be able to end the dialog.
     if (!event->spontaneous())
-        zunda::runGuarded(this, [this] { FormShow(); });
+        QMetaObject::invokeMethod(this, zunda::guarded(this, [this] { FormShow(); }), Qt::QueuedConnection);
 }
 
 void TF_DigitacaoPHDetalheEstorno::FormShow()

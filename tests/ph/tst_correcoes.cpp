@@ -150,17 +150,17 @@ class TstCorrecoes : public QObject
         return {coluna(id, QStringLiteral("id_registro_abate")).toDouble(),
                 coluna(id, QStringLiteral("banda")).toDouble()};
     }
+    // The slaughter weight less the shrink in exact decimals, rounded to the gram (half away from zero).
     QString esperado(const QString& id, double percentual)
     {
-        const double abate =
-            valor(QStringLiteral("select case i.banda when 1 then c.peso1 else c.peso2 end"
-                                 " from zunda_pec.historico_abertura_camara_item i"
-                                 " join zunda_pec.registro_abate r using (id_registro_abate)"
-                                 " join zunda_pec.carcaca_pesagem c using (id_carcaca_pesagem)"
-                                 " where i.id_hist_abertura_camara_item = %1")
-                      .arg(id))
-                .toDouble();
-        return QString::number(BaixaManualCarcacas::pesoLiquido(abate, percentual), 'f', 3);
+        return valor(QStringLiteral("select round(p - p * %2 / 100, 3) from (select case i.banda when 1"
+                                    " then c.peso1 else c.peso2 end::numeric p"
+                                    " from zunda_pec.historico_abertura_camara_item i"
+                                    " join zunda_pec.registro_abate r using (id_registro_abate)"
+                                    " join zunda_pec.carcaca_pesagem c using (id_carcaca_pesagem)"
+                                    " where i.id_hist_abertura_camara_item = %1) x")
+                         .arg(id)
+                         .arg(percentual));
     }
     BaixaManualCarcacas::Parametros parametros(double percentual)
     {
@@ -338,6 +338,11 @@ private slots:
         QCOMPARE(baixa.executar(parametros(5)).baixadas(), 1);
         QCOMPARE(quartos(ids[0]), QStringLiteral("3|%1|3").arg(esperado(ids[0], 5)));
         QCOMPARE(coluna(ids[0], QStringLiteral("quebra_manual")), QStringLiteral("5.000"));
+        // Rounding: to the gram, half away from zero, from the exact decimal result.
+        QCOMPARE(BaixaManualCarcacas::pesoLiquido(155.9, 2.5), 152.003);
+        QCOMPARE(BaixaManualCarcacas::pesoLiquido(155.9, 0), 155.9);
+        QCOMPARE(BaixaManualCarcacas::pesoLiquido(100.001, 90), 10.0);
+        QCOMPARE(BaixaManualCarcacas::pesoLiquido(0.1 + 0.2, 50), 0.15);
         // Refused values.
         QVERIFY(BaixaManualCarcacas::recusa(90, QStringLiteral("x")) == std::nullopt);
         QVERIFY(BaixaManualCarcacas::recusa(90.01, QStringLiteral("x")));
