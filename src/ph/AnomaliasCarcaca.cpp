@@ -48,6 +48,9 @@ void AnomaliasCarcaca::abrir(const QString& codigoBanda, double idRegistroAbate)
 void AnomaliasCarcaca::inserir(const QStringList& motivos, const QString& codigoBanda, double idRegistroAbate,
                                const QString& pontoControle, double idItem, double idHistorico)
 {
+    // The side's new anomalies and its classification computed again are stored together.
+    zunda::db::TransactionGuard t(zunda::db::Database::ByAlias(QStringLiteral("Data_Base")));
+    bool inseriu = false;
     for (const QString& motivo : motivos) {
         abrir(codigoBanda, idRegistroAbate);
         if (m_anomalias.Locate(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), zunda::db::Variant(motivo)))
@@ -78,7 +81,20 @@ void AnomaliasCarcaca::inserir(const QStringList& motivos, const QString& codigo
         ins.ParamByName(QStringLiteral("BANDA")).SetAsString(codigoBanda);
         ins.ParamByName(QStringLiteral("MANUAL")).SetAsInteger(1);
         ins.ExecSQL();
+        inseriu = true;
     }
+    if (inseriu)
+        classificar(idRegistroAbate, codigoBanda);
+    t.commit();
+}
+
+void AnomaliasCarcaca::classificar(double idRegistroAbate, const QString& codigoBanda)
+{
+    Query c(QStringLiteral("Data_Base"));
+    linhas(c, SqlCorrecoes::classificaPH());
+    c.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    c.ParamByName(QStringLiteral("banda")).SetAsFloat(bandaDoCodigo(codigoBanda));
+    c.ExecSQL();
 }
 
 void AnomaliasCarcaca::excluir(double idHistoricoAnomalia, double idRegistroAbate, const QString& codigoBanda)
@@ -88,11 +104,7 @@ void AnomaliasCarcaca::excluir(double idHistoricoAnomalia, double idRegistroAbat
     linhas(d, SqlCorrecoes::excluiAnomalia());
     d.ParamByName(QStringLiteral("id_historico_anomalia")).SetAsFloat(idHistoricoAnomalia);
     d.ExecSQL();
-    Query c(QStringLiteral("Data_Base"));
-    linhas(c, SqlCorrecoes::classificaPH());
-    c.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
-    c.ParamByName(QStringLiteral("banda")).SetAsFloat(bandaDoCodigo(codigoBanda));
-    c.ExecSQL();
+    classificar(idRegistroAbate, codigoBanda);
     t.commit();
 }
 

@@ -24,10 +24,10 @@ public:
     // Shows the anomalies of one carcass side.
     void abrir(const QString& codigoBanda, double idRegistroAbate);
 
-    // Adds the motives the carcass side does not have yet, in order, at the control point "CAM" or "PH".
-    // Before each new anomaly the carcass's item (idItem of chamber history idHistorico) must be neither
-    // shipped nor boned or cancelled: otherwise Recusa with the message, and nothing more is added. A
-    // motive the side already has is skipped.
+    // Adds the motives the carcass side does not have yet, in order, at the control point "CAM" or "PH",
+    // and recomputes the side's classification, all as one change. Before each new anomaly the carcass's item
+    // (idItem of chamber history idHistorico) must be neither shipped nor boned or cancelled: otherwise
+    // Recusa with the message, and nothing more is added. A motive the side already has is skipped.
     void inserir(const QStringList& motivos, const QString& codigoBanda, double idRegistroAbate,
                  const QString& pontoControle, double idItem, double idHistorico);
 
@@ -40,5 +40,7 @@ public:
     static bool quarteadaOuConferida(double idRegistroAbate);
 
 private:
+    static void classificar(double idRegistroAbate, const QString& codigoBanda);
+
     zunda::db::Query& m_anomalias;
 };

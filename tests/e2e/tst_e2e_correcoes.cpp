@@ -73,7 +73,8 @@ public:
                 w->objectName() == QLatin1String("F_DigitacaoPH") ||
                 w->objectName() == QLatin1String("F_DigitacaoPHDetalheEstorno") ||
                 w->objectName() == QLatin1String("F_DigitacaoPHDetalheBaixaManual") ||
-                w->objectName() == QLatin1String("F_VerificaSenha"))
+                w->objectName() == QLatin1String("F_VerificaSenha") ||
+                w->objectName() == QLatin1String("F_PesquisaMultiplaSelecao"))
                 return;
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 textos << box->text();
@@ -430,6 +431,59 @@ private slots:
                 QCOMPARE(doItem(QStringLiteral("tipo_pesagem || usuario_baixa || quebra_manual"), m),
                          QStringLiteral("M") + operador + QStringLiteral("2.500"));
                 QCOMPARE(emVigor(m), QStringLiteral("3"));
+            }
+
+            if (QTest::currentTestFailed())
+                return;
+
+            // Anomalies at the control point "Câmara" for the ticked sides of two carcasses, then removed
+            // one motive at a time: the classification follows.
+            tdb.exec(QStringLiteral("update zunda.permissao_usuario set no_delete = 0 where usuario = '%1'")
+                         .arg(operador));
+            QList<Meia> marcadas;
+            QStringList antes;
+            for (int n = 12; n < 16; ++n) {
+                QVERIFY(grade->model()->setData(grade->model()->index(n, 0), 1, Qt::EditRole));
+                marcadas << linha(n);
+                antes << doItem(QStringLiteral("coalesce(resultado_classificacao, '-')"), marcadas.last());
+            }
+            grade->setCurrentIndex(grade->model()->index(12, 3));
+            quandoModal(QStringLiteral("F_PesquisaMultiplaSelecao"), [&](QWidget* p) {
+                QTimer::singleShot(300, p, [p] {
+                    p->findChild<QAbstractButton*>(QStringLiteral("btnMarcarTodos"))->click();
+                    p->findChild<QAbstractButton*>(QStringLiteral("B_OK"))->click();
+                });
+            });
+            modais.textos.clear();
+            tela->findChild<QAbstractButton*>(QStringLiteral("btnAdicionaAnomalia"))->click();
+            QVERIFY2(modais.textos.contains(QStringLiteral(
+                         "Deseja inserir esta Anomalia para todos os resgistros selecionados ?")),
+                     qPrintable(modais.textos.join(u'\n')));
+            auto anomalias = [&](const Meia& m) {
+                return valor(
+                    QStringLiteral("select string_agg(motivo_desclassificacao || ponto_controle || banda,"
+                                   " ',' order by motivo_desclassificacao) from zunda_pec.historico_anomalia"
+                                   " where id_registro_abate = $1 and manual = 1 and banda = $2"),
+                    {QString::number(m.id), m.banda == 1 ? QStringLiteral("A") : QStringLiteral("B")});
+            };
+            for (const Meia& m : marcadas) {
+                const QString lado = m.banda == 1 ? QStringLiteral("A") : QStringLiteral("B");
+                QCOMPARE(anomalias(m), QStringLiteral("ABSCCAM%1,CONTCAM%1,DFDCAM%1,HEMACAM%1").arg(lado));
+                QCOMPARE(doItem(QStringLiteral("resultado_classificacao"), m), QStringLiteral("NE"));
+            }
+            auto* grdAnomalias = tela->findChild<QTableView*>(QStringLiteral("grdAnomalias"));
+            QVERIFY(grdAnomalias);
+            QTRY_COMPARE(grdAnomalias->model()->rowCount(), 4);
+            for (int i = 0; i < 4; ++i) {
+                grdAnomalias->setCurrentIndex(grdAnomalias->model()->index(0, 0));
+                tela->findChild<QAbstractButton*>(QStringLiteral("btnExcluiAnomalia"))->click();
+                QCOMPARE(anomalias(marcadas[0]).count(u',') + (anomalias(marcadas[0]).isEmpty() ? 0 : 1),
+                         3 - i);
+            }
+            for (int i = 0; i < marcadas.size(); ++i) {
+                QCOMPARE(anomalias(marcadas[i]), QString());
+                QCOMPARE(doItem(QStringLiteral("coalesce(resultado_classificacao, '-')"), marcadas[i]),
+                         antes[i]);
             }
         });
         auto* botao = lista->findChild<QToolButton*>(QStringLiteral("B_Altera"));

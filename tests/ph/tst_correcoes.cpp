@@ -437,7 +437,6 @@ private slots:
         anomalias.abrir(QStringLiteral("AB"), registro);
         QCOMPARE(a.RecordCount(), 1);
         QCOMPARE(a.FieldByName(QStringLiteral("PONTO_CONTROLE")).AsString(), QStringLiteral("CAM"));
-        executar(QStringLiteral("CALL pkg_registro_abate.classifica_ph(%1, 0)").arg(qint64(registro)));
         QCOMPARE(coluna(id, QStringLiteral("resultado_classificacao")), QStringLiteral("NE"));
         // The demo operator may not delete: refused by the database, the anomaly stays.
         QVERIFY_THROWS_EXCEPTION(std::exception,
