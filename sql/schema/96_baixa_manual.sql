@@ -307,9 +307,10 @@ BEGIN
            IS DISTINCT FROM
            (OLD.id_tabela_pcp_tendal, OLD.usuario_pesagem, OLD.tipo_pesagem, OLD.quebra_manual,
             OLD.usuario_baixa, OLD.data_baixa, OLD.nome_terminal)
-       AND NOT (OLD.tipo_pesagem = 'M' AND NEW.tipo_pesagem = 'M' AND NEW.usuario_baixa = current_user
-                AND NEW.usuario_pesagem IS NOT DISTINCT FROM OLD.usuario_pesagem
-                AND NEW.data_baixa IS DISTINCT FROM OLD.data_baixa AND NEW.quebra_manual IS NOT NULL) THEN
+       AND NOT COALESCE(OLD.tipo_pesagem = 'M' AND NEW.tipo_pesagem = 'M' AND NEW.usuario_baixa = current_user
+                        AND NEW.usuario_pesagem IS NOT DISTINCT FROM OLD.usuario_pesagem
+                        AND NEW.data_baixa IS DISTINCT FROM OLD.data_baixa AND NEW.quebra_manual IS NOT NULL,
+                        false) THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU003',
             MESSAGE = format('ZUNDA-20074: Carcaça %s banda %s já pesada! Os dados da pesagem só mudam pelo estorno.',
                              OLD.id_registro_abate, CASE OLD.banda WHEN 1 THEN 'A' ELSE 'B' END);
