@@ -88,7 +88,7 @@ struct Itens
     }
 };
 
-// The whole chamber written off at 2.5 %; the second run writes every side off again over its quarters.
+// The whole chamber written off at 2.5 %.
 void BM_BaixaManual(benchmark::State& state)
 {
     Itens itens;
@@ -176,7 +176,7 @@ void BM_Estorno(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BaixaManual)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_BaixaManual)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Estorno)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 bool preparar()

@@ -1,6 +1,7 @@
 #include "ph/BaixaManualCarcacas.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <utility>
@@ -104,6 +105,10 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
     }
     r.algumSelecionado = !marcadas.empty();
     zunda::db::Database& db = q.database();
+    // The server's clock read once, then followed on this workstation's: one round trip less per side.
+    const double inicio = r.algumSelecionado ? horaServidor() : 0;
+    QElapsedTimer relogio;
+    relogio.start();
     {
         ItensHistoricoCamara::Lote lote(m_itens);
         int feitos = 0;
@@ -136,11 +141,9 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
                     q.Edit();
                 q.FieldByName(QStringLiteral("USUARIO_BAIXA")).SetAsString(p.usuario);
                 q.FieldByName(QStringLiteral("TIPO_PESAGEM")).SetAsString(QStringLiteral("M"));
-                q.FieldByName(QStringLiteral("DATA_BAIXA")).SetAsDateTime(horaServidor());
-                q.FieldByName(QStringLiteral("PESO_LIQUIDO")).SetAsFloat(liquido);
+                q.FieldByName(QStringLiteral("DATA_BAIXA"))
+                    .SetAsDateTime(inicio + double(relogio.elapsed()) / 86400000.0);
                 q.FieldByName(QStringLiteral("QUEBRA_MANUAL")).SetAsFloat(p.percentual);
-                q.FieldByName(QStringLiteral("PESO_BRUTO")).SetAsFloat(p.tara + liquido);
-                q.FieldByName(QStringLiteral("TARA")).SetAsFloat(p.tara);
                 q.FieldByName(QStringLiteral("ID_TABELA_PCP_TENDAL")).SetAsFloat(p.idTabelaPcp);
                 q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
                 q.FieldByName(QStringLiteral("NOME_TERMINAL")).SetAsString(p.terminal);
@@ -166,10 +169,15 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
                 just.ParamByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).SetAsFloat(lado.idItem);
                 just.ExecSQL();
                 transacao.commit();
-                if (zunda::db::Field* f = q.FindField(QStringLiteral("JUSTIFICATIVA")); f && !pendentes)
+                // What the quartering and the justification stored; the row never writes them.
+                if (!pendentes)
                     semRegras(q, [&] {
                         q.Edit();
-                        f->SetAsString(p.justificativa.left(500));
+                        q.FieldByName(QStringLiteral("PESO_LIQUIDO")).SetAsFloat(liquido);
+                        q.FieldByName(QStringLiteral("PESO_BRUTO")).SetAsFloat(p.tara + liquido);
+                        q.FieldByName(QStringLiteral("TARA")).SetAsFloat(p.tara);
+                        if (zunda::db::Field* f = q.FindField(QStringLiteral("JUSTIFICATIVA")))
+                            f->SetAsString(p.justificativa.left(500));
                         q.Post();
                         q.CommitUpdates();
                     });

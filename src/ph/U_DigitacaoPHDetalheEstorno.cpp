@@ -24,7 +24,7 @@
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/LeitorSerial.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
-#include "ph/U_ImpressaoEtiquetasMensagem.h"
+#include "labels/U_ImpressaoEtiquetasMensagem.h"
 
 using zunda::guarded;
 

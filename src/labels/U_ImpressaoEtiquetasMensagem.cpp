@@ -1,4 +1,4 @@
-#include "ph/U_ImpressaoEtiquetasMensagem.h"
+#include "labels/U_ImpressaoEtiquetasMensagem.h"
 
 #include <QAction>
 #include <QApplication>
