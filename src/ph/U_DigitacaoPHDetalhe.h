@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <memory>
 
 #include "db/Query.h"
-#include "devices/Rotinas.h"
+#include "devices/ParametrizacaoPeriferico.h"
 #include "ph/LeitorSerial.h"
 #include "ph/PesagemCarcaca.h"
 #include "ph/QuebraResfriamento.h"
@@ -26,8 +27,8 @@ class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QRadioButton;
-class QTcpSocket;
 class QTimer;
+class CanalBalanca;
 class ItensHistoricoCamara;
 class PacoteDados;
 class PortaSerial;
@@ -174,9 +175,10 @@ public:
     PacoteDados* DataPacketLeitor;
     PortaSerial* ComPortLeitorPH;
     PacoteDados* DataPacketLeitorPH;
-    PortaSerial* ComPortBalanca;
+    // The scale: its channel (serial or network, made from the parameters by carregarBalancaTerminal;
+    // null until then and when the workstation has none) and the splitter of a serial scale's strings.
+    CanalBalanca* canalBalanca = nullptr;
     PacoteDados* ComDataPacketBalanca;
-    QTcpSocket* ssClientBalanca;
 
     // Queries. The item query belongs to the item rules (itens()).
     zunda::db::Query* Q_Historico_Abertura_Camara_Item;
@@ -237,7 +239,8 @@ public:
     // The workstation's scales and antenna, the remembered or default one, its parameters and connection.
     void carregarBalancaTerminal();
     void configurarBalanca();
-    // One scale string.
+    // One scale string; with a waiting time (TempoEspera) it is handled that long after it arrived, the
+    // strings in between queued in order.
     void processarPesagem(const QString& texto);
     // Slaughter-weight mode: the side's slaughter weight confirmed at once.
     void pesarComPesoAbate(int banda, double idRegistroAbate);
@@ -330,12 +333,17 @@ private:
     void ligarPesagem();
     void mostrarVisor();
     void perdaBalanca(const QString& motivo);
+    void tratarStringBalanca(const QString& texto);
+    void processarFilaPesagem();
+    void fecharBalanca();
+    // The network scale's read watchdog runs while the weighing is open.
+    void vigiarBalanca(bool vigiar);
     void atualizarQuebra();
 
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
-    QTimer* m_vigiaBalanca = nullptr; // network scale silent too long
-    bool m_avisouSilencio = false;
+    QTimer* m_esperaPesagem = nullptr; // TempoEspera before the next queued scale string
+    QStringList m_filaPesagem;
     QuebraResfriamento::Faixa m_faixaQuebra;
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;

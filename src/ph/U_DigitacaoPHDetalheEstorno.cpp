@@ -17,6 +17,7 @@
 
 #include "db/Query.h"
 #include "devices/PortaSerial.h"
+#include "devices/RotinasPortas.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/U_MensagemPadrao.h"
 #include "forms/controls/SpeedButton.h"

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "Modais.h"
+
 #include <libpq-fe.h>
 
 namespace {
@@ -107,39 +109,6 @@ bool executar(PGconn* conn, const QString& sql, const QStringList& params)
     PQclear(r);
     return ok;
 }
-
-// Answers every modal window but the two screens: the question to save is answered No, a warning is
-// acknowledged, anything else closed. What they said goes to stderr.
-class Modais : public QObject
-{
-public:
-    Modais()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
-                w->objectName() == QLatin1String("F_DigitacaoPH"))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                aviso(QStringLiteral("message: ") + box->text());
-                if (QAbstractButton* nao = box->button(QMessageBox::No))
-                    nao->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            } else {
-                auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
-                aviso(QStringLiteral("window %1: %2").arg(w->objectName(), msg ? msg->text() : QString()));
-                w->close();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -235,7 +204,9 @@ int main(int argc, char** argv)
     }
 
     int falhas = 0;
-    Modais modais;
+    // The question to save is answered No; what the windows said goes to stderr.
+    Modais modais(QMessageBox::No);
+    modais.eco = true;
     dbSync(0, reinterpret_cast<intptr_t>(conn), 0);
     exDigitacao(0, 0); // modeless: returns with the list open
 

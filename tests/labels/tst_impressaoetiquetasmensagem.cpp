@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../forms/RecordingSound.h"
+#include "RecordingSound.h"
 #include "forms/U_MensagemPadrao.h"
 #include "forms/controls/SpeedButton.h"
 #include "labels/U_ImpressaoEtiquetasMensagem.h"
