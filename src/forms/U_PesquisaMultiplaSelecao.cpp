@@ -92,6 +92,8 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, 
     if (!OrderField.trimmed().isEmpty())
         linhas << QStringLiteral("ORDER BY V.") + pesquisa::colunaNoServidor(OrderField.trimmed());
     Query->SQL().SetText(linhas.join(QLatin1Char('\n')));
+    for (const auto& [nome, valor] : Parametros)
+        Query->ParamByName(nome).SetValue(valor);
     abrirConsulta();
 
     mostrarPesquisa(true);

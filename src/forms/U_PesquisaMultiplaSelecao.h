@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "db/Variant.h"
 #include "forms/C_PesquisaBase.h"
 
 class QPushButton;
@@ -34,6 +35,10 @@ public:
     // row's value even unticked.
     std::optional<QStringList> Open(const QString& SQL, int ResultField, int DefaultField,
                                     int DefaultOperator, const QString& OrderField = {});
+
+    // Values of the statement's :parameters, bound at every opening (the caller's values never become
+    // part of the statement's text).
+    QList<QPair<QString, zunda::db::Variant>> Parametros;
 
     void btnMarcarTodosClick();
     void btnDesmarcarTodosClick();

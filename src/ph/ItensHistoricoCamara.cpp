@@ -71,6 +71,19 @@ ItensHistoricoCamara::ItensHistoricoCamara(QObject* parent)
     };
 }
 
+ItensHistoricoCamara::Lote::Lote(ItensHistoricoCamara& itens)
+    : m_itens(itens), m_quietoAntes(itens.m_quieto), m_loteAntes(itens.m_lote)
+{
+    m_itens.m_quieto = true;
+    m_itens.m_lote = true;
+}
+
+ItensHistoricoCamara::Lote::~Lote()
+{
+    m_itens.m_quieto = m_quietoAntes;
+    m_itens.m_lote = m_loteAntes;
+}
+
 ItensHistoricoCamara::~ItensHistoricoCamara()
 {
     m_itens->BeforePost = nullptr;
@@ -336,7 +349,7 @@ void ItensHistoricoCamara::depoisDeGravar()
     // What the operator sees after a store is what the database holds: the classification it computed
     // for this row and its other side, and whatever other workstations stored meanwhile. A master save
     // that changed what every row's classification depends on reads the whole chamber again.
-    if (m_atualizandoPH) {
+    if (m_atualizandoPH && !m_lote) {
         if (m_recarregarTudo)
             reabrirNaPosicao();
         else if (gravou)
@@ -395,7 +408,24 @@ void ItensHistoricoCamara::atualizarAlterados()
         .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
     lidos.ParamByName(QStringLiteral("versao")).SetAsFloat(m_versao);
     lidos.Open();
+    aplicarLidos(lidos);
+}
 
+void ItensHistoricoCamara::relerRegistro(double idRegistroAbate)
+{
+    Query& q = *m_itens;
+    Query lidos(QStringLiteral("Data_Base"));
+    linhas(lidos, SqlDigitacaoPHDetalhe::itensDoRegistro());
+    lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
+        .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
+    lidos.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    lidos.Open();
+    aplicarLidos(lidos);
+}
+
+bool ItensHistoricoCamara::aplicarLidos(Query& lidos)
+{
+    Query& q = *m_itens;
     const int volta = q.RecNo();
     Quieto quieto(m_quieto);
     Quieto semRegras(m_selecionandoRegistros); // writes of what the database holds: no post rules
@@ -409,7 +439,7 @@ void ItensHistoricoCamara::atualizarAlterados()
                 q.CommitUpdates();
             m_posicao = q.GetBookmark();
             reabrirNaPosicao();
-            return;
+            return false;
         }
         m_versao = std::max(m_versao, lidos.Fields(colVersao).AsFloat());
         bool editou = false;
@@ -434,6 +464,7 @@ void ItensHistoricoCamara::atualizarAlterados()
     if (volta > 0)
         q.SetRecNo(volta);
     m_posicao = {};
+    return true;
 }
 
 void ItensHistoricoCamara::lerVersao()

@@ -63,6 +63,9 @@ public:
     // Re-reads the rows written since the last read (by this screen, by other workstations, by the
     // database's reclassification) as a full reload would, keeping the position and the ticks.
     void atualizarAlterados();
+    // Re-reads the rows of one slaughter record whatever their version (after a save that was rolled
+    // back, the rows show what the database holds again).
+    void relerRegistro(double idRegistroAbate);
 
     // Selection ticks: 1 every row, 0 none, -1 the opposite of each. A tick is never written.
     void marcarLinhas(int modo);
@@ -72,6 +75,23 @@ public:
     // True while the query moves for the rules' own reasons (no operator choice of a row).
     bool quieto() const { return m_quieto; }
 
+    // A run over many rows (the write-off of the ticked sides): while it lives the query moves for the
+    // rules' own reasons, and each post stores its row without reading the changed rows back; the caller
+    // refreshes once at the end (atualizarAlterados).
+    class Lote
+    {
+    public:
+        explicit Lote(ItensHistoricoCamara& itens);
+        ~Lote();
+        Lote(const Lote&) = delete;
+        Lote& operator=(const Lote&) = delete;
+
+    private:
+        ItensHistoricoCamara& m_itens;
+        bool m_quietoAntes;
+        bool m_loteAntes;
+    };
+
 private:
     class Quieto;
     void regrasAntesDeGravar();
@@ -79,6 +99,9 @@ private:
     QStringList colunasAlteradas() const;
     void lerVersao();
     QList<zunda::db::Variant> linhasMarcadas() const;
+    // Writes rows read from the database into the cache; false when a row is not held (then the whole
+    // chamber was read again).
+    bool aplicarLidos(zunda::db::Query& lidos);
     void remarcar(const QList<zunda::db::Variant>& ids);
     bool mestreAfetaClassificacao() const;
 
@@ -90,6 +113,7 @@ private:
     zunda::db::Bookmark m_posicao;
 
     bool m_quieto = false;
+    bool m_lote = false;                  // a Lote is running: no read-back after each post
     bool m_selecionandoRegistros = false; // batch tick loops: posts stay in the screen
     bool m_atualizandoPH = true;          // a stored pH change shows the database's classification
     bool m_selecionandoRegistro = false;  // the post only ticked a row

@@ -78,6 +78,21 @@ QStringList itens(bool alterados)
     return s;
 }
 
+QStringList itensDoRegistro()
+{
+    QStringList s{QStringLiteral("select x.*,")};
+    s << QStringLiteral("       CASE WHEN x.peso_liquido > 0 AND x.peso_abate > 0")
+      << QStringLiteral(
+             "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
+      << QStringLiteral("  from (");
+    s << selecao(
+        QStringLiteral("CASE WHEN h.banda = 1 THEN %1 ELSE %2 END").arg(kProcedencia1, kProcedencia2));
+    s << QStringLiteral("   and h.banda in (1, 2)");
+    s << QStringLiteral("   and h.id_registro_abate = :id_registro_abate");
+    s << QStringLiteral(") x");
+    return s;
+}
+
 QStringList modificaItem(const QStringList& colunas)
 {
     QStringList s{QStringLiteral("update /*PRG# 8011*/ zunda_pec.Historico_Abertura_Camara_Item")};

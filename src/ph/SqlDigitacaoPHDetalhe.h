@@ -12,6 +12,9 @@ namespace SqlDigitacaoPHDetalhe {
 // :versao are read (a record's classification shows on both its sides), unordered, with the same columns
 // computed as the full statement computes them.
 QStringList itens(bool alterados = false);
+// The rows of one slaughter record of the history (:id_historico_abertura_camara, :id_registro_abate),
+// as itens() reads them.
+QStringList itensDoRegistro();
 // Modify statement of the items (there is no insert and no delete) for the columns named: each is
 // written only where the database still holds the value the screen read (:OLD_<column>) or already
 // holds the value written.

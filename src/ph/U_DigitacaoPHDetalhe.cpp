@@ -192,6 +192,10 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
     connect(btnDesmarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(0); }));
     connect(btnInverterTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(-1); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { pesquisarInspetor(); }));
+    connect(btnAdicionaAnomalia, &QPushButton::clicked, this,
+            guarded(this, [this] { btnAdicionaAnomaliaClick(); }));
+    connect(btnExcluiAnomalia, &QPushButton::clicked, this,
+            guarded(this, [this] { btnExcluiAnomaliaClick(); }));
     connect(btnCamara, &QToolButton::clicked, this, guarded(this, [this] { pesquisarCamara(); }));
     DBEdit2->OnExit = [this](QObject*) {
         Query* m = dsHistorico->dataSet();

@@ -273,6 +273,17 @@ public:
     void guardarPosicao();
     void reabrirNaPosicao();
 
+    // Disqualification anomalies of the focused half carcass or of every ticked row.
+    void btnAdicionaAnomaliaClick();
+    void btnExcluiAnomaliaClick();
+    // More than one row ticked (counting stops at the second).
+    bool variosSelecionados() const;
+    void inserirAnomalias(const QStringList& motivos, int banda, double idRegistroAbate, double idItem);
+    // The side code of anomalies of that side ("AB" when the company does not disqualify per side).
+    QString codigoBandaAnomalia(int banda) const;
+    // The "Conferir" box of that row (0-based) may change (else the operator is told).
+    bool permiteConferir(int linha);
+
     // Selection tools: 1 every row, 0 none, -1 the opposite of each row.
     void marcarLinhas(int modo);
     // Inspector and chamber lookups.

@@ -27,6 +27,8 @@
 #include "ph/QuebraResfriamento.h"
 #include "ph/SqlPesagem.h"
 #include "ph/U_DigitacaoPHDetalheBalanca.h"
+#include "ph/U_DigitacaoPHDetalheBaixaManual.h"
+#include "ph/U_DigitacaoPHDetalheEstorno.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -61,7 +63,8 @@ bool temDigito(const QString& s)
 
 TF_DigitacaoPHDetalhe::DialogosCorrecao& TF_DigitacaoPHDetalhe::dialogosCorrecao()
 {
-    static DialogosCorrecao d;
+    static DialogosCorrecao d{&TF_DigitacaoPHDetalheEstorno::Executar,
+                              &TF_DigitacaoPHDetalheBaixaManual::Executar};
     return d;
 }
 

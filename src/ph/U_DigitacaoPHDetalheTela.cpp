@@ -36,20 +36,21 @@ namespace {
 class ModeloItens : public zunda::db::QueryTableModel
 {
 public:
-    ModeloItens(zunda::db::Query* q, QObject* parent, std::function<void(const QString&)> antesDeGravar)
+    ModeloItens(zunda::db::Query* q, QObject* parent, std::function<bool(const QString&, int)> antesDeGravar)
         : QueryTableModel(q, parent), m_antes(std::move(antesDeGravar))
     {
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (index.isValid() && role == Qt::EditRole && m_antes && query())
-            m_antes(query()->Fields(index.column()).FieldName());
+        if (index.isValid() && role == Qt::EditRole && m_antes && query() &&
+            !m_antes(query()->Fields(index.column()).FieldName(), index.row()))
+            return false;
         return QueryTableModel::setData(index, value, role);
     }
 
 private:
-    std::function<void(const QString&)> m_antes;
+    std::function<bool(const QString&, int)> m_antes; // false refuses the new value
 };
 
 QLabel* rotulo(const QString& nome, QWidget* parent)
@@ -386,10 +387,14 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     g->setSortingEnabled(false);
     ajustarLargurasItens();
 
-    m_modeloItens = new ModeloItens(Q_Historico_Abertura_Camara_Item, this, [this](const QString& campo) {
-        if (campo.compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0)
-            m_itens->marcouLinha();
-    });
+    m_modeloItens =
+        new ModeloItens(Q_Historico_Abertura_Camara_Item, this, [this](const QString& campo, int linha) {
+            if (campo.compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0)
+                m_itens->marcouLinha();
+            if (campo.compare(QLatin1String("CONFERIR_PESAGEM"), Qt::CaseInsensitive) == 0)
+                return permiteConferir(linha);
+            return true;
+        });
     g->setSourceModel(m_modeloItens);
 }
 

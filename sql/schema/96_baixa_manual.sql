@@ -1,0 +1,320 @@
+-- Manual write-off of half carcasses: a side written off by hand may be written off again (another
+-- shrink), and its justification is stored with it.
+--
+-- A write-off stores the stamps on the item in the operator's own name (tipo_pesagem 'M', write-off user
+-- and moment, shrink), then calls the quartering routine, then stores the justification, all in one
+-- transaction. The first write-off of a side creates its quarters and entry lots as a weighing does; a
+-- write-off of a side already written off by hand updates the weights of the quarters and lots it has
+-- (never a second set). A side weighed on the scale is never written off: it has to be reversed first.
+
+-- pkg_quarteio.atualiza_quarteio_baixa_manual: new weights for the quarters in force of a side written
+-- off by hand. The pieces keep their shares (percentual_peso of zunda_pcp.peca_quarteio; one whole-side
+-- piece takes all), the last piece taking the rounding rest, as when they were created. Refused when a
+-- lot of the side was shipped, read at deboning or cancelled (as a reversal is). Internal: called by
+-- gera_quarteio_aut_abert_camara only, with the item row locked.
+CREATE OR REPLACE PROCEDURE pkg_quarteio.atualiza_quarteio_baixa_manual(
+    p_id_hist_abertura_camara_item integer, p_bruto numeric, p_liquido numeric, p_tara numeric)
+LANGUAGE plpgsql AS
+$$
+DECLARE
+    v_item zunda_pec.historico_abertura_camara_item%ROWTYPE;
+    v_lado text;
+    v_lotes integer[];
+    v_n integer := 0;
+    v_total integer;
+    v_q record;
+    v_soma numeric(12,3) := 0;
+    v_soma_tara numeric(12,3) := 0;
+    v_peso numeric(12,3);
+    v_tara numeric(12,3);
+BEGIN
+    SELECT * INTO v_item FROM zunda_pec.historico_abertura_camara_item
+     WHERE id_hist_abertura_camara_item = p_id_hist_abertura_camara_item;
+    v_lado := CASE v_item.banda WHEN 1 THEN 'A' ELSE 'B' END;
+    SELECT array_agg(q.id_lote_entrada), count(*) INTO v_lotes, v_total
+      FROM zunda_pcp.quarteio q
+     WHERE q.id_registro_abate = v_item.id_registro_abate AND q.banda = v_item.banda
+       AND q.data_estorno IS NULL;
+    IF v_total = 0 OR EXISTS (
+            SELECT 1 FROM zunda_pcp.quarteio q
+             WHERE q.id_registro_abate = v_item.id_registro_abate AND q.banda = v_item.banda
+               AND q.data_estorno IS NULL
+               AND (q.origem <> 'H' OR q.id_hist_abertura_camara_item IS DISTINCT FROM v_item.id_hist_abertura_camara_item
+                    OR q.id_lote_entrada IS NULL)) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU002',
+            MESSAGE = format('ZUNDA-20033: Carcaça %s banda %s já quarteada! Faça o estorno da pesagem antes de pesar novamente.',
+                             v_item.id_registro_abate, v_lado);
+    END IF;
+    IF EXISTS (SELECT 1 FROM zunda_pcp.lote_entrada WHERE id_lote_entrada = ANY (v_lotes) AND COALESCE(expedido, 0) = 1) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20041: Carcaça %s banda %s já foi expedida! Estorno não permitido.', v_item.id_registro_abate, v_lado);
+    END IF;
+    IF EXISTS (SELECT 1 FROM zunda_pec.pesagem_desossa WHERE id_lote_entrada = ANY (v_lotes)) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20042: Carcaça %s banda %s já foi lida na Desossa! Estorno não permitido.', v_item.id_registro_abate, v_lado);
+    END IF;
+    IF EXISTS (SELECT 1 FROM zunda_pcp.lote_entrada WHERE id_lote_entrada = ANY (v_lotes) AND COALESCE(cancelado, 0) = 1) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20043: A etiqueta da carcaça %s banda %s está cancelada no sistema!', v_item.id_registro_abate, v_lado);
+    END IF;
+
+    FOR v_q IN
+        SELECT q.id_quarteio, q.id_lote_entrada, COALESCE(p.percentual_peso, 100) percentual
+          FROM zunda_pcp.quarteio q
+          LEFT JOIN zunda_pcp.peca_quarteio p ON p.origem = q.peca
+         WHERE q.id_registro_abate = v_item.id_registro_abate AND q.banda = v_item.banda
+           AND q.data_estorno IS NULL
+         ORDER BY q.peca
+    LOOP
+        v_n := v_n + 1;
+        IF v_n = v_total THEN
+            v_peso := p_liquido - v_soma;
+            v_tara := p_tara - v_soma_tara;
+        ELSE
+            v_peso := round(p_liquido * v_q.percentual / 100, 3);
+            v_tara := round(p_tara * v_q.percentual / 100, 3);
+        END IF;
+        v_soma := v_soma + v_peso;
+        v_soma_tara := v_soma_tara + v_tara;
+        UPDATE zunda_pcp.quarteio SET peso = v_peso WHERE id_quarteio = v_q.id_quarteio;
+        UPDATE zunda_pcp.lote_entrada SET peso = v_peso, tara_total = v_tara
+         WHERE id_lote_entrada = v_q.id_lote_entrada;
+    END LOOP;
+
+    UPDATE zunda_pec.historico_abertura_camara_item
+       SET peso_bruto = p_bruto, peso_liquido = p_liquido, tara = p_tara
+     WHERE id_hist_abertura_camara_item = v_item.id_hist_abertura_camara_item;
+END
+$$;
+ALTER PROCEDURE pkg_quarteio.atualiza_quarteio_baixa_manual(integer, numeric, numeric, numeric)
+    SECURITY DEFINER SET search_path = pg_catalog, pg_temp;
+REVOKE EXECUTE ON PROCEDURE pkg_quarteio.atualiza_quarteio_baixa_manual(integer, numeric, numeric, numeric)
+    FROM PUBLIC, zunda_user;
+
+-- pkg_quarteio.gera_quarteio_aut_abert_camara, as in 60_routines_quarteio.sql, but a side whose item is
+-- written off by hand (tipo_pesagem 'M', stamped by the write-off in the same transaction) and already
+-- holds a weight gets its quarters updated instead of refused.
+CREATE OR REPLACE PROCEDURE pkg_quarteio.gera_quarteio_aut_abert_camara(
+    p_id_hist_abertura_camara_item double precision,
+    p_peso_bruto double precision,
+    p_peso_liquido double precision,
+    p_tara double precision,
+    p_id_registro_abate double precision,
+    p_banda double precision)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
+$$
+DECLARE
+    v_item zunda_pec.historico_abertura_camara_item%ROWTYPE;
+    v_registro bigint := p_id_registro_abate::bigint;
+    v_banda integer := p_banda::integer;
+    v_liquido numeric(12,3);
+    v_tara numeric(12,3);
+    v_bruto numeric(12,3);
+    r record;
+    v_lado text := CASE v_banda WHEN 1 THEN 'A' WHEN 2 THEN 'B' ELSE v_banda::text END;
+    v_parametro_lote integer;
+    v_linha integer;
+    v_sif varchar;
+    v_pecas integer;
+    v_peca record;
+    v_n integer := 0;
+    v_soma numeric(12,3) := 0;
+    v_peso_peca numeric(12,3);
+    v_tara_peca numeric(12,3);
+    v_soma_tara numeric(12,3) := 0;
+    v_lote integer;
+BEGIN
+    CALL zunda.exige_operador();
+    -- Numbers first: NaN passes every comparison, so it is refused before any arithmetic.
+    CALL zunda.exige_valor_valido(p_peso_bruto, 'Peso bruto');
+    CALL zunda.exige_valor_valido(p_peso_liquido, 'Peso líquido');
+    CALL zunda.exige_valor_valido(p_tara, 'Tara');
+    IF p_peso_liquido > 99999999 OR p_peso_bruto > 99999999 OR p_tara > 99999999 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = 'ZUNDA-20037: Peso fora da faixa permitida!';
+    END IF;
+    v_liquido := round(p_peso_liquido::numeric, 3);
+    v_tara := round(COALESCE(p_tara, 0)::numeric, 3);
+    v_bruto := round(COALESCE(p_peso_bruto, p_peso_liquido + COALESCE(p_tara, 0))::numeric, 3);
+    SELECT * INTO v_item FROM zunda_pec.historico_abertura_camara_item
+     WHERE id_hist_abertura_camara_item = p_id_hist_abertura_camara_item::integer
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20030: Item %s do histórico de abertura de câmara não encontrado!',
+                             p_id_hist_abertura_camara_item);
+    END IF;
+    IF v_item.id_registro_abate <> v_registro OR v_item.banda <> v_banda THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20031: O item %s não corresponde à carcaça %s banda %s!',
+                             v_item.id_hist_abertura_camara_item, v_registro, v_lado);
+    END IF;
+    IF v_liquido IS NULL OR v_liquido <= 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20032: Peso líquido inválido (%s kg)! O peso deve ser maior que zero.',
+                             COALESCE(v_liquido::text, 'vazio'));
+    END IF;
+    IF v_tara < 0 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20034: Tara inválida (%s kg)! A tara não pode ser negativa.', v_tara);
+    END IF;
+    IF v_bruto < v_liquido THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20038: Peso bruto (%s kg) menor que o peso líquido (%s kg)!', v_bruto, v_liquido);
+    END IF;
+    IF abs(v_bruto - v_liquido - v_tara) > 0.001 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20039: Pesos inconsistentes! O peso bruto (%s kg) deve ser o peso líquido (%s kg) mais a tara (%s kg).',
+                             v_bruto, v_liquido, v_tara);
+    END IF;
+    -- Serialises two workstations weighing the same side at once.
+    PERFORM 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = v_registro FOR UPDATE;
+    IF v_item.peso_liquido <> 0 OR EXISTS (
+            SELECT 1 FROM zunda_pcp.quarteio q
+             WHERE q.id_registro_abate = v_registro AND q.banda = v_banda AND q.data_estorno IS NULL) THEN
+        -- A side written off by hand is written off again over its own quarters.
+        IF v_item.peso_liquido <> 0 AND v_item.tipo_pesagem = 'M' THEN
+            CALL pkg_quarteio.atualiza_quarteio_baixa_manual(v_item.id_hist_abertura_camara_item, v_bruto,
+                                                             v_liquido, v_tara);
+            RETURN;
+        END IF;
+        RAISE EXCEPTION USING ERRCODE = 'ZU002',
+            MESSAGE = format('ZUNDA-20033: Carcaça %s banda %s já quarteada! Faça o estorno da pesagem antes de pesar novamente.',
+                             v_registro, v_lado);
+    END IF;
+
+    SELECT ra.codigo_empresa, ra.data_abate, ra.id_lote_abate, e.sequencial_produto
+      INTO r
+      FROM zunda_pec.registro_abate ra
+      LEFT JOIN zunda_pec.especie_gado e ON e.id_especie_gado = ra.id_especie
+     WHERE ra.id_registro_abate = v_registro;
+    CALL zunda.exige_empresa(r.codigo_empresa);
+
+    INSERT INTO zunda_pcp.parametro_lote (numero_lote, codigo_empresa, descricao)
+    VALUES (to_char(r.data_abate, 'YYYYMMDD')::numeric, r.codigo_empresa,
+            'Abate de ' || to_char(r.data_abate, 'DD/MM/YYYY'))
+    ON CONFLICT (numero_lote, codigo_empresa) DO NOTHING;
+    SELECT id_parametro_lote INTO v_parametro_lote FROM zunda_pcp.parametro_lote
+     WHERE numero_lote = to_char(r.data_abate, 'YYYYMMDD')::numeric AND codigo_empresa = r.codigo_empresa;
+
+    SELECT t.id_linha_producao INTO v_linha FROM zunda_pcp.tabela_pcp t
+     WHERE t.id_tabela_pcp = NULLIF(v_item.id_tabela_pcp_tendal, 0);
+    SELECT sif INTO v_sif FROM zunda_fis.empresa WHERE codigo_empresa = r.codigo_empresa;
+
+    SELECT count(*) INTO v_pecas FROM zunda_pcp.peca_quarteio;
+    FOR v_peca IN
+        SELECT origem, percentual_peso, sequencial_produto FROM zunda_pcp.peca_quarteio
+        UNION ALL
+        SELECT 0, 100, NULL WHERE v_pecas = 0
+        ORDER BY 1
+    LOOP
+        v_n := v_n + 1;
+        IF v_n = GREATEST(v_pecas, 1) THEN
+            v_peso_peca := v_liquido - v_soma;
+            v_tara_peca := v_tara - v_soma_tara;
+        ELSE
+            v_peso_peca := round(v_liquido * v_peca.percentual_peso / 100, 3);
+            v_tara_peca := round(v_tara * v_peca.percentual_peso / 100, 3);
+        END IF;
+        v_soma := v_soma + v_peso_peca;
+        v_soma_tara := v_soma_tara + v_tara_peca;
+
+        INSERT INTO zunda_pcp.lote_entrada
+            (numero_caixa, data_producao, sequencial_produto, peso, quantidade, tara_total, tara_caixa,
+             id_tabela_pcp, id_parametro_lote, data_abate, id_linha_producao, nome_terminal, codigo_sif,
+             producao, tipo_movimento, especie_movimento, data_impressa, usuario_criacao)
+        VALUES (to_char(nextval('zunda_pcp.sq_numero_caixa'), 'FM00000000'), current_date,
+                COALESCE(v_peca.sequencial_produto, r.sequencial_produto), v_peso_peca, 1, v_tara_peca, 0,
+                NULLIF(v_item.id_tabela_pcp_tendal, 0), v_parametro_lote, r.data_abate, v_linha,
+                v_item.nome_terminal, v_sif, 1, 1, 'QUA', current_date, session_user)
+        RETURNING id_lote_entrada INTO v_lote;
+
+        INSERT INTO zunda_pcp.lote_entrada_lote_abate (id_lote_entrada, id_lote_abate, quantidade_peca)
+        VALUES (v_lote, r.id_lote_abate, 1);
+
+        INSERT INTO zunda_pcp.quarteio
+            (id_registro_abate, banda, peca, id_lote_entrada, id_hist_abertura_camara_item, origem, peso,
+             usuario_criacao)
+        VALUES (v_registro, v_banda, v_peca.origem, v_lote, v_item.id_hist_abertura_camara_item, 'H',
+                v_peso_peca, session_user);
+    END LOOP;
+
+    UPDATE zunda_pec.historico_abertura_camara_item
+       SET peso_bruto = v_bruto, peso_liquido = v_liquido, tara = v_tara
+     WHERE id_hist_abertura_camara_item = v_item.id_hist_abertura_camara_item;
+
+    UPDATE zunda_pec.historico_abertura_camara
+       SET data_abertura_camara = LOCALTIMESTAMP
+     WHERE id_historico_abertura_camara = v_item.id_historico_abertura_camara
+       AND data_abertura_camara IS NULL;
+END
+$$;
+
+-- pkg_historico_abertura_camara.grava_justificativa: the justification of a manual write-off. Only on a
+-- side written off by hand in the calling operator's name (the write-off stores it right after the
+-- quartering, in the same transaction); operators have no right on the column itself.
+CREATE OR REPLACE PROCEDURE pkg_historico_abertura_camara.grava_justificativa(
+    p_id_hist_abertura_camara_item double precision, p_justificativa text)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
+$$
+DECLARE
+    v_item zunda_pec.historico_abertura_camara_item%ROWTYPE;
+BEGIN
+    CALL zunda.exige_operador();
+    SELECT * INTO v_item FROM zunda_pec.historico_abertura_camara_item
+     WHERE id_hist_abertura_camara_item = p_id_hist_abertura_camara_item::integer
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20030: Item %s do histórico de abertura de câmara não encontrado!',
+                             p_id_hist_abertura_camara_item);
+    END IF;
+    CALL zunda.exige_empresa(pkg_registro_abate.empresa_registro(v_item.id_registro_abate));
+    IF v_item.tipo_pesagem IS DISTINCT FROM 'M' OR v_item.usuario_baixa IS DISTINCT FROM session_user THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU003',
+            MESSAGE = 'ZUNDA-20078: A justificativa só é gravada com a baixa manual da carcaça, em nome do próprio usuário!';
+    END IF;
+    UPDATE zunda_pec.historico_abertura_camara_item SET justificativa = p_justificativa
+     WHERE id_hist_abertura_camara_item = v_item.id_hist_abertura_camara_item;
+END
+$$;
+REVOKE EXECUTE ON PROCEDURE pkg_historico_abertura_camara.grava_justificativa(double precision, text) FROM PUBLIC;
+GRANT EXECUTE ON PROCEDURE pkg_historico_abertura_camara.grava_justificativa(double precision, text) TO zunda_user;
+
+-- Items: the operator's rules of 70_regras_operador.sql, and one more case: the stamps of a side written
+-- off by hand may be stamped again by a new manual write-off in the operator's own name (the quartering
+-- routine then updates its quarters in the same transaction).
+CREATE OR REPLACE FUNCTION zunda.tg_historico_item_operador()
+RETURNS trigger LANGUAGE plpgsql AS
+$$
+BEGIN
+    IF zunda.escrita_do_servidor() THEN
+        RETURN NEW;
+    END IF;
+    IF zunda.permissao_empresa((SELECT r.codigo_empresa FROM zunda_pec.registro_abate r
+                                 WHERE r.id_registro_abate = OLD.id_registro_abate)) <> 1 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU003',
+            MESSAGE = format('ZUNDA-20002: Usuário %s sem permissão para a empresa desta carcaça!', current_user);
+    END IF;
+    IF (NEW.usuario_pesagem IS DISTINCT FROM OLD.usuario_pesagem AND NEW.usuario_pesagem <> current_user)
+       OR (NEW.usuario_baixa IS DISTINCT FROM OLD.usuario_baixa AND NEW.usuario_baixa <> current_user) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU003',
+            MESSAGE = 'ZUNDA-20073: A pesagem e a baixa só podem ser registradas em nome do próprio usuário!';
+    END IF;
+    IF OLD.peso_liquido <> 0
+       AND (NEW.id_tabela_pcp_tendal, NEW.usuario_pesagem, NEW.tipo_pesagem, NEW.quebra_manual,
+            NEW.usuario_baixa, NEW.data_baixa, NEW.nome_terminal)
+           IS DISTINCT FROM
+           (OLD.id_tabela_pcp_tendal, OLD.usuario_pesagem, OLD.tipo_pesagem, OLD.quebra_manual,
+            OLD.usuario_baixa, OLD.data_baixa, OLD.nome_terminal)
+       AND NOT COALESCE(OLD.tipo_pesagem = 'M' AND NEW.tipo_pesagem = 'M' AND NEW.usuario_baixa = current_user
+                        AND NEW.usuario_pesagem IS NOT DISTINCT FROM OLD.usuario_pesagem
+                        AND NEW.data_baixa IS DISTINCT FROM OLD.data_baixa AND NEW.quebra_manual IS NOT NULL,
+                        false) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU003',
+            MESSAGE = format('ZUNDA-20074: Carcaça %s banda %s já pesada! Os dados da pesagem só mudam pelo estorno.',
+                             OLD.id_registro_abate, CASE OLD.banda WHEN 1 THEN 'A' ELSE 'B' END);
+    END IF;
+    RETURN NEW;
+END
+$$;

@@ -1,0 +1,505 @@
+// Corrections on the floor end to end: libzunda_ph loaded with QLibrary, the demo plant in weighing mode,
+// the device simulator playing the bar-code reader on a pseudo-terminal, the collection screen opened
+// from the chamber history list as the demo operator. A weighing is reversed by the operator's last
+// weighing, by a label code read from the reader and typed; five ticked sides are written off by hand
+// after a supervisor's password. Checked in the database through connections of its own.
+#include <QAbstractProxyModel>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "BoundaryHelpers.h"
+
+namespace {
+
+using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
+using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
+using LibExitFn = void (*)();
+
+constexpr int kPrazo = 15000; // ms
+
+class Biblioteca
+{
+public:
+    explicit Biblioteca(const QString& caminho) : m_lib(caminho)
+    {
+        if (!m_lib.load())
+            throw std::runtime_error(m_lib.errorString().toStdString());
+        DBSync = reinterpret_cast<DBSyncFn>(m_lib.resolve("DBSync"));
+        Ex_F_DigitacaoPH = reinterpret_cast<ExDigitacaoFn>(m_lib.resolve("Ex_F_DigitacaoPH"));
+        m_libExit = reinterpret_cast<LibExitFn>(m_lib.resolve("LibExit"));
+        if (!DBSync || !Ex_F_DigitacaoPH || !m_libExit)
+            throw std::runtime_error("an entry point is missing");
+    }
+    ~Biblioteca()
+    {
+        sair();
+        m_lib.unload();
+    }
+    void sair()
+    {
+        if (!m_saiu)
+            m_libExit();
+        m_saiu = true;
+    }
+    DBSyncFn DBSync = nullptr;
+    ExDigitacaoFn Ex_F_DigitacaoPH = nullptr;
+
+private:
+    QLibrary m_lib;
+    LibExitFn m_libExit = nullptr;
+    bool m_saiu = false;
+};
+
+// Answers every modal window but the screens under test while it lives, and keeps what each said.
+class Modais : public QObject
+{
+public:
+    QStringList textos;
+    Modais()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
+                w->objectName() == QLatin1String("F_DigitacaoPH") ||
+                w->objectName() == QLatin1String("F_DigitacaoPHDetalheEstorno") ||
+                w->objectName() == QLatin1String("F_DigitacaoPHDetalheBaixaManual") ||
+                w->objectName() == QLatin1String("F_VerificaSenha") ||
+                w->objectName() == QLatin1String("F_PesquisaMultiplaSelecao"))
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                textos << box->text();
+                if (QAbstractButton* sim = box->button(QMessageBox::Yes))
+                    sim->click();
+                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->reject();
+            } else if (w->objectName() == QLatin1String("F_ImpressaoEtiquetasMensagem")) {
+                textos << w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                w->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
+            } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
+                textos << msg->text();
+                w->close();
+            } else if (auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+                textos << w->objectName() + QStringLiteral(": ") + memo->toPlainText();
+                w->close();
+            } else {
+                textos << w->objectName();
+                w->close();
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != nome)
+            w = findWindow(nome, true);
+        if (w && w->isVisible() && w->objectName() == nome) {
+            timer->stop();
+            timer->deleteLater();
+            acao(w);
+        }
+    });
+    timer->start(20);
+}
+
+// The device simulator, driven through its standard input.
+class Simulador
+{
+public:
+    bool iniciar(const QStringList& argumentos)
+    {
+        m_p.setProcessChannelMode(QProcess::MergedChannels);
+        m_p.start(QStringLiteral(ZUNDA_DEVSIM),
+                  argumentos + QStringList{QStringLiteral("--interval"), QStringLiteral("40")});
+        if (!m_p.waitForStarted(5000))
+            return false;
+        QByteArray saida;
+        QDeadlineTimer prazo(10000);
+        while (!saida.contains("ready\n") && !prazo.hasExpired()) {
+            m_p.waitForReadyRead(100);
+            saida += m_p.readAll();
+        }
+        return saida.contains("ready\n");
+    }
+    void operator()(const QByteArray& comando) { m_p.write(comando + '\n'); }
+    ~Simulador()
+    {
+        m_p.write("quit\n");
+        if (!m_p.waitForFinished(3000))
+            m_p.kill();
+        m_p.waitForFinished(3000);
+    }
+
+private:
+    QProcess m_p;
+};
+
+struct Meia
+{
+    qint64 id = 0;
+    int banda = 0;
+};
+
+} // namespace
+
+class TstE2ECorrecoes : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase tdb;
+    QTemporaryDir dados;
+    QString historico;
+    std::unique_ptr<Simulador> sim;
+
+    QString valor(const QString& sql, const QStringList& params = {})
+    {
+        PGconn* c = tdb.connectAdmin();
+        std::vector<QByteArray> v;
+        std::vector<const char*> p;
+        for (const QString& s : params)
+            v.push_back(s.toUtf8());
+        for (const QByteArray& b : v)
+            p.push_back(b.constData());
+        PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
+                                   p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
+        QString out;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            qWarning() << PQresultErrorMessage(r);
+        else if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+            out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        PQfinish(c);
+        return out;
+    }
+
+    QString doItem(const QString& coluna, const Meia& m)
+    {
+        return valor(QStringLiteral(
+                         "select %1::text from zunda_pec.historico_abertura_camara_item"
+                         " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
+                         .arg(coluna),
+                     {historico, QString::number(m.id), QString::number(m.banda)});
+    }
+    QString emVigor(const Meia& m)
+    {
+        return valor(QStringLiteral("select count(*) from zunda_pcp.quarteio where id_registro_abate = $1"
+                                    " and banda = $2 and data_estorno is null"),
+                     {QString::number(m.id), QString::number(m.banda)});
+    }
+    // Row n of the grid (the item query's order).
+    Meia linha(int n)
+    {
+        const QString s =
+            valor(QStringLiteral(
+                      "select id_registro_abate || ':' || banda from (select h.id_registro_abate, h.banda,"
+                      " to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||h.banda k"
+                      " from zunda_pec.historico_abertura_camara_item h join zunda_pec.registro_abate r"
+                      " using (id_registro_abate) join zunda_pec.lote_abate l on l.id_lote_abate ="
+                      " r.id_lote_abate where h.id_historico_abertura_camara = $1) x order by k"
+                      " offset $2 limit 1"),
+                  {historico, QString::number(n)});
+        return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
+    }
+    // A scale weighing by the operator from another workstation, through the screen's statements.
+    void pesar(const Meia& m, double liquido)
+    {
+        PGconn* c =
+            PQconnectdb(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                       TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
+                            .toUtf8()
+                            .constData());
+        const QString item = doItem(QStringLiteral("id_hist_abertura_camara_item"), m);
+        const QString sql =
+            QStringLiteral(
+                "begin; update zunda_pec.historico_abertura_camara_item set usuario_pesagem = current_user,"
+                " tipo_pesagem = 'B', id_tabela_pcp_tendal = 1, nome_terminal = 'OUTRA' where"
+                " id_hist_abertura_camara_item = %1; CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1,"
+                " %2, %3, 3, %4, %5); commit")
+                .arg(item)
+                .arg(liquido + 3)
+                .arg(liquido)
+                .arg(m.id)
+                .arg(m.banda);
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const QString erro = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(c);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    }
+    static QString codigo(const Meia& m)
+    {
+        return QStringLiteral("R%1%2%3").arg(m.id, 13, 10, QLatin1Char('0')).arg(m.banda).arg(2);
+    }
+
+    // F2, and acao inside the reversal dialog.
+    void estorno(QWidget* tela, const std::function<void(QWidget*)>& acao)
+    {
+        bool abriu = false;
+        // Once the dialog's own loop runs (its showing reads the database and opens the reader).
+        quandoModal(QStringLiteral("F_DigitacaoPHDetalheEstorno"), [&](QWidget* d) {
+            QTimer::singleShot(300, d, [&, d] {
+                abriu = true;
+                acao(d);
+                if (d->isVisible())
+                    d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
+            });
+        });
+        // "F2-Estorno" (what F2 does).
+        tela->findChild<QAbstractButton*>(QStringLiteral("btnEstorno"))->click();
+        QVERIFY(abriu);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE(tdb);
+        QVERIFY(dados.isValid());
+        qputenv("ClientName", TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION")).toUtf8());
+        qputenv("ZUNDA_DATA", dados.path().toUtf8());
+        qputenv("TMPDIR", dados.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
+        tdb.exec(QStringLiteral(
+            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0"));
+        sim = std::make_unique<Simulador>();
+        QVERIFY(sim->iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty")),
+                              QStringLiteral("--write-port-map")}));
+    }
+
+    void estornoEBaixaManual()
+    {
+        OperatorConnection conn(tdb);
+        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
+        conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
+                               {QStringLiteral("USER NAME"), operador},
+                               {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
+                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
+        Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
+        lib.DBSync(0, conn.handle(), 0);
+        lib.Ex_F_DigitacaoPH(0, 0);
+        QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+        QVERIFY(lista);
+        auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
+        QTRY_VERIFY(camaras->model()->rowCount() > 0);
+        camaras->setFocus();
+        camaras->selectRow(0);
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
+        QAbstractItemModel* fonte = proxy->sourceModel();
+        for (int c = 0; c < fonte->columnCount(); ++c)
+            if (fonte->headerData(c, Qt::Horizontal)
+                    .toString()
+                    .compare(QLatin1String("ID_HISTORICO_ABERTURA_CAMARA"), Qt::CaseInsensitive) == 0)
+                historico = fonte->index(proxy->mapToSource(camaras->model()->index(0, 0)).row(), c)
+                                .data(Qt::EditRole)
+                                .toString();
+        QVERIFY(!historico.isEmpty());
+
+        Modais modais;
+        bool abriu = false;
+        quandoModal(QStringLiteral("F_DigitacaoPHDetalhe"), [&](QWidget* tela) {
+            abriu = true;
+            auto fim =
+                qScopeGuard([&] { tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair"))->click(); });
+            const Meia a = linha(2), b = linha(3);
+            QVERIFY(a.id > 0 && b.id > 0);
+            pesar(a, 120.5);
+            pesar(b, 118.25);
+            if (QTest::currentTestFailed())
+                return;
+
+            // By the last weighing (reader mode, at once): b.
+            estorno(tela, [&](QWidget* d) {
+                auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
+                QVERIFY(d->findChild<QRadioButton*>(QStringLiteral("rdbEntradaLeitor"))->isChecked());
+                QCOMPARE(d->findChild<QLabel*>(QStringLiteral("lblPesoLiquido"))->text(),
+                         QStringLiteral("118.25"));
+                QVERIFY(ok->isEnabled());
+                ok->click();
+            });
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(modais.textos.contains(QStringLiteral("Estorno de Etiqueta realizado com sucesso!")),
+                     qPrintable(modais.textos.join(u'\n')));
+            QCOMPARE(doItem(QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
+            QCOMPARE(emVigor(b), QStringLiteral("0"));
+            QCOMPARE(valor(QStringLiteral(
+                               "select min(l.cancelado)::text from zunda_pcp.quarteio q join"
+                               " zunda_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada_estornado"
+                               " where q.id_registro_abate = $1 and q.banda = $2"),
+                           {QString::number(b.id), QString::number(b.banda)}),
+                     QStringLiteral("1"));
+
+            // By label: a read from the reader; then b typed (reversed already: not found), and neither
+            // OK nor F5 reverses a; a again, F5.
+            modais.textos.clear();
+            estorno(tela, [&](QWidget* d) {
+                auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
+                auto* edt = d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"));
+                d->findChild<QRadioButton*>(QStringLiteral("rdbEntradaManual"))->click();
+                d->findChild<QRadioButton*>(QStringLiteral("rdbEtiqueta"))->click();
+                QVERIFY(!edt->isReadOnly());
+                QVERIFY(!ok->isEnabled());
+                (*sim)("reader " + QByteArray::number(a.id) + ' ' + QByteArray::number(a.banda) + " 2");
+                QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), kPrazo);
+                QCOMPARE(d->findChild<QLabel*>(QStringLiteral("lblPesoLiquido"))->text(),
+                         QStringLiteral("120.5"));
+                edt->setText(codigo(b));
+                d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
+                QVERIFY(modais.textos.contains(QStringLiteral("Número de Etiqueta inexistente!")));
+                QVERIFY(!ok->isEnabled());
+                QTest::keyClick(d, Qt::Key_F5);
+                QVERIFY(d->isVisible());
+                QCOMPARE(emVigor(a), QStringLiteral("3"));
+                edt->setText(codigo(a));
+                d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
+                QVERIFY(ok->isEnabled());
+                QTest::keyClick(d, Qt::Key_F5);
+            });
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(emVigor(a), QStringLiteral("0"));
+            QCOMPARE(doItem(QStringLiteral("peso_liquido"), a), QStringLiteral("0.000"));
+            // A second reversal of a: not found.
+            modais.textos.clear();
+            estorno(tela, [&](QWidget* d) {
+                QVERIFY(!d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"))->isEnabled());
+                d->findChild<QRadioButton*>(QStringLiteral("rdbEntradaManual"))->click();
+                d->findChild<QRadioButton*>(QStringLiteral("rdbEtiqueta"))->click();
+                d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"))->setText(codigo(a));
+                d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
+                QVERIFY(!d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"))->isEnabled());
+            });
+            QVERIFY(modais.textos.contains(QStringLiteral("Número de Etiqueta inexistente!")));
+
+            // Five ticked rows written off at 2.5 % after the supervisor's password.
+            auto* grade = tela->findChild<QTableView*>(QStringLiteral("cxGrid1DBTableView1"));
+            QVERIFY(grade);
+            QList<Meia> lados;
+            for (int n = 5; n < 10; ++n) {
+                QVERIFY(grade->model()->setData(grade->model()->index(n, 0), 1, Qt::EditRole));
+                lados << linha(n);
+            }
+            bool baixou = false;
+            quandoModal(QStringLiteral("F_VerificaSenha"), [&](QWidget* s) {
+                s->findChild<QLineEdit*>(QStringLiteral("Usuario"))->setText(QStringLiteral("SUPERVISOR"));
+                s->findChild<QLineEdit*>(QStringLiteral("Senha"))
+                    ->setText(TestDatabase::credential(QStringLiteral("ZUNDA_SUPERVISOR_PASSWORD")));
+                quandoModal(QStringLiteral("F_DigitacaoPHDetalheBaixaManual"), [&](QWidget* d) {
+                    QTimer::singleShot(300, d, [&, d] {
+                        baixou = true;
+                        d->findChild<QWidget*>(QStringLiteral("edtPercQuebra"))->setProperty("Value", 2.5);
+                        d->findChild<QPlainTextEdit*>(QStringLiteral("edtJustificativa"))
+                            ->setPlainText(QStringLiteral("Balança em manutenção"));
+                        d->findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
+                        if (d->isVisible())
+                            d->close();
+                    });
+                });
+                s->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"))->click();
+            });
+            tela->findChild<QAbstractButton*>(QStringLiteral("btnBaixarCarcaca"))->click();
+            QVERIFY2(baixou, qPrintable(modais.textos.join(u'\n')));
+            QVERIFY2(modais.textos.contains(QStringLiteral("Meias carcaças baixadas: 5.")),
+                     qPrintable(modais.textos.join(u'\n')));
+            for (const Meia& m : lados) {
+                // The slaughter weight less 2.5 % in exact decimals, rounded to the gram.
+                const QString liquido = valor(
+                    QStringLiteral("select round(p - p * 2.5 / 100, 3)::text from (select case $2 when '1'"
+                                   " then c.peso1 else c.peso2 end::numeric p from zunda_pec.registro_abate r"
+                                   " join zunda_pec.carcaca_pesagem c using (id_carcaca_pesagem)"
+                                   " where r.id_registro_abate = $1) x"),
+                    {QString::number(m.id), QString::number(m.banda)});
+                QCOMPARE(doItem(QStringLiteral("peso_liquido"), m), liquido);
+                QCOMPARE(doItem(QStringLiteral("tipo_pesagem || usuario_baixa || quebra_manual"), m),
+                         QStringLiteral("M") + operador + QStringLiteral("2.500"));
+                QCOMPARE(emVigor(m), QStringLiteral("3"));
+            }
+
+            if (QTest::currentTestFailed())
+                return;
+
+            // Anomalies at the control point "Câmara" for the ticked sides of two carcasses, then removed
+            // one motive at a time: the classification follows.
+            tdb.exec(QStringLiteral("update zunda.permissao_usuario set no_delete = 0 where usuario = '%1'")
+                         .arg(operador));
+            QList<Meia> marcadas;
+            QStringList antes;
+            for (int n = 12; n < 16; ++n) {
+                QVERIFY(grade->model()->setData(grade->model()->index(n, 0), 1, Qt::EditRole));
+                marcadas << linha(n);
+                antes << doItem(QStringLiteral("coalesce(resultado_classificacao, '-')"), marcadas.last());
+            }
+            grade->setCurrentIndex(grade->model()->index(12, 3));
+            quandoModal(QStringLiteral("F_PesquisaMultiplaSelecao"), [&](QWidget* p) {
+                QTimer::singleShot(300, p, [p] {
+                    p->findChild<QAbstractButton*>(QStringLiteral("btnMarcarTodos"))->click();
+                    p->findChild<QAbstractButton*>(QStringLiteral("B_OK"))->click();
+                });
+            });
+            modais.textos.clear();
+            tela->findChild<QAbstractButton*>(QStringLiteral("btnAdicionaAnomalia"))->click();
+            QVERIFY2(modais.textos.contains(QStringLiteral(
+                         "Deseja inserir esta Anomalia para todos os resgistros selecionados ?")),
+                     qPrintable(modais.textos.join(u'\n')));
+            auto anomalias = [&](const Meia& m) {
+                return valor(
+                    QStringLiteral("select string_agg(motivo_desclassificacao || ponto_controle || banda,"
+                                   " ',' order by motivo_desclassificacao) from zunda_pec.historico_anomalia"
+                                   " where id_registro_abate = $1 and manual = 1 and banda = $2"),
+                    {QString::number(m.id), m.banda == 1 ? QStringLiteral("A") : QStringLiteral("B")});
+            };
+            for (const Meia& m : marcadas) {
+                const QString lado = m.banda == 1 ? QStringLiteral("A") : QStringLiteral("B");
+                QCOMPARE(anomalias(m), QStringLiteral("ABSCCAM%1,CONTCAM%1,DFDCAM%1,HEMACAM%1").arg(lado));
+                QCOMPARE(doItem(QStringLiteral("resultado_classificacao"), m), QStringLiteral("NE"));
+            }
+            auto* grdAnomalias = tela->findChild<QTableView*>(QStringLiteral("grdAnomalias"));
+            QVERIFY(grdAnomalias);
+            QTRY_COMPARE(grdAnomalias->model()->rowCount(), 4);
+            for (int i = 0; i < 4; ++i) {
+                grdAnomalias->setCurrentIndex(grdAnomalias->model()->index(0, 0));
+                tela->findChild<QAbstractButton*>(QStringLiteral("btnExcluiAnomalia"))->click();
+                QCOMPARE(anomalias(marcadas[0]).count(u',') + (anomalias(marcadas[0]).isEmpty() ? 0 : 1),
+                         3 - i);
+            }
+            for (int i = 0; i < marcadas.size(); ++i) {
+                QCOMPARE(anomalias(marcadas[i]), QString());
+                QCOMPARE(doItem(QStringLiteral("coalesce(resultado_classificacao, '-')"), marcadas[i]),
+                         antes[i]);
+            }
+        });
+        auto* botao = lista->findChild<QToolButton*>(QStringLiteral("B_Altera"));
+        QVERIFY(botao && botao->isEnabled());
+        botao->click();
+        QVERIFY2(abriu, qPrintable(modais.textos.join(u'\n')));
+        lista->close();
+        lib.sair();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TstE2ECorrecoes t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_e2e_correcoes.moc"
