@@ -35,6 +35,7 @@
 #include "ph/TransacaoPH.h"
 
 using zunda::guarded;
+using zunda::db::Field;
 using zunda::db::FieldType;
 using zunda::db::Query;
 using zunda::db::Variant;
@@ -228,13 +229,27 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         auto* seqAbertura = col("SEQUENCIA_ABERTURA", 2);
         seqAbertura->focusable = false;
         seqAbertura->width = 90;
-        auto* imprimir = col("IMPRIMIR", 3);
+        // The chamber's pH figures (computed by the server with the list).
+        for (const char* f : {"LIDAS", "TOTAL_BANDAS", "FORA_LIMITE", "MEDIA_PH"}) {
+            auto* c = col(f, 3);
+            c->width = 80;
+            c->focusable = false;
+            c->alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+        v->columnByField(QStringLiteral("FORA_LIMITE"))->displayFormat = QStringLiteral("0.0");
+        v->columnByField(QStringLiteral("MEDIA_PH"))->displayFormat = QStringLiteral("0.00");
+        auto* completa = col("COLETA_COMPLETA", 3);
+        completa->kind = zunda::DataGridColumn::Kind::Check;
+        completa->focusable = false;
+        completa->alignment = Qt::AlignCenter;
+        completa->width = 80;
+        auto* imprimir = col("IMPRIMIR", 4);
         imprimir->width = 80;
         imprimir->kind = zunda::DataGridColumn::Kind::Check;
         imprimir->readOnly = false;
         imprimir->alignment = Qt::AlignCenter;
         if (liberada) {
-            auto* lib = col("LIBERADA", 3);
+            auto* lib = col("LIBERADA", 4);
             lib->kind = zunda::DataGridColumn::Kind::Check;
             lib->readOnly = false;
             lib->postOnChange = true;
@@ -245,7 +260,11 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         id->visible = false;
         QFont bandFont(QStringLiteral("Tahoma"), 10, QFont::Bold);
         v->setBandHeaderStyle(bandFont, Qt::white, QColor(58, 110, 165));
-        v->setBands({{QString(), false}, {QString(), true}, {QString(), true}, {QString(), false}});
+        v->setBands({{QString(), false},
+                     {QString(), true},
+                     {QString(), true},
+                     {QString(), true},
+                     {QString(), false}});
         v->setSourceModel(model);
         v->setTabKeyNavigation(true);
         gl->addWidget(v);
@@ -332,8 +351,11 @@ void TF_DigitacaoPH::retranslateUi()
     b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
     for (zunda::DataGrid* v : {cxGrid1DBBandedTableView1, cxGrid1DBBandedTableView2}) {
-        v->setBands(
-            {{QString(), false}, {tr("Fechamento"), true}, {tr("Abertura"), true}, {QString(), false}});
+        v->setBands({{QString(), false},
+                     {tr("Fechamento"), true},
+                     {tr("Abertura"), true},
+                     {tr("Qualidade pH"), true},
+                     {QString(), false}});
         const struct
         {
             const char* field;
@@ -343,6 +365,11 @@ void TF_DigitacaoPH::retranslateUi()
                         {"SEQUENCIA_FECHAMENTO", tr("Sequência")},
                         {"DATA_ABERTURA_CAMARA", tr("Data/Hora")},
                         {"SEQUENCIA_ABERTURA", tr("Sequência")},
+                        {"LIDAS", tr("Lidas")},
+                        {"TOTAL_BANDAS", tr("Total")},
+                        {"FORA_LIMITE", tr("Fora Limite %")},
+                        {"MEDIA_PH", tr("Média pH")},
+                        {"COLETA_COMPLETA", tr("Completa")},
                         {"IMPRIMIR", tr("Imprimir")},
                         {"LIBERADA", tr("Liberada")}};
         for (const auto& c : captions)
@@ -478,6 +505,33 @@ void TF_DigitacaoPH::B_AlteraClick()
     // Owned by this form and released when it ends, also when it failed.
     std::unique_ptr<TF_DetailGrid5> detalhe(zunda::digitacaoPHDetalheFactory()(this));
     detalhe->AlteraRegistro(*MainTable);
+    detalhe.reset();
+    atualizarFiguras(id);
+}
+
+void TF_DigitacaoPH::atualizarFiguras(double idHistorico)
+{
+    if (!MainTable->Active() || !localizaHistorico(Variant::fromDouble(idHistorico)))
+        return;
+    Query f(QStringLiteral("Data_Base"));
+    f.SQL().Add(SqlDigitacaoPH::figuras());
+    f.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistorico);
+    f.Open();
+    if (f.IsEmpty() || MainTable->State() != zunda::db::DataSetState::Browse)
+        return;
+    // Written into the row as read: no post rules, nothing to store.
+    auto antes = std::exchange(MainTable->BeforePost, nullptr);
+    auto depois = std::exchange(MainTable->AfterPost, nullptr);
+    const auto volta = qScopeGuard([&] {
+        MainTable->BeforePost = std::move(antes);
+        MainTable->AfterPost = std::move(depois);
+    });
+    MainTable->Edit();
+    for (int i = 0; i < f.FieldCount(); ++i)
+        if (Field* c = MainTable->FindField(f.Fields(i).FieldName()))
+            c->SetValue(f.Fields(i).Value());
+    MainTable->Post();
+    MainTable->CommitUpdates();
 }
 
 Variant TF_DigitacaoPH::idDaLinha(int row) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "db/Query.h"
 #include "devices/Rotinas.h"
@@ -17,6 +18,9 @@
 #include "forms/C_DetailGrid5.h"
 
 class QAction;
+class QChartView;
+class GraficoQualidade;
+class QualidadeCamara;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -156,6 +160,33 @@ public:
     zunda::SpeedButton* btnMarcarTodos;
     zunda::SpeedButton* btnDesmarcarTodos;
     zunda::SpeedButton* btnInverterTodos;
+
+    // The chamber at a glance (hideable; remembered per workstation): progress, mean pH, how many are
+    // outside the limits, the pH distribution with the limits and the current half carcass, the classes,
+    // the times since the first reading and since slaughter, the shrink in weighing mode, PDF export.
+    QFrame* pnlQualidadeCamara;
+    QLabel* lblLidas;
+    QLabel* lblPesadas;
+    QLabel* lblMediaPH;
+    QLabel* lblForaLimite;
+    QLabel* lblClassesPH;
+    QLabel* lblPrimeiraLeitura;
+    QLabel* lblDesdeAbate;
+    QLabel* lblQuebraQualidade;
+    QLabel* lblAvisoLeitura;
+    QChartView* chtHistogramaPH;
+    QPushButton* btnExportarQualidade;
+    zunda::SpeedButton* btnQualidadeCamara; // tool bar: shows or hides the panel
+    QualidadeCamara* qualidade() const { return m_qualidade; }
+    // Shows or hides the panel and remembers the choice for this workstation.
+    void mostrarQualidade(bool mostrar);
+    // The panel's figures after rows changed; leituraGravada: a pH was just stored on the current row
+    // (too early after slaughter is told on the message line).
+    void atualizarQualidade(bool leituraGravada = false);
+    // The panel's figures and histogram as a one-page PDF; false (and why) when it could not be written.
+    bool exportarQualidadePDF(const QString& arquivo, QString* erro = nullptr);
+    // Hours since slaughter of the current half carcass on the server's clock; none when unknown.
+    std::optional<double> horasDesdeAbate() const;
 
     // Disqualification group.
     QGroupBox* grbDesclassificacao;
@@ -318,12 +349,21 @@ private:
     void mostrarVisor();
     void perdaBalanca(const QString& motivo);
     void atualizarQuebra();
+    void montarQualidade();
+    void abrirQualidade();
+    void retraduzirQualidade();
+    void atualizarTemposQualidade();
+    void exportarQualidadeClick();
 
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
     QTimer* m_vigiaBalanca = nullptr; // network scale silent too long
     bool m_avisouSilencio = false;
     QuebraResfriamento::Faixa m_faixaQuebra;
+    QualidadeCamara* m_qualidade = nullptr;
+    GraficoQualidade* m_grafico = nullptr;
+    QTimer* m_relogioQualidade = nullptr; // the elapsed times, once a minute
+    double m_desvioRelogio = 0;           // server clock - local clock (days), read once at show
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;

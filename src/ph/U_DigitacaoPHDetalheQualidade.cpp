@@ -1,0 +1,450 @@
+#include "ph/U_DigitacaoPHDetalhe.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "db/FormatFloat.h"
+#include "db/Query.h"
+#include "forms/ExceptionGuard.h"
+#include "forms/controls/DataGrid.h"
+#include "forms/controls/SpeedButton.h"
+#include "library/U_ZUNDA.h"
+#include "ph/BalancaTerminal.h"
+#include "ph/QualidadeCamara.h"
+#include "ph/RelatorioQualidadeCamara.h"
+
+// The chamber at a glance: the quality panel beside the item grid.
+
+using zunda::guarded;
+using zunda::db::Field;
+using zunda::db::Query;
+using zunda::db::Variant;
+
+// The pH histogram: bars of 0.05 over a window around the chamber's limits and values, the limits as
+// red lines, the current half carcass as a green line. After a reading only the bars whose count
+// changed are replaced.
+class GraficoQualidade : public QObject
+{
+public:
+    GraficoQualidade(QChartView* vista, QObject* parent) : QObject(parent), m_vista(vista)
+    {
+        m_grafico = new QChart;
+        m_grafico->legend()->hide();
+        m_grafico->setMargins(QMargins(2, 2, 2, 2));
+        m_grafico->setBackgroundRoundness(0);
+        m_barras = new QBarSeries(m_grafico);
+        m_barras->setBarWidth(1.0);
+        m_conjunto = new QBarSet(QStringLiteral("pH"));
+        m_conjunto->setColor(QColor(58, 110, 165));
+        m_conjunto->setBorderColor(QColor(30, 60, 100));
+        m_barras->append(m_conjunto);
+        m_grafico->addSeries(m_barras);
+        m_minimo = linha(Qt::red);
+        m_maximo = linha(Qt::red);
+        m_atual = linha(QColor(0, 160, 0));
+        m_eixoX = new QCategoryAxis(m_grafico);
+        m_eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        m_eixoY = new QValueAxis(m_grafico);
+        m_eixoY->setLabelFormat(QStringLiteral("%d"));
+        QFont f = m_eixoX->labelsFont();
+        f.setPointSize(7);
+        m_eixoX->setLabelsFont(f);
+        m_eixoY->setLabelsFont(f);
+        m_grafico->addAxis(m_eixoX, Qt::AlignBottom);
+        m_grafico->addAxis(m_eixoY, Qt::AlignLeft);
+        for (QAbstractSeries* s :
+             std::initializer_list<QAbstractSeries*>{m_barras, m_minimo, m_maximo, m_atual}) {
+            s->attachAxis(m_eixoX);
+            s->attachAxis(m_eixoY);
+        }
+        vista->setChart(m_grafico);
+        vista->setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    void mostrar(const QualidadeCamara& q, std::optional<double> atual)
+    {
+        const auto& h = q.histograma();
+        // The window: the limits and every value read, with a margin, never narrower than 5.00-6.50.
+        int lo = QualidadeCamara::classeDoPH(5.0), hi = QualidadeCamara::classeDoPH(6.5);
+        const QualidadeCamara::Limites& lim = q.limites();
+        if (lim.phMinimo)
+            lo = std::min(lo, QualidadeCamara::classeDoPH(*lim.phMinimo) - 4);
+        if (const std::optional<double> sup = lim.limiteSuperior())
+            hi = std::max(hi, QualidadeCamara::classeDoPH(*sup) + 4);
+        for (int i = 0; i < QualidadeCamara::Classes; ++i)
+            if (h[i] > 0) {
+                lo = std::min(lo, i - 1);
+                break;
+            }
+        for (int i = QualidadeCamara::Classes - 1; i >= 0; --i)
+            if (h[i] > 0) {
+                hi = std::max(hi, i + 1);
+                break;
+            }
+        lo = std::max(0, lo);
+        hi = std::min(QualidadeCamara::Classes - 1, hi);
+        if (lo != m_lo || hi != m_hi) {
+            m_lo = lo;
+            m_hi = hi;
+            QList<qreal> valores;
+            for (int i = lo; i <= hi; ++i)
+                valores << h[i];
+            m_conjunto->remove(0, m_conjunto->count());
+            m_conjunto->append(valores);
+            const auto rotulos = m_eixoX->categoriesLabels();
+            for (const QString& r : rotulos)
+                m_eixoX->remove(r);
+            m_eixoX->setStartValue(-0.5);
+            for (int i = lo; i <= hi + 1; ++i)
+                if (i % 2 == 0)
+                    m_eixoX->append(
+                        zunda::db::formatFloat(QStringLiteral("0.0"), i * QualidadeCamara::LarguraClasse),
+                        i - lo - 0.5);
+            m_eixoX->setRange(-0.5, hi - lo + 0.5);
+        } else {
+            for (int i = lo; i <= hi; ++i)
+                if (m_conjunto->at(i - lo) != h[i])
+                    m_conjunto->replace(i - lo, h[i]);
+        }
+        int maior = 0;
+        for (int i = lo; i <= hi; ++i)
+            maior = std::max(maior, h[i]);
+        const int topo = std::max(4, static_cast<int>(std::ceil(maior * 1.15)));
+        if (topo != m_topo) {
+            m_topo = topo;
+            m_eixoY->setRange(0, topo);
+        }
+        vertical(m_minimo, lim.phMinimo);
+        vertical(m_maximo, lim.limiteSuperior());
+        marcar(atual);
+    }
+
+    void marcar(std::optional<double> ph) { vertical(m_atual, ph); }
+
+    // The chart drawn at a fixed size, for the PDF.
+    QImage imagem(const QSize& tamanho) const
+    {
+        QImage img(tamanho, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        // Laid out at the picture's size whether the panel is shown or not, then put back.
+        const QSizeF antes = m_grafico->size();
+        m_grafico->resize(QSizeF(tamanho));
+        QCoreApplication::sendPostedEvents(m_grafico);
+        {
+            QPainter p(&img);
+            m_grafico->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(tamanho)),
+                                       QRectF(m_grafico->scenePos(), QSizeF(tamanho)));
+        }
+        m_grafico->resize(antes);
+        return img;
+    }
+
+private:
+    QLineSeries* linha(const QColor& cor)
+    {
+        auto* s = new QLineSeries(m_grafico);
+        QPen pen(cor);
+        pen.setWidth(2);
+        s->setPen(pen);
+        m_grafico->addSeries(s);
+        return s;
+    }
+
+    // A vertical line at that pH across the plot; none when there is no value.
+    void vertical(QLineSeries* s, std::optional<double> ph)
+    {
+        if (!ph || m_lo < 0) {
+            if (s->count() > 0)
+                s->clear();
+            return;
+        }
+        const double x = *ph / QualidadeCamara::LarguraClasse - m_lo - 0.5;
+        const QList<QPointF> pontos{QPointF(x, 0), QPointF(x, m_topo)};
+        if (s->points() != pontos)
+            s->replace(pontos);
+    }
+
+    QChartView* m_vista;
+    QChart* m_grafico;
+    QBarSeries* m_barras;
+    QBarSet* m_conjunto;
+    QLineSeries* m_minimo;
+    QLineSeries* m_maximo;
+    QLineSeries* m_atual;
+    QCategoryAxis* m_eixoX;
+    QValueAxis* m_eixoY;
+    int m_lo = -1, m_hi = -1, m_topo = -1;
+};
+
+namespace {
+
+QLabel* rotuloPainel(const QString& nome, QWidget* parent, int pontos = 10, bool negrito = false)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(nome);
+    QFont f = l->font();
+    f.setPointSize(pontos);
+    f.setBold(negrito);
+    l->setFont(f);
+    l->setWordWrap(true);
+    return l;
+}
+
+double agoraLocal()
+{
+    return Variant::fromDateTime(QDateTime::currentDateTime()).toDateTime();
+}
+
+} // namespace
+
+void TF_DigitacaoPHDetalhe::montarQualidade()
+{
+    m_qualidade = new QualidadeCamara(this);
+    m_qualidade->acompanhar(Q_Historico_Abertura_Camara_Item);
+
+    pnlQualidadeCamara = new QFrame(clientArea());
+    pnlQualidadeCamara->setObjectName(QStringLiteral("pnlQualidadeCamara"));
+    pnlQualidadeCamara->setFrameShape(QFrame::StyledPanel);
+    pnlQualidadeCamara->setMinimumWidth(300);
+    pnlQualidadeCamara->setMaximumWidth(360);
+    auto* l = new QVBoxLayout(pnlQualidadeCamara);
+    l->setContentsMargins(6, 4, 6, 4);
+    l->setSpacing(2);
+    auto* titulo = rotuloPainel(QStringLiteral("lblTituloQualidade"), pnlQualidadeCamara, 11, true);
+    l->addWidget(titulo);
+    lblLidas = rotuloPainel(QStringLiteral("lblLidas"), pnlQualidadeCamara, 14, true);
+    lblPesadas = rotuloPainel(QStringLiteral("lblPesadas"), pnlQualidadeCamara, 11);
+    lblMediaPH = rotuloPainel(QStringLiteral("lblMediaPH"), pnlQualidadeCamara, 14, true);
+    lblForaLimite = rotuloPainel(QStringLiteral("lblForaLimite"), pnlQualidadeCamara, 12, true);
+    lblForaLimite->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    lblClassesPH = rotuloPainel(QStringLiteral("lblClassesPH"), pnlQualidadeCamara, 11, true);
+    for (QLabel* w : {lblLidas, lblPesadas, lblMediaPH, lblForaLimite, lblClassesPH})
+        l->addWidget(w);
+    chtHistogramaPH = new QChartView(pnlQualidadeCamara);
+    chtHistogramaPH->setObjectName(QStringLiteral("chtHistogramaPH"));
+    chtHistogramaPH->setMinimumHeight(180);
+    l->addWidget(chtHistogramaPH, 1);
+    m_grafico = new GraficoQualidade(chtHistogramaPH, this);
+    lblPrimeiraLeitura = rotuloPainel(QStringLiteral("lblPrimeiraLeitura"), pnlQualidadeCamara, 9);
+    lblDesdeAbate = rotuloPainel(QStringLiteral("lblDesdeAbate"), pnlQualidadeCamara, 9);
+    lblQuebraQualidade = rotuloPainel(QStringLiteral("lblQuebraQualidade"), pnlQualidadeCamara, 9);
+    lblAvisoLeitura = rotuloPainel(QStringLiteral("lblAvisoLeitura"), pnlQualidadeCamara, 9, true);
+    lblAvisoLeitura->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    for (QLabel* w : {lblPrimeiraLeitura, lblDesdeAbate, lblQuebraQualidade, lblAvisoLeitura})
+        l->addWidget(w);
+    lblQuebraQualidade->hide();
+    btnExportarQualidade = new QPushButton(pnlQualidadeCamara);
+    btnExportarQualidade->setObjectName(QStringLiteral("btnExportarQualidade"));
+    l->addWidget(btnExportarQualidade);
+    connect(btnExportarQualidade, &QPushButton::clicked, this,
+            guarded(this, [this] { exportarQualidadeClick(); }));
+
+    btnQualidadeCamara = new zunda::SpeedButton(QStringLiteral("btnQualidadeCamara"), ToolBar1, 110, 26);
+    btnQualidadeCamara->setCheckable(true);
+    m_acoesBarra.insert(btnQualidadeCamara, ToolBar1->addWidget(btnQualidadeCamara));
+    connect(btnQualidadeCamara, &QToolButton::clicked, this,
+            guarded(this, [this](bool marcado) { mostrarQualidade(marcado); }));
+
+    m_relogioQualidade = new QTimer(this);
+    m_relogioQualidade->setInterval(60 * 1000);
+    connect(m_relogioQualidade, &QTimer::timeout, this, [this] { atualizarTemposQualidade(); });
+    // The current half carcass: its value on the histogram, its time since slaughter.
+    connect(Q_Historico_Abertura_Camara_Item, &Query::currentChanged, this, [this] {
+        if (pnlQualidadeCamara->isVisible() &&
+            Q_Historico_Abertura_Camara_Item->State() == zunda::db::DataSetState::Browse)
+            atualizarTemposQualidade();
+    });
+}
+
+void TF_DigitacaoPHDetalhe::retraduzirQualidade()
+{
+    findChild<QLabel*>(QStringLiteral("lblTituloQualidade"))->setText(tr("Qualidade da Câmara"));
+    btnExportarQualidade->setText(tr("Exportar PDF"));
+    btnQualidadeCamara->setText(tr("Qualidade"));
+    btnQualidadeCamara->setToolTip(tr("Mostra ou esconde o painel de qualidade da câmara"));
+    if (m_qualidade && Q_Historico_Abertura_Camara_Item->Active())
+        atualizarQualidade();
+}
+
+void TF_DigitacaoPHDetalhe::abrirQualidade()
+{
+    m_desvioRelogio = zunda::DataHoraServidor() - agoraLocal();
+    const double id = MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
+    m_qualidade->setIdHistorico(id);
+    m_qualidade->setLimites(QualidadeCamara::limitesDoHistorico(id));
+    m_qualidade->setFaixaQuebra(m_faixaQuebra);
+    lblAvisoLeitura->clear();
+    const ArquivoBalancaAntena arquivo(objectName());
+    mostrarQualidade(arquivo.painelQualidade());
+}
+
+void TF_DigitacaoPHDetalhe::mostrarQualidade(bool mostrar)
+{
+    pnlQualidadeCamara->setVisible(mostrar);
+    btnQualidadeCamara->setChecked(mostrar);
+    ArquivoBalancaAntena arquivo(objectName());
+    if (arquivo.painelQualidade() != mostrar)
+        arquivo.setPainelQualidade(mostrar);
+    if (mostrar) {
+        m_relogioQualidade->start();
+        atualizarQualidade();
+    } else {
+        m_relogioQualidade->stop();
+    }
+}
+
+std::optional<double> TF_DigitacaoPHDetalhe::horasDesdeAbate() const
+{
+    const Query& q = *Q_Historico_Abertura_Camara_Item;
+    if (!q.Active() || q.IsEmpty())
+        return std::nullopt;
+    const int c = q.fieldIndex(QStringLiteral("DATA_HORA_ABATE"));
+    if (c < 0)
+        return std::nullopt;
+    const Variant abate = q.valueAt(q.RecNo() - 1, c);
+    if (abate.isNull())
+        return std::nullopt;
+    return (agoraLocal() + m_desvioRelogio - abate.toDateTime()) * 24.0;
+}
+
+void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
+{
+    if (!m_qualidade)
+        return;
+    const bool mudou = m_qualidade->atualizar();
+    if (leituraGravada) {
+        const Field& ph = Q_Historico_Abertura_Camara_Item->FieldByName(QStringLiteral("VALOR_PH"));
+        const std::optional<double> horas = horasDesdeAbate();
+        if (!ph.IsNull() && horas && m_qualidade->leituraCedo(*horas)) {
+            const QString aviso = m_qualidade->avisoLeituraCedo(*horas);
+            lblMensagem->setText(aviso);
+            lblAvisoLeitura->setText(aviso);
+        } else {
+            lblAvisoLeitura->clear();
+        }
+    }
+    if (!pnlQualidadeCamara->isVisible() && !mudou && !leituraGravada)
+        return;
+    const QualidadeCamara& q = *m_qualidade;
+    lblLidas->setText(tr("Lidas: %1 / %2").arg(q.lidas()).arg(q.total()));
+    const bool pesando = cxGridColunaPeso->visible;
+    lblPesadas->setVisible(pesando);
+    if (pesando)
+        lblPesadas->setText(tr("Pesadas: %1 / %2").arg(q.pesadas()).arg(q.total()));
+    const std::optional<double> media = q.mediaPH();
+    lblMediaPH->setText(
+        tr("Média pH: %1")
+            .arg(media ? zunda::db::formatFloat(QStringLiteral("0.00"), *media) : QStringLiteral("-")));
+    lblForaLimite->setText(tr("Fora do limite: %1").arg(q.foraDoLimite()));
+    lblClassesPH->setText(QStringLiteral("EX %1   NR %2   NE %3")
+                              .arg(q.porClasse(QStringLiteral("EX")))
+                              .arg(q.porClasse(QStringLiteral("NR")))
+                              .arg(q.porClasse(QStringLiteral("NE"))));
+    lblQuebraQualidade->setVisible(pesando);
+    if (pesando) {
+        const QualidadeCamara::Quebra qb = q.quebra();
+        lblQuebraQualidade->setText(qb.pesadas == 0 ? tr("Quebra %: nenhuma meia carcaça pesada")
+                                                    : tr("Quebra %: média %1  desvio %2  fora da faixa: %3")
+                                                          .arg(QuebraResfriamento::formatar(qb.media),
+                                                               QuebraResfriamento::formatar(qb.desvio))
+                                                          .arg(qb.foraDaFaixa));
+    }
+    atualizarTemposQualidade();
+}
+
+void TF_DigitacaoPHDetalhe::atualizarTemposQualidade()
+{
+    if (!pnlQualidadeCamara->isVisible())
+        return;
+    const Query& itens = *Q_Historico_Abertura_Camara_Item;
+    std::optional<double> atual;
+    if (itens.Active() && !itens.IsEmpty()) {
+        const Variant v = itens.valueAt(itens.RecNo() - 1, itens.fieldIndex(QStringLiteral("VALOR_PH")));
+        if (!v.isNull())
+            atual = v.toDouble();
+    }
+    m_grafico->mostrar(*m_qualidade, atual);
+    const double agora = agoraLocal() + m_desvioRelogio;
+    const Field* inicio = MainTable ? MainTable->FindField(QStringLiteral("DATA_INICIO_COLETA")) : nullptr;
+    lblPrimeiraLeitura->setText(inicio && !inicio->IsNull() ? tr("Desde a primeira leitura: %1")
+                                                                  .arg(QualidadeCamara::duracao(
+                                                                      (agora - inicio->AsDateTime()) * 24.0))
+                                                            : tr("Nenhuma leitura ainda"));
+    const std::optional<double> horas = horasDesdeAbate();
+    lblDesdeAbate->setText(horas ? tr("Abate desta meia carcaça: há %1").arg(QualidadeCamara::duracao(*horas))
+                                 : QString());
+}
+
+bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString* erro)
+{
+    atualizarQualidade();
+    const QualidadeCamara& q = *m_qualidade;
+    RelatorioQualidadeCamara::Conteudo c;
+    c.titulo = tr("Qualidade da Câmara");
+    c.subtitulo = QStringLiteral("%1 - %2 - %3")
+                      .arg(MainTable->FieldByName(QStringLiteral("DESCRICAO_LINHA")).AsString(),
+                           MainTable->FieldByName(QStringLiteral("DESCRICAO_CAMARA")).AsString(),
+                           MainTable->FieldByName(QStringLiteral("DATA_ABATE"))
+                               .Value()
+                               .toQDateTime()
+                               .toString(QStringLiteral("dd/MM/yyyy")));
+    const std::optional<double> media = q.mediaPH();
+    const QualidadeCamara::Limites& lim = q.limites();
+    auto numero = [](std::optional<double> v) {
+        return v ? zunda::db::formatFloat(QStringLiteral("0.00"), *v) : QStringLiteral("-");
+    };
+    c.linhas << qMakePair(tr("Meias carcaças lidas"), QStringLiteral("%1 / %2").arg(q.lidas()).arg(q.total()))
+             << qMakePair(tr("Média pH"), numero(media))
+             << qMakePair(tr("Fora do limite"), QString::number(q.foraDoLimite()))
+             << qMakePair(tr("Limites pH"),
+                          QStringLiteral("%1 - %2%3")
+                              .arg(numero(lim.phMinimo), numero(lim.limiteSuperior()),
+                                   lim.maturado ? tr(" (maturada)") : tr(" (não maturada)")))
+             << qMakePair(tr("Classificação"), lblClassesPH->text())
+             << qMakePair(tr("Primeira leitura"), lblPrimeiraLeitura->text());
+    if (cxGridColunaPeso->visible) {
+        const QualidadeCamara::Quebra qb = q.quebra();
+        c.linhas << qMakePair(tr("Pesadas"), QStringLiteral("%1 / %2").arg(q.pesadas()).arg(q.total()))
+                 << qMakePair(tr("Quebra % (média / desvio / fora da faixa)"),
+                              QStringLiteral("%1 / %2 / %3")
+                                  .arg(QuebraResfriamento::formatar(qb.media),
+                                       QuebraResfriamento::formatar(qb.desvio))
+                                  .arg(qb.foraDaFaixa));
+    }
+    const bool visivel = pnlQualidadeCamara->isVisible();
+    if (!visivel)
+        m_grafico->mostrar(q, std::nullopt);
+    c.histograma = m_grafico->imagem(QSize(1000, 560));
+    return RelatorioQualidadeCamara::exportarPdf(c, arquivo, erro);
+}
+
+void TF_DigitacaoPHDetalhe::exportarQualidadeClick()
+{
+    const QString arquivo =
+        QFileDialog::getSaveFileName(this, tr("Exportar PDF"), QString(), tr("Arquivos PDF (*.pdf)"));
+    if (arquivo.isEmpty())
+        return;
+    QString erro;
+    if (!exportarQualidadePDF(arquivo, &erro))
+        QMessageBox::critical(this, tr("Erro"), tr("Não foi possível gravar o PDF: %1").arg(erro),
+                              QMessageBox::Ok);
+}
