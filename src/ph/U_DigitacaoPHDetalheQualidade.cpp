@@ -287,7 +287,18 @@ void TF_DigitacaoPHDetalhe::retraduzirQualidade()
 
 void TF_DigitacaoPHDetalhe::abrirQualidade()
 {
-    m_desvioRelogio = zunda::DataHoraServidor() - agoraLocal();
+    {
+        // The server's clock to the microsecond against the local one at the middle of the round trip:
+        // elapsed times are then shown on the server's clock without asking it again.
+        Query relogio(QStringLiteral("Data_Base"));
+        relogio.SQL().Add(
+            QStringLiteral("SELECT /*PRG# 8011*/ extract(epoch FROM clock_timestamp()::timestamp"
+                           " - timestamp '1899-12-30') / 86400.0 dias"));
+        const double antes = agoraLocal();
+        relogio.Open();
+        const double depois = agoraLocal();
+        m_desvioRelogio = relogio.Fields(0).AsFloat() - (antes + depois) / 2;
+    }
     const double id = MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat();
     m_qualidade->setIdHistorico(id);
     m_qualidade->setLimites(QualidadeCamara::limitesDoHistorico(id));
