@@ -217,7 +217,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         };
         auto* camara = col("DESCRICAO_CAMARA", 0);
         camara->focusable = false;
-        camara->width = 260;
+        camara->width = 220;
         auto* fechamento = col("DATA_FECHAMENTO_CAMARA", 1);
         fechamento->kind = zunda::DataGridColumn::Kind::DateTime;
         fechamento->width = 150;
@@ -232,17 +232,18 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         // The chamber's pH figures (computed by the server with the list).
         for (const char* f : {"LIDAS", "TOTAL_BANDAS", "FORA_LIMITE", "MEDIA_PH"}) {
             auto* c = col(f, 3);
-            c->width = 80;
+            c->width = 58;
             c->focusable = false;
             c->alignment = Qt::AlignRight | Qt::AlignVCenter;
         }
         v->columnByField(QStringLiteral("FORA_LIMITE"))->displayFormat = QStringLiteral("0.0");
+        v->columnByField(QStringLiteral("FORA_LIMITE"))->width = 84;
         v->columnByField(QStringLiteral("MEDIA_PH"))->displayFormat = QStringLiteral("0.00");
         auto* completa = col("COLETA_COMPLETA", 3);
         completa->kind = zunda::DataGridColumn::Kind::Check;
         completa->focusable = false;
         completa->alignment = Qt::AlignCenter;
-        completa->width = 80;
+        completa->width = 70;
         auto* imprimir = col("IMPRIMIR", 4);
         imprimir->width = 80;
         imprimir->kind = zunda::DataGridColumn::Kind::Check;

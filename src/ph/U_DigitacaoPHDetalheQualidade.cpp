@@ -114,8 +114,10 @@ public:
             for (const QString& r : rotulos)
                 m_eixoX->remove(r);
             m_eixoX->setStartValue(-0.5);
+            // A label every 0.2 pH (every 0.5 on a wide window), so that each one fits.
+            const int passo = hi - lo > 60 ? 10 : 4;
             for (int i = lo; i <= hi + 1; ++i)
-                if (i % 2 == 0)
+                if (i % passo == 0)
                     m_eixoX->append(
                         zunda::db::formatFloat(QStringLiteral("0.0"), i * QualidadeCamara::LarguraClasse),
                         i - lo - 0.5);
@@ -132,6 +134,7 @@ public:
         if (topo != m_topo) {
             m_topo = topo;
             m_eixoY->setRange(0, topo);
+            m_eixoY->applyNiceNumbers();
         }
         vertical(m_minimo, lim.phMinimo);
         vertical(m_maximo, lim.limiteSuperior());
@@ -237,7 +240,8 @@ void TF_DigitacaoPHDetalhe::montarQualidade()
     lblForaLimite = rotuloPainel(QStringLiteral("lblForaLimite"), pnlQualidadeCamara, 12, true);
     lblForaLimite->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
     lblClassesPH = rotuloPainel(QStringLiteral("lblClassesPH"), pnlQualidadeCamara, 11, true);
-    for (QLabel* w : {lblLidas, lblPesadas, lblMediaPH, lblForaLimite, lblClassesPH})
+    auto* limites = rotuloPainel(QStringLiteral("lblLimitesPH"), pnlQualidadeCamara, 9);
+    for (QLabel* w : {lblLidas, lblPesadas, lblMediaPH, lblForaLimite, lblClassesPH, limites})
         l->addWidget(w);
     chtHistogramaPH = new QChartView(pnlQualidadeCamara);
     chtHistogramaPH->setObjectName(QStringLiteral("chtHistogramaPH"));
@@ -370,6 +374,13 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
                               .arg(q.porClasse(QStringLiteral("EX")))
                               .arg(q.porClasse(QStringLiteral("NR")))
                               .arg(q.porClasse(QStringLiteral("NE"))));
+    auto numero = [](std::optional<double> v) {
+        return v ? zunda::db::formatFloat(QStringLiteral("0.00"), *v) : QStringLiteral("-");
+    };
+    findChild<QLabel*>(QStringLiteral("lblLimitesPH"))
+        ->setText(tr("Limites (linhas vermelhas): %1 a %2%3")
+                      .arg(numero(q.limites().phMinimo), numero(q.limites().limiteSuperior()),
+                           q.limites().maturado ? tr(" (maturada)") : tr(" (não maturada)")));
     lblQuebraQualidade->setVisible(pesando);
     if (pesando) {
         const QualidadeCamara::Quebra qb = q.quebra();
