@@ -455,7 +455,7 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
     const bool visivel = pnlQualidadeCamara->isVisible();
     if (!visivel)
         m_grafico->mostrar(q, std::nullopt);
-    c.histograma = m_grafico->imagem(QSize(1000, 560));
+    c.histograma = m_grafico->imagem(QSize(720, 400));
     return RelatorioQualidadeCamara::exportarPdf(c, arquivo, erro);
 }
 

@@ -372,6 +372,8 @@ private slots:
     void exportaPDF()
     {
         abrirTela(historicos.at(2));
+        for (int rec = 0; rec < 5; ++rec)
+            gravarPH(rec, Variant::fromDouble(phRoteiro(rec)));
         const QString arquivo = dados.filePath(QStringLiteral("qualidade.pdf"));
         QString erro;
         QVERIFY2(tela->exportarQualidadePDF(arquivo, &erro), qPrintable(erro));
