@@ -55,10 +55,14 @@ with lim as (
    where h.id_historico_abertura_camara = %1),
 itens as (
   select i.valor_ph, i.resultado_classificacao,
+         case when i.peso_liquido > 0 and cp.peso_abate > 0
+              then (1 - i.peso_liquido / cp.peso_abate) * 100 end quebra,
          coalesce(dr.desclassifica_ph, dt.desclassifica_ph, 0) desclassifica,
          coalesce(dr.limite_ph, dt.limite_ph) limite
     from zunda_pec.historico_abertura_camara_item i
     join zunda_pec.registro_abate r on r.id_registro_abate = i.id_registro_abate
+    left join zunda_pec.carcaca_pesagem c0 on c0.id_carcaca_pesagem = r.id_carcaca_pesagem
+    cross join lateral (select case i.banda when 1 then c0.peso1 else c0.peso2 end peso_abate) cp
     left join zunda_pec.destino_abate dt on dt.id_destino_abate = i.id_destino_abate
     left join zunda_pec.destino_abate dr on dr.id_destino_abate =
          case i.banda when 1 then r.procedencia_final else coalesce(r.procedencia_final_b, r.procedencia_final) end
@@ -72,8 +76,15 @@ select count(valor_ph), count(*), coalesce(avg(valor_ph), -1),
        count(*) filter (where resultado_classificacao = 'NE'),
        coalesce((select string_agg(b || ':' || n, ',' order by b)
                    from (select floor(valor_ph * 20)::int b, count(*) n from itens
-                          where valor_ph is not null group by 1) x), '')
-  from itens, lim)SQL";
+                          where valor_ph is not null group by 1) x), ''),
+       count(quebra), coalesce(avg(quebra), 0), coalesce(stddev_pop(quebra), 0),
+       count(*) filter (where round(quebra, 2) < fx.minima or round(quebra, 2) > fx.maxima)
+  from itens, lim,
+       (select coalesce(pp.quebra_resfriamento_minima, 0.5) minima, coalesce(pp.quebra_resfriamento_maxima, 4) maxima
+          from zunda_pec.historico_abertura_camara h
+          join zunda_pcp.linha_producao l on l.id_linha_producao = h.id_linha_producao
+          left join zunda_pec.parametros pp on pp.codigo_empresa = l.codigo_empresa
+         where h.id_historico_abertura_camara = %1) fx)SQL";
 
 } // namespace
 
@@ -147,7 +158,7 @@ class TstQualidadeCamara : public QObject
     void comparaComSQL(double historico)
     {
         const QStringList s = linha(QString::fromUtf8(kFiguras).arg(id(historico)));
-        QCOMPARE(s.size(), 8);
+        QCOMPARE(s.size(), 12);
         const QualidadeCamara& q = *tela->qualidade();
         QCOMPARE(q.lidas(), s[0].toInt());
         QCOMPARE(q.total(), s[1].toInt());
@@ -164,6 +175,11 @@ class TstQualidadeCamara : public QObject
             if (q.histograma()[i] > 0)
                 bins << QStringLiteral("%1:%2").arg(i).arg(q.histograma()[i]);
         QCOMPARE(bins.join(u','), s[7]);
+        const QualidadeCamara::Quebra qb = q.quebra();
+        QCOMPARE(qb.pesadas, s[8].toInt());
+        QVERIFY2(std::abs(qb.media - s[9].toDouble()) < 1e-6, qPrintable(s[9]));
+        QVERIFY2(std::abs(qb.desvio - s[10].toDouble()) < 1e-6, qPrintable(s[10]));
+        QCOMPARE(qb.foraDaFaixa, s[11].toInt());
         // What the operator reads.
         QCOMPARE(tela->lblLidas->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
         QCOMPARE(tela->lblForaLimite->text(), QStringLiteral("Fora do limite: %1").arg(s[3]));
@@ -263,6 +279,17 @@ private slots:
             << 1 << 4
             << QStringLiteral("UPDATE zunda_pcp.parametros SET ph_minimo = 5.60, ph_maximo = 5.95,"
                               " ph_maximo_nao_maturado = 0.10 WHERE codigo_empresa = 1");
+        // Weighed sides (weights as the quartering leaves them): the shrink figures, some outside the band.
+        QTest::newRow("pesadas")
+            << 3 << 3
+            << QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item i SET peso_liquido ="
+                              " round((CASE i.banda WHEN 1 THEN c.peso1 ELSE c.peso2 END)"
+                              " * (0.94 + (i.id_hist_abertura_camara_item % 7) * 0.01), 1),"
+                              " peso_bruto = 1 FROM zunda_pec.registro_abate r, zunda_pec.carcaca_pesagem c"
+                              " WHERE i.id_historico_abertura_camara = %1"
+                              " AND r.id_registro_abate = i.id_registro_abate"
+                              " AND c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+                              " AND i.id_hist_abertura_camara_item % 3 = 0");
         QTest::newRow("maturada")
             << 1 << 2
             << QStringLiteral("UPDATE zunda_pec.historico_abertura_camara SET maturacao = 1,"
@@ -283,6 +310,8 @@ private slots:
         comparaComSQL(historico);
         if (QTest::currentTestFailed())
             return;
+        if (antes.contains(QLatin1String("peso_liquido")))
+            QVERIFY(tela->qualidade()->quebra().pesadas > 10 && tela->qualidade()->quebra().foraDaFaixa > 0);
 
         const int n = leituras < 0 ? itens().RecordCount() : leituras;
         // Rows not read yet first, then a changed pH and a cleared one: the figures follow each store.
