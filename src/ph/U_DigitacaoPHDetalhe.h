@@ -352,7 +352,9 @@ private:
     void montarQualidade();
     void abrirQualidade();
     void retraduzirQualidade();
-    void atualizarTemposQualidade();
+    void mostrarFigurasQualidade();
+    // The elapsed times and the histogram (also while the panel is hidden, for the PDF).
+    void atualizarTemposQualidade(bool mesmoEscondido = false);
     void exportarQualidadeClick();
 
     LinhaProducao m_linha;

@@ -273,7 +273,7 @@ void TF_DigitacaoPHDetalhe::montarQualidade()
     connect(m_relogioQualidade, &QTimer::timeout, this, [this] { atualizarTemposQualidade(); });
     // The current half carcass: its value on the histogram, its time since slaughter.
     connect(Q_Historico_Abertura_Camara_Item, &Query::currentChanged, this, [this] {
-        if (pnlQualidadeCamara->isVisible() &&
+        if (!pnlQualidadeCamara->isHidden() &&
             Q_Historico_Abertura_Camara_Item->State() == zunda::db::DataSetState::Browse)
             atualizarTemposQualidade();
     });
@@ -285,8 +285,10 @@ void TF_DigitacaoPHDetalhe::retraduzirQualidade()
     btnExportarQualidade->setText(tr("Exportar PDF"));
     btnQualidadeCamara->setText(tr("Qualidade"));
     btnQualidadeCamara->setToolTip(tr("Mostra ou esconde o painel de qualidade da câmara"));
-    if (m_qualidade && Q_Historico_Abertura_Camara_Item->Active())
-        atualizarQualidade();
+    if (m_qualidade && Q_Historico_Abertura_Camara_Item->Active()) {
+        m_qualidade->atualizar();
+        mostrarFigurasQualidade();
+    }
 }
 
 void TF_DigitacaoPHDetalhe::abrirQualidade()
@@ -321,7 +323,8 @@ void TF_DigitacaoPHDetalhe::mostrarQualidade(bool mostrar)
         arquivo.setPainelQualidade(mostrar);
     if (mostrar) {
         m_relogioQualidade->start();
-        atualizarQualidade();
+        m_qualidade->atualizar();
+        mostrarFigurasQualidade();
     } else {
         m_relogioQualidade->stop();
     }
@@ -357,8 +360,13 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
             lblAvisoLeitura->clear();
         }
     }
-    if (!pnlQualidadeCamara->isVisible() && !mudou && !leituraGravada)
-        return;
+    // Only what changed reaches the panel (a tick loop posts thousands of rows that change nothing).
+    if ((mudou || leituraGravada) && !pnlQualidadeCamara->isHidden())
+        mostrarFigurasQualidade();
+}
+
+void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
+{
     const QualidadeCamara& q = *m_qualidade;
     lblLidas->setText(tr("Lidas: %1 / %2").arg(q.lidas()).arg(q.total()));
     const bool pesando = cxGridColunaPeso->visible;
@@ -393,9 +401,9 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
     atualizarTemposQualidade();
 }
 
-void TF_DigitacaoPHDetalhe::atualizarTemposQualidade()
+void TF_DigitacaoPHDetalhe::atualizarTemposQualidade(bool mesmoEscondido)
 {
-    if (!pnlQualidadeCamara->isVisible())
+    if (pnlQualidadeCamara->isHidden() && !mesmoEscondido)
         return;
     const Query& itens = *Q_Historico_Abertura_Camara_Item;
     std::optional<double> atual;
@@ -418,7 +426,9 @@ void TF_DigitacaoPHDetalhe::atualizarTemposQualidade()
 
 bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString* erro)
 {
-    atualizarQualidade();
+    m_qualidade->atualizar();
+    mostrarFigurasQualidade();
+    atualizarTemposQualidade(true);
     const QualidadeCamara& q = *m_qualidade;
     RelatorioQualidadeCamara::Conteudo c;
     c.titulo = tr("Qualidade da Câmara");
@@ -452,9 +462,6 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
                                        QuebraResfriamento::formatar(qb.desvio))
                                   .arg(qb.foraDaFaixa));
     }
-    const bool visivel = pnlQualidadeCamara->isVisible();
-    if (!visivel)
-        m_grafico->mostrar(q, std::nullopt);
     c.histograma = m_grafico->imagem(QSize(720, 400));
     return RelatorioQualidadeCamara::exportarPdf(c, arquivo, erro);
 }

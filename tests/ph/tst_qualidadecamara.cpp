@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -403,6 +404,9 @@ private slots:
         abrirTela(historicos.at(2));
         for (int rec = 0; rec < 5; ++rec)
             gravarPH(rec, Variant::fromDouble(phRoteiro(rec)));
+        // Also from a hidden panel.
+        tela->mostrarQualidade(false);
+        const auto volta = qScopeGuard([this] { tela->mostrarQualidade(true); });
         const QString arquivo = dados.filePath(QStringLiteral("qualidade.pdf"));
         QString erro;
         QVERIFY2(tela->exportarQualidadePDF(arquivo, &erro), qPrintable(erro));
@@ -413,6 +417,7 @@ private slots:
         const QualidadeCamara& q = *tela->qualidade();
         QVERIFY2(texto.contains(QStringLiteral("Qualidade da Câmara")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("%1 / %2").arg(q.lidas()).arg(q.total())), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Desde a primeira leitura")), qPrintable(texto));
         QVERIFY2(texto.contains(formatFloat(QStringLiteral("0.00"), *q.mediaPH())), qPrintable(texto));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {arquivo});
