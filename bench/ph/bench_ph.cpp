@@ -201,6 +201,9 @@ void leituras(benchmark::State& state, bool primeiroPH, bool painel = false)
             esperar([&] { return t.em(id, banda); });
         }
         QCoreApplication::processEvents();
+        // The quality panel is drawn just after a reading: let the last one's drawing end first.
+        if (painel)
+            esperar([] { return false; }, 70);
         state.ResumeTiming();
         const bool dentro = (n++ % 2) == 0;
         const QByteArray texto = dentro ? "0560\r\n" : "0712\r\n";

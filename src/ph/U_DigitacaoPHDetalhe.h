@@ -180,8 +180,8 @@ public:
     QualidadeCamara* qualidade() const { return m_qualidade; }
     // Shows or hides the panel and remembers the choice for this workstation.
     void mostrarQualidade(bool mostrar);
-    // The panel's figures after rows changed; leituraGravada: a pH was just stored on the current row
-    // (too early after slaughter is told on the message line).
+    // The panel's figures after rows changed (drawn just after); leituraGravada: a pH was just stored on
+    // the current row (too early after slaughter is told on the message line at once).
     void atualizarQualidade(bool leituraGravada = false);
     // The panel's figures and histogram as a one-page PDF; false (and why) when it could not be written.
     bool exportarQualidadePDF(const QString& arquivo, QString* erro = nullptr);
@@ -365,6 +365,7 @@ private:
     QualidadeCamara* m_qualidade = nullptr;
     GraficoQualidade* m_grafico = nullptr;
     QTimer* m_relogioQualidade = nullptr; // the elapsed times, once a minute
+    QTimer* m_pintarQualidade = nullptr;  // the panel drawn just after a reading
     double m_desvioRelogio = 0;           // server clock - local clock (days), read once at show
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;

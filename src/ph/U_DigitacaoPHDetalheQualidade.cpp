@@ -102,6 +102,12 @@ public:
             }
         lo = std::max(0, lo);
         hi = std::min(QualidadeCamara::Classes - 1, hi);
+        // The window only grows while the screen is open: a value read again elsewhere never makes the
+        // axis jump back and forth (and rebuilding the bars costs more than the reading).
+        if (m_lo >= 0) {
+            lo = std::min(lo, m_lo);
+            hi = std::max(hi, m_hi);
+        }
         if (lo != m_lo || hi != m_hi) {
             m_lo = lo;
             m_hi = hi;
@@ -268,14 +274,18 @@ void TF_DigitacaoPHDetalhe::montarQualidade()
     connect(btnQualidadeCamara, &QToolButton::clicked, this,
             guarded(this, [this](bool marcado) { mostrarQualidade(marcado); }));
 
+    m_pintarQualidade = new QTimer(this);
+    m_pintarQualidade->setSingleShot(true);
+    m_pintarQualidade->setInterval(50);
+    connect(m_pintarQualidade, &QTimer::timeout, this, [this] { mostrarFigurasQualidade(); });
     m_relogioQualidade = new QTimer(this);
     m_relogioQualidade->setInterval(60 * 1000);
     connect(m_relogioQualidade, &QTimer::timeout, this, [this] { atualizarTemposQualidade(); });
     // The current half carcass: its value on the histogram, its time since slaughter.
+    // (Drawn just after, like the figures: the item rules move the query to and fro while they store.)
     connect(Q_Historico_Abertura_Camara_Item, &Query::currentChanged, this, [this] {
-        if (!pnlQualidadeCamara->isHidden() &&
-            Q_Historico_Abertura_Camara_Item->State() == zunda::db::DataSetState::Browse)
-            atualizarTemposQualidade();
+        if (!pnlQualidadeCamara->isHidden() && !m_pintarQualidade->isActive())
+            m_pintarQualidade->start();
     });
 }
 
@@ -360,9 +370,11 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
             lblAvisoLeitura->clear();
         }
     }
-    // Only what changed reaches the panel (a tick loop posts thousands of rows that change nothing).
-    if ((mudou || leituraGravada) && !pnlQualidadeCamara->isHidden())
-        mostrarFigurasQualidade();
+    // Only what changed reaches the panel (a tick loop posts thousands of rows that change nothing), and
+    // it is drawn just after the reading path, at most every 50 ms: the figures above are already
+    // current, the painting never holds the next bar code.
+    if ((mudou || leituraGravada) && !pnlQualidadeCamara->isHidden() && !m_pintarQualidade->isActive())
+        m_pintarQualidade->start();
 }
 
 void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()

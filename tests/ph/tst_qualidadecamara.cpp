@@ -181,8 +181,8 @@ class TstQualidadeCamara : public QObject
         QVERIFY2(std::abs(qb.media - s[9].toDouble()) < 1e-6, qPrintable(s[9]));
         QVERIFY2(std::abs(qb.desvio - s[10].toDouble()) < 1e-6, qPrintable(s[10]));
         QCOMPARE(qb.foraDaFaixa, s[11].toInt());
-        // What the operator reads.
-        QCOMPARE(tela->lblLidas->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
+        // What the operator reads (drawn just after the reading).
+        QTRY_COMPARE(tela->lblLidas->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
         QCOMPARE(tela->lblForaLimite->text(), QStringLiteral("Fora do limite: %1").arg(s[3]));
         if (q.lidas() > 0)
             QCOMPARE(
@@ -379,7 +379,7 @@ private slots:
                 .arg(horas);
         QCOMPARE(tela->lblMensagem->text(), aviso ? texto : QString());
         QCOMPARE(tela->lblAvisoLeitura->text(), aviso ? texto : QString());
-        QVERIFY(tela->lblDesdeAbate->text().contains(QStringLiteral("%1 h 0").arg(horas)));
+        QTRY_VERIFY(tela->lblDesdeAbate->text().contains(QStringLiteral("%1 h 0").arg(horas)));
     }
 
     // Hidden by the operator: stays hidden on this workstation the next time, and comes back on request.
