@@ -348,6 +348,50 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool segundoLayout)
     return ImprimirLayoutCampos(idLayout, descricao, sqlLayout, ativo);
 }
 
+void TGeraEtiquetaTesteira::ParametrosCaixa(const AdicionarParametro& add, bool layoutZPL)
+{
+    using T = TipoDadoEtiqueta;
+    const TEtiqueta& e = etiqueta;
+    add("ID_LOTE_ENTRADA", T::Float, [&] { return comoNumero(e.idLoteEntrada); });
+    add("NUMERO_CAIXA", T::String, [&] { return Variant::fromWideString(e.numeroCaixa); });
+    add("ID_IDIOMA", T::Float, [&] { return comoNumero(e.idIdioma); });
+    add("MAQUINA", T::String, [&] { return maquinaDaEstacao(); });
+    add("DATA_IMPRESSA", T::DateTime, [&] { return dataHora(e.dataImpressa); });
+    add("DATA_PRODUCAO", T::DateTime, [&] { return dataHora(e.dataProducao); });
+    if (layoutZPL)
+        add("DATA", T::DateTime, [&] { return dataHora(e.dataProducao); });
+    add("PESO", T::Float, [&] { return numero(e.pesoLiquido); });
+    add("NUMERO_LOTE", T::Float, [&] { return numero(e.numeroLote); });
+    add("DATA_VALIDADE", T::DateTime, [&] { return dataHora(e.dataValidade); });
+    add("QUANTIDADE", T::Float, [&] { return numero(e.qtdPC); });
+    add("CODIGO_PRODUTO", T::String, [&] { return Variant::fromWideString(e.codigoProduto); });
+    add("TARA_CAIXA", T::Float, [&] { return numero(e.taraCaixa); });
+    add("TARA_EMBALAGEM", T::Float, [&] { return numero(e.taraEmbalagem); });
+    add("PESO_BRUTO", T::Float, [&] { return numero(e.pesoBruto); });
+    add("PESO_LIQUIDO", T::Float, [&] { return numero(e.pesoLiquido); });
+    add("SEQUENCIAL_PRODUTO", T::Float, [&] { return numero(e.sequencialProduto); });
+    add("CODIGO_EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
+    // An internal ZPL label carries its product code as EMPRESA (added by its own path).
+    if (!layoutZPL || !e.etiquetaInterna)
+        add("EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
+    add("CLIENTE", T::Float, [&] { return comoNumero(e.codigoCliente); });
+    add("CODIGO_FABRICA", T::String, [&] { return Variant::fromWideString(e.codigoFabricaCodBar); });
+    add("PRODUTO_SIMILAR", T::String, [&] { return e.codigoProdutoSimilar; });
+    add("SEQUENCIAL_PRODUTO_SIMILAR", T::Float, [&] { return comoNumero(e.sequencialProdutoSimilar); });
+    add("ID_CARCACA_PESAGEM", T::Float, [&] { return comoNumero(e.idCarcacaPesagem); });
+    add("CRACHA", T::String, [&] { return Variant::fromWideString(e.cracha); });
+    add("DATA_ABATE", T::DateTime, [&] { return e.dataAbate; });
+    add("EMPRESA_CONECTADA", T::Float, [&] { return comoNumero(EmpresaAtual()); });
+    add("ID_PALLET", T::Float, [&] { return comoNumero(e.idPallet); });
+    add("ID_GANCHEIRA", T::Float, [&] { return comoNumero(e.idGancheira); });
+    add("BANDA", T::Integer, [&] { return Variant::fromInt(e.banda); });
+    if (!layoutZPL)
+        return;
+    add("RASTREABILIDADE", T::String, [&] { return Variant::fromWideString(e.rastreabilidade); });
+    add("ID_TABELA_PCP", T::Float, [&] { return comoNumero(e.idTabelaPcp); });
+    add("ID_ITEM_TABELA_PCP", T::Float, [&] { return comoNumero(e.idItemTabelaPcp); });
+}
+
 bool TGeraEtiquetaTesteira::ImprimirEtiquetaZPLLayout(double idLayout, const QString& sqlLayout)
 {
     bool ok = false;
@@ -361,40 +405,7 @@ bool TGeraEtiquetaTesteira::ImprimirEtiquetaZPLLayout(double idLayout, const QSt
         };
         using T = TipoDadoEtiqueta;
         const TEtiqueta& e = etiqueta;
-        add("ID_LOTE_ENTRADA", T::Float, [&] { return comoNumero(e.idLoteEntrada); });
-        add("NUMERO_CAIXA", T::String, [&] { return Variant::fromWideString(e.numeroCaixa); });
-        add("ID_IDIOMA", T::Float, [&] { return comoNumero(e.idIdioma); });
-        add("MAQUINA", T::String, [&] { return maquinaDaEstacao(); });
-        add("DATA_IMPRESSA", T::DateTime, [&] { return dataHora(e.dataImpressa); });
-        add("DATA_PRODUCAO", T::DateTime, [&] { return dataHora(e.dataProducao); });
-        add("DATA", T::DateTime, [&] { return dataHora(e.dataProducao); });
-        add("PESO", T::Float, [&] { return numero(e.pesoLiquido); });
-        add("NUMERO_LOTE", T::Float, [&] { return numero(e.numeroLote); });
-        add("DATA_VALIDADE", T::DateTime, [&] { return dataHora(e.dataValidade); });
-        add("QUANTIDADE", T::Float, [&] { return numero(e.qtdPC); });
-        add("CODIGO_PRODUTO", T::String, [&] { return Variant::fromWideString(e.codigoProduto); });
-        add("TARA_CAIXA", T::Float, [&] { return numero(e.taraCaixa); });
-        add("TARA_EMBALAGEM", T::Float, [&] { return numero(e.taraEmbalagem); });
-        add("PESO_BRUTO", T::Float, [&] { return numero(e.pesoBruto); });
-        add("PESO_LIQUIDO", T::Float, [&] { return numero(e.pesoLiquido); });
-        add("SEQUENCIAL_PRODUTO", T::Float, [&] { return numero(e.sequencialProduto); });
-        add("CODIGO_EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
-        if (!e.etiquetaInterna)
-            add("EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
-        add("CLIENTE", T::Float, [&] { return comoNumero(e.codigoCliente); });
-        add("CODIGO_FABRICA", T::String, [&] { return Variant::fromWideString(e.codigoFabricaCodBar); });
-        add("PRODUTO_SIMILAR", T::String, [&] { return e.codigoProdutoSimilar; });
-        add("SEQUENCIAL_PRODUTO_SIMILAR", T::Float, [&] { return comoNumero(e.sequencialProdutoSimilar); });
-        add("ID_CARCACA_PESAGEM", T::Float, [&] { return comoNumero(e.idCarcacaPesagem); });
-        add("CRACHA", T::String, [&] { return Variant::fromWideString(e.cracha); });
-        add("DATA_ABATE", T::DateTime, [&] { return e.dataAbate; });
-        add("EMPRESA_CONECTADA", T::Float, [&] { return comoNumero(EmpresaAtual()); });
-        add("ID_PALLET", T::Float, [&] { return comoNumero(e.idPallet); });
-        add("ID_GANCHEIRA", T::Float, [&] { return comoNumero(e.idGancheira); });
-        add("BANDA", T::Integer, [&] { return Variant::fromInt(e.banda); });
-        add("RASTREABILIDADE", T::String, [&] { return Variant::fromWideString(e.rastreabilidade); });
-        add("ID_TABELA_PCP", T::Float, [&] { return comoNumero(e.idTabelaPcp); });
-        add("ID_ITEM_TABELA_PCP", T::Float, [&] { return comoNumero(e.idItemTabelaPcp); });
+        ParametrosCaixa(add, true);
         if (e.etiquetaInterna) {
             add("REPRESENTANTE", T::Integer, [&] { return Variant::fromInt(quantidadeEtiquetasInternas); });
             add("QUANTIDADE_ETIQUETAS", T::Integer,
@@ -452,7 +463,6 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
 
         const QString sqlDados =
             etiqueta.sqlFixaImpressao.trimmed().isEmpty() ? sqlLayout : etiqueta.sqlFixaImpressao;
-        const TEtiqueta& e = etiqueta;
         using T = TipoDadoEtiqueta;
         const QStringList pedidos = nomesParametros(sqlDados);
         std::vector<ParametroEtiqueta> lista;
@@ -460,35 +470,7 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
             if (pedidos.contains(QLatin1String(nome)))
                 lista.push_back({QLatin1String(nome), t, valor()});
         };
-        add("ID_LOTE_ENTRADA", T::Float, [&] { return comoNumero(e.idLoteEntrada); });
-        add("NUMERO_CAIXA", T::String, [&] { return Variant::fromWideString(e.numeroCaixa); });
-        add("ID_IDIOMA", T::Float, [&] { return comoNumero(e.idIdioma); });
-        add("MAQUINA", T::String, [&] { return maquinaDaEstacao(); });
-        add("DATA_IMPRESSA", T::DateTime, [&] { return dataHora(e.dataImpressa); });
-        add("DATA_PRODUCAO", T::DateTime, [&] { return dataHora(e.dataProducao); });
-        add("PESO", T::Float, [&] { return numero(e.pesoLiquido); });
-        add("NUMERO_LOTE", T::Float, [&] { return numero(e.numeroLote); });
-        add("DATA_VALIDADE", T::DateTime, [&] { return dataHora(e.dataValidade); });
-        add("QUANTIDADE", T::Float, [&] { return numero(e.qtdPC); });
-        add("CODIGO_PRODUTO", T::String, [&] { return Variant::fromWideString(e.codigoProduto); });
-        add("TARA_CAIXA", T::Float, [&] { return numero(e.taraCaixa); });
-        add("TARA_EMBALAGEM", T::Float, [&] { return numero(e.taraEmbalagem); });
-        add("PESO_BRUTO", T::Float, [&] { return numero(e.pesoBruto); });
-        add("PESO_LIQUIDO", T::Float, [&] { return numero(e.pesoLiquido); });
-        add("SEQUENCIAL_PRODUTO", T::Float, [&] { return numero(e.sequencialProduto); });
-        add("CODIGO_EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
-        add("EMPRESA", T::Float, [&] { return numero(EmpresaDaLinha()); });
-        add("CLIENTE", T::Float, [&] { return comoNumero(e.codigoCliente); });
-        add("CODIGO_FABRICA", T::String, [&] { return Variant::fromWideString(e.codigoFabricaCodBar); });
-        add("PRODUTO_SIMILAR", T::String, [&] { return e.codigoProdutoSimilar; });
-        add("SEQUENCIAL_PRODUTO_SIMILAR", T::Float, [&] { return comoNumero(e.sequencialProdutoSimilar); });
-        add("ID_CARCACA_PESAGEM", T::Float, [&] { return comoNumero(e.idCarcacaPesagem); });
-        add("CRACHA", T::String, [&] { return Variant::fromWideString(e.cracha); });
-        add("DATA_ABATE", T::DateTime, [&] { return e.dataAbate; });
-        add("EMPRESA_CONECTADA", T::Float, [&] { return comoNumero(EmpresaAtual()); });
-        add("ID_PALLET", T::Float, [&] { return comoNumero(e.idPallet); });
-        add("ID_GANCHEIRA", T::Float, [&] { return comoNumero(e.idGancheira); });
-        add("BANDA", T::Integer, [&] { return Variant::fromInt(e.banda); });
+        ParametrosCaixa(add, false);
 
         Query dados(dataBaseNameThread);
         dados.SQL().SetText(sqlDados);

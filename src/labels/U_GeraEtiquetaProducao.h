@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/TEtiqueta.h"
+#include "labels/U_EtiquetaZPL.h"
 
 #include <QThread>
 
@@ -54,6 +55,11 @@ private:
     void IniciarProcesso();
     void GerarEtiqueta();
     bool ImprimirEtiqueta(bool segundoLayout);
+    // The box's values a label statement may ask for, by parameter name; a ZPL layout is offered a few
+    // more than a field-based one.
+    using AdicionarParametro = std::function<void(const char* nome, TipoDadoEtiqueta tipo,
+                                                  const std::function<db::Variant()>& valor)>;
+    void ParametrosCaixa(const AdicionarParametro& add, bool layoutZPL);
     bool ImprimirEtiquetaZPLLayout(double idLayout, const QString& sqlLayout);
     bool ImprimirLayoutCampos(double idLayout, const QString& descricao, const QString& sqlLayout,
                               bool ativo);

@@ -19,6 +19,7 @@
 #include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/MessageBoxTexts.h"
+#include "labels/U_GeraEtiquetaProducao.h"
 #include "library/CaixaAdvertencia.h"
 #include "library/DigitacaoPHFactory.h"
 #include "library/LanguageDispatcher.h"
@@ -182,6 +183,9 @@ void Ex_F_DigitacaoPH(bool modal)
 void LibExit()
 {
     runGuarded(nullptr, [] {
+        // Label runs still printing use this library's code and the session's connection: they end
+        // first (their message windows are answered meanwhile), so no label is cut off half-printed.
+        labels::TGeraEtiquetaTesteira::AguardarGeradores(-1);
         setErrorPresenter({});
         CaixaAdvertencia::remover();
         for (const QPointer<QDialog>& f : std::as_const(g_modeless))

@@ -81,12 +81,11 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
     m_erro.clear();
     if (p.pesoGravar <= 0)
         return Resultado::SemPeso;
-    const double registro = m_item.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
     const double idItem = m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
     // The row as stored now (a change that waits in the cache for the connection is kept): only what
     // this weighing changes is written, over what the database holds.
     if (!m_item.UpdatesPending() && !editando(m_item)) {
-        releitura(registro);
+        releitura();
         m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
     }
     if (m_item.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat() != 0)
@@ -132,16 +131,16 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
     } catch (const std::exception& e) {
         // Rolled back (or lost with the connection) by the guard.
         m_erro = QString::fromUtf8(e.what());
-        desfazerNaLinha(registro);
+        desfazerNaLinha();
         return Resultado::Falhou;
     }
     // The side's rows show the weights the quartering stored.
-    releitura(registro);
+    releitura();
     m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
     return Resultado::Gravada;
 }
 
-bool ConfirmacaoPesagem::releitura(double)
+bool ConfirmacaoPesagem::releitura()
 {
     try {
         m_itens.atualizarAlterados();
@@ -151,14 +150,14 @@ bool ConfirmacaoPesagem::releitura(double)
     }
 }
 
-void ConfirmacaoPesagem::desfazerNaLinha(double idRegistroAbate)
+void ConfirmacaoPesagem::desfazerNaLinha()
 {
     // Nothing of the attempt is stored: the rows show what the database holds (another workstation's
     // weighing that came first included).
     const double idItem = m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
     if (editando(m_item))
         m_item.Cancel();
-    if (releitura(idRegistroAbate)) {
+    if (releitura()) {
         m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
         return;
     }

@@ -59,9 +59,9 @@ public:
     std::function<double()> horaServidor;
 
 private:
-    // The rows of the side's slaughter record as the database holds them; false when it cannot be read.
-    bool releitura(double idRegistroAbate);
-    void desfazerNaLinha(double idRegistroAbate);
+    // The rows changed since they were read, as the database holds them; false when they cannot be read.
+    bool releitura();
+    void desfazerNaLinha();
 
     zunda::db::Query* m_mestre;
     ItensHistoricoCamara& m_itens;

@@ -140,6 +140,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     montarPesagem();
     ligarSinais();
     ligarPesagem();
+    connect(btnSegundaVia, &QToolButton::clicked, this, guarded(this, [this] { btnSegundaViaClick(); }));
     retranslateUi();
 }
 

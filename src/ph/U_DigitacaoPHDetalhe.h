@@ -278,6 +278,8 @@ public:
     void btnEstornoClick();
     void btnBaixarCarcacaClick();
     void btnBalancaClick();
+    // F3: the ticked rows' hock labels printed again.
+    void btnSegundaViaClick();
     void cmbLinhaChange();
     bool pesagemAberta() const;
 
