@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -84,6 +85,17 @@ public:
     ListaModel(Query* query, QObject* parent, std::function<void(int row)> imprimir)
         : QueryTableModel(query, parent), m_imprimir(std::move(imprimir))
     {
+    }
+
+    // A chamber whose half carcasses all have a pH is shown in green.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid() && query()) {
+            const int c = query()->fieldIndex(QStringLiteral("COLETA_COMPLETA"));
+            if (c >= 0 && query()->valueAt(index.row(), c).toDouble() == 1)
+                return QColor(200, 240, 200);
+        }
+        return QueryTableModel::data(index, role);
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -217,7 +229,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         };
         auto* camara = col("DESCRICAO_CAMARA", 0);
         camara->focusable = false;
-        camara->width = 220;
+        camara->width = 190;
         auto* fechamento = col("DATA_FECHAMENTO_CAMARA", 1);
         fechamento->kind = zunda::DataGridColumn::Kind::DateTime;
         fechamento->width = 150;
@@ -232,18 +244,19 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         // The chamber's pH figures (computed by the server with the list).
         for (const char* f : {"LIDAS", "TOTAL_BANDAS", "FORA_LIMITE", "MEDIA_PH"}) {
             auto* c = col(f, 3);
-            c->width = 58;
+            c->width = 48;
             c->focusable = false;
             c->alignment = Qt::AlignRight | Qt::AlignVCenter;
         }
         v->columnByField(QStringLiteral("FORA_LIMITE"))->displayFormat = QStringLiteral("0.0");
-        v->columnByField(QStringLiteral("FORA_LIMITE"))->width = 84;
+        v->columnByField(QStringLiteral("FORA_LIMITE"))->width = 80;
+        v->columnByField(QStringLiteral("MEDIA_PH"))->width = 62;
         v->columnByField(QStringLiteral("MEDIA_PH"))->displayFormat = QStringLiteral("0.00");
         auto* completa = col("COLETA_COMPLETA", 3);
         completa->kind = zunda::DataGridColumn::Kind::Check;
         completa->focusable = false;
         completa->alignment = Qt::AlignCenter;
-        completa->width = 70;
+        completa->width = 64;
         auto* imprimir = col("IMPRIMIR", 4);
         imprimir->width = 80;
         imprimir->kind = zunda::DataGridColumn::Kind::Check;
