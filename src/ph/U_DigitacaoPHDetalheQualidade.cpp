@@ -442,6 +442,11 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
     mostrarFigurasQualidade();
     atualizarTemposQualidade(true);
     const QualidadeCamara& q = *m_qualidade;
+    const Field* inicio = MainTable->FindField(QStringLiteral("DATA_INICIO_COLETA"));
+    const QString primeiraLeitura =
+        inicio && !inicio->IsNull()
+            ? QualidadeCamara::duracao((agoraLocal() + m_desvioRelogio - inicio->AsDateTime()) * 24.0)
+            : QStringLiteral("-");
     RelatorioQualidadeCamara::Conteudo c;
     c.titulo = tr("Qualidade da Câmara");
     c.subtitulo = QStringLiteral("%1 - %2 - %3")
@@ -464,7 +469,7 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
                               .arg(numero(lim.phMinimo), numero(lim.limiteSuperior()),
                                    lim.maturado ? tr(" (maturada)") : tr(" (não maturada)")))
              << qMakePair(tr("Classificação"), lblClassesPH->text())
-             << qMakePair(tr("Primeira leitura"), lblPrimeiraLeitura->text());
+             << qMakePair(tr("Desde a primeira leitura"), primeiraLeitura);
     if (cxGridColunaPeso->visible) {
         const QualidadeCamara::Quebra qb = q.quebra();
         c.linhas << qMakePair(tr("Pesadas"), QStringLiteral("%1 / %2").arg(q.pesadas()).arg(q.total()))
@@ -474,7 +479,10 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
                                        QuebraResfriamento::formatar(qb.desvio))
                                   .arg(qb.foraDaFaixa));
     }
+    // The chamber's page: no current half carcass on it.
+    m_grafico->marcar(std::nullopt);
     c.histograma = m_grafico->imagem(QSize(720, 400));
+    atualizarTemposQualidade();
     return RelatorioQualidadeCamara::exportarPdf(c, arquivo, erro);
 }
 

@@ -6,7 +6,8 @@
 //
 // The password comes from PGPASSWORD (libpq reads it), never from the command line. Writes
 // DIR/F_DigitacaoPH_<pt|es|en>.png (with each chamber's pH figures) and
-// DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png (with the chamber's quality panel shown). The collection screen is
+// DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png (with the chamber's quality panel shown) and the panel's page
+// DIR/QualidadeCamara_<pt|es|en>.pdf, exported through the panel's button. The collection screen is
 // left without saving (its question answered No), so the database keeps only what opening it does. Every
 // serial port name maps to a missing file in a private data folder: no device is touched, and the warnings
 // about the missing ports are acknowledged as they come.
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLibrary>
 #include <QMessageBox>
@@ -114,14 +116,23 @@ bool executar(PGconn* conn, const QString& sql, const QStringList& params)
 class Modais : public QObject
 {
 public:
+    QString arquivoPdf; // a file dialog is answered with it (the quality panel's PDF)
+
     Modais()
     {
-        connect(&m_timer, &QTimer::timeout, this, [] {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget* w = QApplication::activeModalWidget();
             if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
                 w->objectName() == QLatin1String("F_DigitacaoPH"))
                 return;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            if (auto* dialogo = qobject_cast<QFileDialog*>(w)) {
+                if (arquivoPdf.isEmpty()) {
+                    dialogo->reject();
+                } else {
+                    dialogo->selectFile(arquivoPdf);
+                    static_cast<QDialog*>(dialogo)->accept(); // the dialog checks the name as on OK
+                }
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 aviso(QStringLiteral("message: ") + box->text());
                 if (QAbstractButton* nao = box->button(QMessageBox::No))
                     nao->click();
@@ -271,6 +282,17 @@ int main(int argc, char** argv)
             assentar();
             fotografou =
                 gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
+            // The chamber's quality page, exported as the operator does it.
+            if (auto* exportar = tela->findChild<QAbstractButton*>(QStringLiteral("btnExportarQualidade"))) {
+                modais.arquivoPdf = saida.filePath(QStringLiteral("QualidadeCamara_%1.pdf").arg(sufixo));
+                QFile::remove(modais.arquivoPdf);
+                exportar->click();
+                if (!QFile::exists(modais.arquivoPdf)) {
+                    aviso(QStringLiteral("the quality PDF was not written"));
+                    ++falhas;
+                }
+                modais.arquivoPdf.clear();
+            }
             if (auto* sair = tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair")))
                 sair->click();
             else

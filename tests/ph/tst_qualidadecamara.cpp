@@ -417,7 +417,8 @@ private slots:
         const QualidadeCamara& q = *tela->qualidade();
         QVERIFY2(texto.contains(QStringLiteral("Qualidade da Câmara")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("%1 / %2").arg(q.lidas()).arg(q.total())), qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("Desde a primeira leitura")), qPrintable(texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Desde a primeira leitura +[0-9]+ min"))),
+                 qPrintable(texto));
         QVERIFY2(texto.contains(formatFloat(QStringLiteral("0.00"), *q.mediaPH())), qPrintable(texto));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {arquivo});
