@@ -537,6 +537,7 @@ void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
         return;
     m_pendentes->stop();
     atualizarEdicaoPH();
+    atualizarQualidade();
     MostrarMensagem(tr("A conexão com o banco de dados voltou: as leituras pendentes foram gravadas."), 27,
                     false);
 }
