@@ -334,6 +334,53 @@ private slots:
         comparaComSQL(historico);
     }
 
+    // The limits as the classification applies them, on their edges (two decimals: on a limit is inside).
+    void limites_data()
+    {
+        QTest::addColumn<double>("ph");
+        QTest::addColumn<bool>("desclassifica");
+        QTest::addColumn<double>("limiteDestino"); // < 0: none
+        QTest::addColumn<bool>("maturado");
+        QTest::addColumn<bool>("fora");
+        QTest::addColumn<int>("classe"); // histogram bin
+
+        QTest::newRow("no mínimo") << 5.40 << false << -1.0 << true << false << 108;
+        QTest::newRow("abaixo do mínimo") << 5.39 << false << -1.0 << true << true << 107;
+        QTest::newRow("no máximo maturada") << 5.80 << false << -1.0 << true << false << 116;
+        QTest::newRow("acima do máximo maturada") << 5.81 << false << -1.0 << true << true << 116;
+        QTest::newRow("tolerância não maturada") << 6.00 << false << -1.0 << false << false << 120;
+        QTest::newRow("acima da tolerância") << 6.01 << false << -1.0 << false << true << 120;
+        QTest::newRow("limite do destino") << 5.70 << true << 5.65 << true << true << 114;
+        QTest::newRow("limite do destino sem desclassificar")
+            << 5.70 << false << 5.65 << true << false << 114;
+        QTest::newRow("pH 14") << 14.0 << false << -1.0 << true << true << QualidadeCamara::Classes - 1;
+        QTest::newRow("pH 0") << 0.0 << false << -1.0 << true << true << 0;
+    }
+
+    void limites()
+    {
+        QFETCH(double, ph);
+        QFETCH(bool, desclassifica);
+        QFETCH(double, limiteDestino);
+        QFETCH(bool, maturado);
+        QFETCH(bool, fora);
+        QFETCH(int, classe);
+        QualidadeCamara q;
+        QualidadeCamara::Limites l;
+        l.phMinimo = 5.40;
+        l.phMaximo = 5.80;
+        l.maturado = maturado;
+        l.acrescimoNaoMaturado = maturado ? 0 : 0.20;
+        q.setLimites(l);
+        QCOMPARE(q.foraDoLimite(ph, desclassifica,
+                                limiteDestino < 0 ? std::nullopt : std::optional<double>(limiteDestino)),
+                 fora);
+        QCOMPARE(QualidadeCamara::classeDoPH(ph), classe);
+        // Without limits nothing is outside.
+        q.setLimites({});
+        QVERIFY(!q.foraDoLimite(ph, desclassifica, std::nullopt));
+    }
+
     // A pH stored sooner after slaughter than the company allows is told; the reading is stored as ever.
     void avisoLeituraCedo_data()
     {
