@@ -209,6 +209,12 @@ void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
 {
     const QualidadeCamara& q = *m_qualidade;
     lblLidas->setText(tr("Lidas: %1 / %2").arg(q.lidas()).arg(q.total()));
+    // Every half carcass read: the chamber is complete.
+    const bool completa = q.total() > 0 && q.lidas() == q.total();
+    if (lblLidas->property("completa").toBool() != completa) {
+        lblLidas->setProperty("completa", completa);
+        lblLidas->setStyleSheet(completa ? QStringLiteral("QLabel { color: #007000; }") : QString());
+    }
     const bool pesando = cxGridColunaPeso->visible;
     lblPesadas->setVisible(pesando);
     if (pesando)

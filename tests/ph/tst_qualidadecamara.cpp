@@ -211,6 +211,8 @@ class TstQualidadeCamara : public QObject
         }
         QCOMPARE(m.FieldByName(QStringLiteral("COLETA_COMPLETA")).AsInteger(),
                  s[0].toInt() == s[1].toInt() && s[1].toInt() > 0 ? 1 : 0);
+        QCOMPARE(tela->lblLidas->property("completa").toBool(),
+                 s[0].toInt() == s[1].toInt() && s[1].toInt() > 0);
     }
 
 private slots:
