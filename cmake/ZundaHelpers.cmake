@@ -27,3 +27,22 @@ function(zunda_add_script_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "ZUNDA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# zunda_add_plugin_library(NAME target [SOURCES ...] [LIBS ...])
+# A loadable library with the host's three entry points (src/library/zunda_ph_exports.cpp) and nothing
+# else visible: C linkage, hidden visibility for every other symbol (compiler flags and a version script),
+# no undefined symbol left. Every such library has the label generator (its exit waits for label runs).
+# LIBS adds what the library is made of beyond that: the pH screens, or a stand-in that defines
+# zunda::criarDigitacaoPH.
+function(zunda_add_plugin_library)
+    cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
+    set(_dir ${CMAKE_SOURCE_DIR}/src/library)
+    add_library(${P_NAME} SHARED ${_dir}/zunda_ph_exports.cpp ${P_SOURCES})
+    set_target_properties(${P_NAME} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        PREFIX "lib"
+        LINK_DEPENDS ${_dir}/zunda_ph.map)
+    target_link_options(${P_NAME} PRIVATE "LINKER:--version-script=${_dir}/zunda_ph.map" "LINKER:--no-undefined")
+    target_link_libraries(${P_NAME} PRIVATE zunda_library_ui ${P_LIBS} zunda_labels_ui zunda_library_ui zunda_ui zunda_core)
+endfunction()

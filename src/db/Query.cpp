@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/UsageError.h"
 #include "db/FormatFloat.h"
+#include "db/ShortDateFormat.h"
 #include "db/UpdateSQL.h"
 
 #include <QRegularExpression>
@@ -234,7 +235,7 @@ QString Field::AsString() const
     if (v.isNull())
         return {};
     if (m_type == FieldType::Date)
-        return doubleToDateTime(v.toDateTime()).date().toString(QStringLiteral("dd/MM/yyyy"));
+        return doubleToDateTime(v.toDateTime()).date().toString(zunda::shortDateFormatQt());
     return v.toString();
 }
 

@@ -1,5 +1,7 @@
 #include "db/QueryTableModel.h"
 
+#include "db/ShortDateFormat.h"
+
 #include "db/FormatFloat.h"
 #include "db/Query.h"
 
@@ -48,7 +50,7 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
         if (!f.DisplayFormat().isEmpty() && v.isDate())
             return formatDateTime(f.DisplayFormat(), v.toDateTime());
         if (f.DataType() == FieldType::Date)
-            return doubleToDateTime(v.toDateTime()).date().toString(QStringLiteral("dd/MM/yyyy"));
+            return doubleToDateTime(v.toDateTime()).date().toString(zunda::shortDateFormatQt());
         return v.toString();
     }
     case Qt::EditRole:

@@ -1,5 +1,7 @@
 #include "db/Variant.h"
 
+#include "db/ShortDateFormat.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -31,10 +33,13 @@ double parseNumber(const QString& s)
 QDateTime parseDateTimeText(const QString& s)
 {
     const QString t = s.trimmed();
-    for (const char* f :
-         {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-        QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+    // The server's ISO text, then what the workstation shows (its short date format).
+    const QString curta = zunda::shortDateFormatQt();
+    for (const QString& f : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                             QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                             curta + QStringLiteral(" HH:mm:ss"), curta + QStringLiteral(" HH:mm"),
+                             QStringLiteral("yyyy-MM-dd"), curta}) {
+        QDateTime dt = QDateTime::fromString(t, f);
         if (dt.isValid())
             return dt;
     }
@@ -176,8 +181,8 @@ QString Variant::toString() const
     case Kind::DateTime: {
         const QDateTime dt = doubleToDateTime(m_num.d);
         if (dt.time().msecsSinceStartOfDay() == 0)
-            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return dt.date().toString(zunda::shortDateFormatQt());
+        return dt.toString(zunda::shortDateFormatQt() + QStringLiteral(" HH:mm:ss"));
     }
     case Kind::Blob:
         return QString::fromUtf8(m_bytes);

@@ -79,7 +79,8 @@ public:
 
     // Conversions. A Null converts to 0, false, an empty text. A text that is no number throws
     // std::invalid_argument naming the text, as a failed conversion does in the original system.
-    QString toString() const;  // display text: numbers with '.', dates "dd/MM/yyyy[ hh:mm:ss]"
+    QString
+    toString() const; // display text: numbers with '.', dates in the short date format [+ " hh:mm:ss"]
     QString toSqlText() const; // text PostgreSQL reads back: ISO dates, shortest exact numbers
     double toDouble() const;
     int64_t toInt64() const;

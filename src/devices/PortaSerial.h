@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/Rotinas.h"
+#include "devices/TiposSerial.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,5 +1,4 @@
-// Opening and closing the ports of the workstation's devices from its parameters.
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 
 #include "devices/Advertencia.h"
 #include "devices/MapaPortas.h"
@@ -7,15 +6,22 @@
 #include "devices/PortaSerial.h"
 
 #include <QAbstractSocket>
-#include <QEventLoop>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QLoggingCategory>
 #include <QSerialPort>
-#include <QTcpSocket>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcRotinas, "zunda.devices.rotinas")
 
@@ -58,29 +64,6 @@ QString arquivoPortas()
     return PastaTemporaria() + QLatin1String(ArquivoPortas);
 }
 
-// Waits ms milliseconds while the user interface keeps processing its events.
-void esperarProcessando(int ms)
-{
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec();
-}
-
-// The scale's host and port as configured; the socket forgets its peer once a connection fails.
-const char* const PropriedadeHost = "zundaHost";
-const char* const PropriedadePorta = "zundaPorta";
-
-QString nomeSocket(const QTcpSocket* socket)
-{
-    QString host = socket->property(PropriedadeHost).toString();
-    QVariant porta = socket->property(PropriedadePorta);
-    if (host.isEmpty())
-        host = socket->peerName();
-    if (!porta.isValid())
-        porta = socket->peerPort();
-    return host + QLatin1Char(':') + porta.toString();
-}
-
 bool conectarLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p,
                     const QString& nomeParametro, const Grupo& grupo, const QString& inicio,
                     const QString& fim)
@@ -118,52 +101,33 @@ bool conectarLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizac
 
 } // namespace
 
-bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& p)
+bool ConectarPortaBalanca(PortaSerial* porta, const TParametrizacaoPeriferico& p)
 {
-    if (auto* porta = qobject_cast<PortaSerial*>(componente)) {
-        DesconectarPorta(porta);
-        if (p.Parametrizado) {
-            porta->setNome(p.PortaComunicacao);
-            aplicarGrupo(porta, Grupo{p.BitsSegundos, p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo},
-                         BaudBalanca);
-        } else {
-            porta->carregarConfiguracao(arquivoPortas());
-        }
-        if (p.PortaComunicacao.isEmpty())
-            return false;
-        if (!PortaSerialExiste(p.PortaComunicacao)) {
-            Advertencia::mostrar(Advertencia::textoPorta(p.PortaComunicacao));
-            return false;
-        }
-        if (!porta->abrir()) {
-            qCWarning(lcRotinas) << "opening the scale port" << p.PortaComunicacao
-                                 << "failed:" << porta->ultimoErro();
-            return false;
-        }
-        porta->limparBuffers();
-        return true;
+    if (!porta) {
+        Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
+        return false;
     }
-    if (auto* socket = qobject_cast<QTcpSocket*>(componente)) {
-        socket->disconnectFromHost();
-        socket->abort();
-        socket->close();
-        // Give the scale's network interface time to drop the old connection (ms).
-        QThread::msleep(250);
-        socket->setProperty(PropriedadeHost, p.balancaIP);
-        socket->setProperty(PropriedadePorta,
-                            int(quint16(p.balancaIpPorta))); // SmallInt column: above 32767 wraps
-        socket->connectToHost(p.balancaIP, quint16(p.balancaIpPorta));
-        if (socket->state() == QAbstractSocket::UnconnectedState &&
-            socket->error() != QAbstractSocket::UnknownSocketError) {
-            Advertencia::mostrar(QStringLiteral("Não foi possível abrir a porta de comunicação \"%1:%2\r%3")
-                                     .arg(p.balancaIP)
-                                     .arg(quint16(p.balancaIpPorta))
-                                     .arg(socket->errorString()));
-        }
-        return false; // the caller checks the link with VerificarConexaoBalanca
+    DesconectarPorta(porta);
+    if (p.Parametrizado) {
+        porta->setNome(p.PortaComunicacao);
+        aplicarGrupo(porta, Grupo{p.BitsSegundos, p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo},
+                     BaudBalanca);
+    } else {
+        porta->carregarConfiguracao(arquivoPortas());
     }
-    Advertencia::mostrar(Advertencia::textoDispositivoDesconhecido());
-    return false;
+    if (p.PortaComunicacao.isEmpty())
+        return false;
+    if (!PortaSerialExiste(p.PortaComunicacao)) {
+        Advertencia::mostrar(Advertencia::textoPorta(p.PortaComunicacao));
+        return false;
+    }
+    if (!porta->abrir()) {
+        qCWarning(lcRotinas) << "opening the scale port" << p.PortaComunicacao
+                             << "failed:" << porta->ultimoErro();
+        return false;
+    }
+    porta->limparBuffers();
+    return true;
 }
 
 bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& p)
@@ -182,22 +146,21 @@ bool ConectarPortaLeitorPH(PortaSerial* porta, PacoteDados* pacote, const TParam
                           p.StringInicioLeitorPH, p.StringFimLeitorPH);
 }
 
-void DesconectarPorta(QObject* componente)
+void DesconectarPorta(PortaSerial* porta)
 {
-    if (auto* porta = qobject_cast<PortaSerial*>(componente)) {
-        if (!porta->conectada())
-            return;
-        GravarConfiguracaoPorta(porta, QString(), QLatin1String(ArquivoPortas));
-        porta->limparBuffers();
-        porta->fechar();
+    if (!porta || !porta->conectada())
         return;
-    }
-    if (auto* socket = qobject_cast<QAbstractSocket*>(componente)) {
-        if (socket->state() != QAbstractSocket::UnconnectedState) {
-            socket->disconnectFromHost();
-            socket->abort();
-            socket->close();
-        }
+    GravarConfiguracaoPorta(porta, QString(), QLatin1String(ArquivoPortas));
+    porta->limparBuffers();
+    porta->fechar();
+}
+
+void DesconectarPorta(QAbstractSocket* socket)
+{
+    if (socket && socket->state() != QAbstractSocket::UnconnectedState) {
+        socket->disconnectFromHost();
+        socket->abort();
+        socket->close();
     }
 }
 
@@ -226,18 +189,6 @@ bool PortaSerialExiste(const QString& nomePorta)
     return true;
 }
 
-bool VerificarConexaoBalanca(QTcpSocket* socket)
-{
-    if (!socket)
-        return false;
-    for (int i = 0; i < 2; ++i)
-        esperarProcessando(300);
-    if (socket->state() == QAbstractSocket::ConnectedState)
-        return true;
-    Advertencia::mostrar(Advertencia::textoPorta(nomeSocket(socket)));
-    return false;
-}
-
 QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta)
 {
     if (!porta)
@@ -257,19 +208,18 @@ QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta)
     return QString();
 }
 
-void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial* porta)
+QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial* porta)
 {
     if (p.detectar_porta_serial != 1 || !porta)
-        return;
-    if (!LerPortaSerial(porta, porta->nome()).isEmpty())
-        return;
+        return QString();
+    const QString atual = porta->nome();
+    if (!LerPortaSerial(porta, atual).isEmpty())
+        return atual;
     for (int i = 1; i <= 20; ++i) {
         const QString nome = QStringLiteral("COM%1").arg(i);
         if (!LerPortaSerial(porta, nome).isEmpty()) {
             qCInfo(lcRotinas) << "scale found on" << nome;
-            if (nome != p.PortaComunicacao)
-                GravarPortaSerialBalanca(p, nome);
-            return;
+            return nome;
         }
     }
     porta->fechar();
@@ -277,4 +227,55 @@ void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial*
         QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
                        "conectada na Estação de Trabalho!!"),
         Advertencia::tituloAviso());
+    return QString();
+}
+
+namespace {
+
+// Makes one folder of the work path exist as the user's own private folder: created 0700 when missing;
+// an existing one must be a real folder (not a link) of this user, and loses any group/other rights.
+// Anything else (another user's folder, a link planted by someone) is refused: the folder holds the
+// port and scale settings the workstation reads back.
+void pastaPrivada(const QString& caminho)
+{
+    const QByteArray c = QFile::encodeName(caminho);
+#ifdef Q_OS_UNIX
+    if (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta de trabalho %1: %2")
+                                     .arg(caminho, QString::fromLocal8Bit(std::strerror(errno)))
+                                     .toStdString());
+    struct stat st
+    {
+    };
+    if (::lstat(c.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw std::runtime_error(
+            QStringLiteral("A pasta de trabalho %1 não é uma pasta do usuário! Remova-a para "
+                           "que seja criada novamente.")
+                .arg(caminho)
+                .toStdString());
+    if ((st.st_mode & 077) != 0 && ::chmod(c.constData(), 0700) != 0)
+        throw std::runtime_error(QStringLiteral("A pasta de trabalho %1 não pode ficar privada ao usuário!")
+                                     .arg(caminho)
+                                     .toStdString());
+#else
+    if (!QDir().mkpath(caminho))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta de trabalho %1").arg(caminho).toStdString());
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
+}
+
+} // namespace
+
+QString PastaTemporaria()
+{
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    QDir().mkpath(cache);
+    const QString produto = cache + QStringLiteral("/zunda-ph");
+    pastaPrivada(produto);
+    const QString pasta = produto + QStringLiteral("/BROVENNA");
+    pastaPrivada(pasta);
+    return pasta + QLatin1Char('/');
 }

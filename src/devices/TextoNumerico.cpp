@@ -88,4 +88,15 @@ bool converteInteiro(const QString& texto, long double& valor)
     return converte(texto, valor, false);
 }
 
+QString SomenteNumeros(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c >= u'0' && c <= u'9')
+            r.append(c);
+    }
+    return r;
+}
+
 } // namespace TextoNumerico

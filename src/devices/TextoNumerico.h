@@ -24,4 +24,7 @@ bool converteDecimal(const QString& texto, long double& valor);
 // The same for a whole number (no separator at all): used after the separators were taken out.
 bool converteInteiro(const QString& texto, long double& valor);
 
+// The characters '0' to '9' of the text, in order.
+QString SomenteNumeros(const QString& texto);
+
 } // namespace TextoNumerico

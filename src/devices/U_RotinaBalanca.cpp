@@ -1,6 +1,5 @@
 #include "devices/U_RotinaBalanca.h"
 
-#include "devices/Rotinas.h"
 #include "devices/TextoNumerico.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "labels/LeituraLayout.h"
 #include "labels/U_GeraEtiquetaProducao.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 #include "library/U_ZUNDA.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "devices/MapaPortas.h"
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 #include "forms/U_MensagemPadrao.h"
 #include "labels/LayoutCampos.h"
 #include "labels/LeituraLayout.h"

@@ -5,26 +5,10 @@ class QWidget;
 
 namespace zunda {
 
-// How the library creates its pH entry list (TF_DigitacaoPH). The screens register their factory when
-// the library is loaded; the entry point asks for it each time it opens the list, so a library built
-// without the screens says so instead of opening something else.
-using DigitacaoPHFactory = QDialog* (*)(QWidget* parent);
-
-// Replaces the factory (nullptr removes it) and returns the previous one.
-DigitacaoPHFactory registerDigitacaoPHFactory(DigitacaoPHFactory factory);
-DigitacaoPHFactory digitacaoPHFactory();
-
-// Registers a factory for as long as the object lives (a static object in the screens' unit).
-class DigitacaoPHFactoryRegistration
-{
-public:
-    explicit DigitacaoPHFactoryRegistration(DigitacaoPHFactory factory);
-    ~DigitacaoPHFactoryRegistration();
-    DigitacaoPHFactoryRegistration(const DigitacaoPHFactoryRegistration&) = delete;
-    DigitacaoPHFactoryRegistration& operator=(const DigitacaoPHFactoryRegistration&) = delete;
-
-private:
-    DigitacaoPHFactory m_previous;
-};
+// Creates the library's pH entry list (TF_DigitacaoPH). Defined by the pH screens and resolved when the
+// loadable library is linked; the entry point calls it each time it opens the list. A build without the
+// screens links a definition that returns nullptr, and the entry point says the list is missing instead
+// of opening something else.
+QDialog* criarDigitacaoPH(QWidget* parent);
 
 } // namespace zunda

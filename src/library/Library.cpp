@@ -19,11 +19,10 @@
 #include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/MessageBoxTexts.h"
-#include "labels/U_GeraEtiquetaProducao.h"
 #include "library/CaixaAdvertencia.h"
 #include "library/DigitacaoPHFactory.h"
 #include "library/LanguageDispatcher.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 #include "library/U_Datamodule_Library.h"
 #include "library/U_Erro.h"
 #include "library/U_ZUNDA.h"
@@ -154,13 +153,10 @@ void Ex_F_DigitacaoPH(bool modal)
         CaixaAdvertencia::instalar();
         if (g_falhaDBSync)
             std::rethrow_exception(g_falhaDBSync);
-        const DigitacaoPHFactory factory = digitacaoPHFactory();
-        if (!factory)
+        QDialog* form = criarDigitacaoPH(nullptr);
+        if (!form)
             throw std::runtime_error(
                 tr("A tela de Digitação de PH não faz parte desta versão da biblioteca.").toStdString());
-        QDialog* form = factory(nullptr);
-        if (!form)
-            throw std::runtime_error(tr("A tela de Digitação de PH não pôde ser criada.").toStdString());
         F_DigitacaoPH = form;
         if (!modal) {
             g_modeless.append(QPointer<QDialog>(form));
@@ -183,9 +179,6 @@ void Ex_F_DigitacaoPH(bool modal)
 void LibExit()
 {
     runGuarded(nullptr, [] {
-        // Label runs still printing use this library's code and the session's connection: they end
-        // first (their message windows are answered meanwhile), so no label is cut off half-printed.
-        labels::TGeraEtiquetaTesteira::AguardarGeradores(-1);
         setErrorPresenter({});
         CaixaAdvertencia::remover();
         for (const QPointer<QDialog>& f : std::as_const(g_modeless))

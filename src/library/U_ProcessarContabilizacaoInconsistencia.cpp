@@ -15,7 +15,7 @@
 #include "forms/ExceptionGuard.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/SpeedButton.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 #include "library/U_ZUNDA.h"
 
 using zunda::DataGridColumn;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "forms/ExceptionGuard.h"
+#include "labels/U_GeraEtiquetaProducao.h"
 #include "library/Library.h"
 
 #define ZUNDA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -25,8 +26,20 @@ ZUNDA_EXPORT void Ex_F_DigitacaoPH(intptr_t, intptr_t modal)
     zunda::library::Ex_F_DigitacaoPH((static_cast<uintptr_t>(modal) & 0xFFu) != 0);
 }
 
+namespace {
+
+// Label runs still printing use this library's code and the session's connection: they end first
+// (their message windows are answered meanwhile), so no label is cut off half-printed.
+void aguardarEtiquetas()
+{
+    zunda::runGuarded(nullptr, [] { zunda::labels::TGeraEtiquetaTesteira::AguardarGeradores(-1); });
+}
+
+} // namespace
+
 ZUNDA_EXPORT void LibExit()
 {
+    aguardarEtiquetas();
     zunda::library::LibExit();
 }
 
@@ -40,8 +53,10 @@ __attribute__((constructor)) void libraryLoaded()
 
 __attribute__((destructor)) void libraryUnloaded()
 {
-    if (zunda::library::started() && QCoreApplication::instance())
+    if (zunda::library::started() && QCoreApplication::instance()) {
+        aguardarEtiquetas();
         zunda::library::LibExit();
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ph/BalancaTerminal.h"
 
 #include "db/Query.h"
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 
 #include <QDir>
 #include <QSettings>

@@ -5,6 +5,7 @@
 
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
+#include "devices/RotinasPortas.h"
 #include "forms/controls/Sound.h"
 #include "forms/controls/StatusLamp.h"
 

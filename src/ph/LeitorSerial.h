@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "devices/Rotinas.h"
+#include "devices/ParametrizacaoPeriferico.h"
 
 class QLabel;
 class PacoteDados;

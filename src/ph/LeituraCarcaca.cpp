@@ -1,6 +1,7 @@
 #include "ph/LeituraCarcaca.h"
 
-#include "devices/Rotinas.h"
+#include "devices/MedicaoPH.h"
+#include "devices/ParametrizacaoPeriferico.h"
 #include "devices/TextoNumerico.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "ph/PesagemCarcaca.h"
 
 #include "db/FormatFloat.h"
-#include "devices/Rotinas.h"
 #include "devices/TextoNumerico.h"
 #include "devices/U_RotinaBalanca.h"
 
@@ -40,7 +39,7 @@ bool PesagemCarcaca::stringLegivel(const TBalanca& balanca, const QString& texto
     QString c = TextoNumerico::removePrimeiro(w, QLatin1Char('.'));
     c.remove(QLatin1Char(' '));
     long double v = 0;
-    return SomenteNumeros(w) == c && TextoNumerico::converteInteiro(w, v);
+    return TextoNumerico::SomenteNumeros(w) == c && TextoNumerico::converteInteiro(w, v);
 }
 
 PesagemCarcaca::Resultado PesagemCarcaca::processarString(TBalanca& balanca, const QString& texto,

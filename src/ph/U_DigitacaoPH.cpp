@@ -1,5 +1,5 @@
 #include "ph/U_DigitacaoPH.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 
 #include <cmath>
 #include <memory>
@@ -41,11 +41,17 @@ using zunda::db::FieldType;
 using zunda::db::Query;
 using zunda::db::Variant;
 
+// The library's entry point opens this list.
+QDialog* zunda::criarDigitacaoPH(QWidget* parent)
+{
+    return new TF_DigitacaoPH(parent);
+}
+
 namespace zunda {
 
 namespace {
-DigitacaoPHDetalheFactory g_detalhe = nullptr;
-PlanilhaPreenchidaFactory g_planilha = nullptr;
+DigitacaoPHDetalheFactory g_detalhe = criarDigitacaoPHDetalhe;
+PlanilhaPreenchidaFactory g_planilha = criarPlanilhaPreenchida;
 } // namespace
 
 DigitacaoPHDetalheFactory registerDigitacaoPHDetalheFactory(DigitacaoPHDetalheFactory factory)
@@ -71,11 +77,6 @@ PlanilhaPreenchidaFactory planilhaPreenchidaFactory()
 } // namespace zunda
 
 namespace {
-
-// The library's entry point opens this list.
-const zunda::DigitacaoPHFactoryRegistration s_registro([](QWidget* parent) -> QDialog* {
-    return new TF_DigitacaoPH(parent);
-});
 
 // The list's rows for the grids: a click on "Imprimir" runs the form's handler instead of writing the
 // value itself, as that handler flips the mark and posts the row.

@@ -105,16 +105,20 @@ private:
 
 namespace zunda {
 
-// How the list opens the pH collection screen (TF_DigitacaoPHDetalhe): the screen's unit registers a
-// factory that creates the screen owned by the list and keeps it in its global F_DigitacaoPHDetalhe.
+// How the list opens the pH collection screen (TF_DigitacaoPHDetalhe): criarDigitacaoPHDetalhe, which
+// creates the screen owned by the list and keeps it in its global F_DigitacaoPHDetalhe, unless replaced.
 // Without one, "Preencher Planilha" says that the screen is not part of this build.
 using DigitacaoPHDetalheFactory = TF_DetailGrid5* (*)(TF_DigitacaoPH* owner);
+// The collection screen on the list's current history (U_DigitacaoPHDetalhe), the factory unless replaced.
+TF_DetailGrid5* criarDigitacaoPHDetalhe(TF_DigitacaoPH* owner);
 DigitacaoPHDetalheFactory registerDigitacaoPHDetalheFactory(DigitacaoPHDetalheFactory factory);
 DigitacaoPHDetalheFactory digitacaoPHDetalheFactory();
 
 // How the list opens the sheet printing dialog (TF_DigitacaoPHPlanilhaPreenchida), registered by the
 // dialog's unit the same way. Without one, the print actions stop after writing the marks and say so.
 using PlanilhaPreenchidaFactory = QDialog* (*)(TF_DigitacaoPH* owner);
+// The filled-sheet printing dialog (U_DigitacaoPHPlanilhaPreenchida), the factory unless replaced.
+QDialog* criarPlanilhaPreenchida(TF_DigitacaoPH* owner);
 PlanilhaPreenchidaFactory registerPlanilhaPreenchidaFactory(PlanilhaPreenchidaFactory factory);
 PlanilhaPreenchidaFactory planilhaPreenchidaFactory();
 

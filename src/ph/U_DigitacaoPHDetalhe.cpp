@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -34,8 +33,10 @@
 #include "db/QueryTableModel.h"
 #include "db/UpdateSQL.h"
 #include "devices/MapaPortas.h"
+#include "devices/MedicaoPH.h"
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
+#include "devices/RotinasPortas.h"
 #include "devices/U_RotinaBalanca.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "forms/ExceptionGuard.h"
@@ -66,11 +67,9 @@ using zunda::db::Variant;
 
 QPointer<TF_DigitacaoPHDetalhe> F_DigitacaoPHDetalhe;
 
-namespace {
-
 // "Preencher Planilha" of the chamber history list opens this screen on the list's current history,
 // owned by the list, with the line the list has chosen.
-TF_DetailGrid5* criarPelaLista(TF_DigitacaoPH* lista)
+TF_DetailGrid5* zunda::criarDigitacaoPHDetalhe(TF_DigitacaoPH* lista)
 {
     auto* tela = new TF_DigitacaoPHDetalhe(lista);
     F_DigitacaoPHDetalhe = tela;
@@ -85,7 +84,7 @@ TF_DetailGrid5* criarPelaLista(TF_DigitacaoPH* lista)
     return tela;
 }
 
-const auto g_registroNaLista = zunda::registerDigitacaoPHDetalheFactory(criarPelaLista);
+namespace {
 
 bool podeFocar(QWidget* w)
 {
@@ -116,13 +115,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     Q_HistoricoAnomalia = consulta("Q_HistoricoAnomalia", SqlDigitacaoPHDetalhe::historicoAnomalia());
     Q_GravaPesagem = consulta("Q_GravaPesagem", SqlPesagem::gravaPesagem());
 
-    ComPortBalanca = new PortaSerial(this);
-    ComPortBalanca->setObjectName(QStringLiteral("ComPortBalanca"));
-    ComPortBalanca->setBaudRate(2400);
     ComDataPacketBalanca = new PacoteDados(this);
     ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));
-    ssClientBalanca = new QTcpSocket(this);
-    ssClientBalanca->setObjectName(QStringLiteral("ssClientBalanca"));
 
     const QString pasta = MapaPortas::pastaDados() + QLatin1Char('/');
     PlayerOK1 = new PlayerSom(QStringLiteral("PlayerOK1"), pasta + QStringLiteral("Ok.wav"), this);
@@ -667,9 +661,7 @@ bool TF_DigitacaoPHDetalhe::FormClose()
 {
     DesconectarPorta(ComPortLeitor);
     DesconectarPorta(ComPortLeitorPH);
-    if (parametroPeriferico.TerminalSemPortaSerial == 0 && v_gerar_estoque_abate == QLatin1String("A"))
-        DesconectarPorta(ComPortBalanca);
-    DesconectarPorta(ssClientBalanca);
+    fecharBalanca();
     // Whatever keeps the screen open (a question answered "stay", a save that failed), its readers go
     // on reading.
     auto ficar = [this] {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <optional>
 
 #include "db/Query.h"
-#include "devices/Rotinas.h"
+#include "devices/ParametrizacaoPeriferico.h"
 #include "ph/LeitorSerial.h"
 #include "ph/PesagemCarcaca.h"
 #include "ph/QuebraResfriamento.h"
@@ -30,8 +31,8 @@ class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QRadioButton;
-class QTcpSocket;
 class QTimer;
+class CanalBalanca;
 class ItensHistoricoCamara;
 class PacoteDados;
 class PortaSerial;
@@ -205,9 +206,10 @@ public:
     PacoteDados* DataPacketLeitor;
     PortaSerial* ComPortLeitorPH;
     PacoteDados* DataPacketLeitorPH;
-    PortaSerial* ComPortBalanca;
+    // The scale: its channel (serial or network, made from the parameters by carregarBalancaTerminal;
+    // null until then and when the workstation has none) and the splitter of a serial scale's strings.
+    CanalBalanca* canalBalanca = nullptr;
     PacoteDados* ComDataPacketBalanca;
-    QTcpSocket* ssClientBalanca;
 
     // Queries. The item query belongs to the item rules (itens()).
     zunda::db::Query* Q_Historico_Abertura_Camara_Item;
@@ -268,7 +270,8 @@ public:
     // The workstation's scales and antenna, the remembered or default one, its parameters and connection.
     void carregarBalancaTerminal();
     void configurarBalanca();
-    // One scale string.
+    // One scale string; with a waiting time (TempoEspera) it is handled that long after it arrived, the
+    // strings in between queued in order.
     void processarPesagem(const QString& texto);
     // Slaughter-weight mode: the side's slaughter weight confirmed at once.
     void pesarComPesoAbate(int banda, double idRegistroAbate);
@@ -350,6 +353,11 @@ private:
     void ligarPesagem();
     void mostrarVisor();
     void perdaBalanca(const QString& motivo);
+    void tratarStringBalanca(const QString& texto);
+    void processarFilaPesagem();
+    void fecharBalanca();
+    // The network scale's read watchdog runs while the weighing is open.
+    void vigiarBalanca(bool vigiar);
     void atualizarQuebra();
     void montarQualidade();
     void abrirQualidade();
@@ -361,8 +369,8 @@ private:
 
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
-    QTimer* m_vigiaBalanca = nullptr; // network scale silent too long
-    bool m_avisouSilencio = false;
+    QTimer* m_esperaPesagem = nullptr; // TempoEspera before the next queued scale string
+    QStringList m_filaPesagem;
     QuebraResfriamento::Faixa m_faixaQuebra;
     QualidadeCamara* m_qualidade = nullptr;
     GraficoQualidade* m_grafico = nullptr;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "devices/PortaSerial.h"
+#include "devices/RotinasPortas.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/NumEdit.h"
 #include "forms/U_MensagemPadrao.h"

@@ -5,9 +5,12 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "devices/Advertencia.h"
+#include "devices/CanalBalanca.h"
+#include "devices/CanalBalancaSerial.h"
+#include "devices/CanalBalancaTcp.h"
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
+#include "devices/RotinasPortas.h"
 #include "devices/U_RotinaBalanca.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/NumEdit.h"
@@ -33,8 +36,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 using namespace zunda::db;
@@ -78,14 +79,12 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     Q_Parametro_Balanca = consulta("Q_Parametro_Balanca", SqlPesagem::parametroBalanca());
     Q_Antena = consulta("Q_Antena", SqlPesagem::antena());
 
-    // The scale's packets include their start and end characters; a network scale's text is bounded so
-    // a peer that floods cannot grow the screen's memory.
+    // The scale's packets include their start and end characters. A network scale's text is bounded by
+    // its channel, so a peer that floods cannot grow the screen's memory.
     ComDataPacketBalanca->setIncluirStrings(true);
-    ComDataPacketBalanca->setPorta(ComPortBalanca);
-    ssClientBalanca->setReadBufferSize(64 * 1024);
-    m_vigiaBalanca = new QTimer(this);
-    m_vigiaBalanca->setObjectName(QStringLiteral("vigiaBalanca"));
-    m_vigiaBalanca->setSingleShot(true);
+    m_esperaPesagem = new QTimer(this);
+    m_esperaPesagem->setObjectName(QStringLiteral("esperaPesagem"));
+    m_esperaPesagem->setSingleShot(true);
 
     cxGridColunaQuebra = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGridColunaQuebra"),
                                                         QStringLiteral("QUEBRA_RESFRIAMENTO"));
@@ -115,29 +114,7 @@ void TF_DigitacaoPHDetalhe::ligarPesagem()
                 if (parametroPeriferico.TerminalSemPortaSerial == 0)
                     processarPesagem(t);
             }));
-    // A scale that disappears: nothing read before may be confirmed; the port reopens by itself.
-    connect(ComPortBalanca, &PortaSerial::falhaDispositivo, this,
-            [this](const QString& motivo) { perdaBalanca(motivo); });
-    connect(ssClientBalanca, &QTcpSocket::readyRead, this, guarded(this, [this] {
-                m_avisouSilencio = false;
-                if (pesagemAberta())
-                    m_vigiaBalanca->start(limiteSilencioBalancaMs);
-                processarPesagem(QString::fromLatin1(ssClientBalanca->readAll()));
-            }));
-    // Socket errors are not shown; a link that drops or stays silent ends the reading in progress.
-    connect(ssClientBalanca, &QTcpSocket::errorOccurred, this, [this] { perdaBalanca({}); });
-    connect(ssClientBalanca, &QTcpSocket::disconnected, this, [this] { perdaBalanca({}); });
-    connect(m_vigiaBalanca, &QTimer::timeout, this, [this] {
-        if (!pesagemAberta() || m_avisouSilencio)
-            return;
-        m_avisouSilencio = true;
-        perdaBalanca({});
-        Advertencia::mostrar(
-            tr("A balança %1:%2 não envia peso há %3 segundos. Verifique a balança e a rede.")
-                .arg(parametroPeriferico.balancaIP)
-                .arg(quint16(parametroPeriferico.balancaIpPorta))
-                .arg(limiteSilencioBalancaMs / 1000));
-    });
+    connect(m_esperaPesagem, &QTimer::timeout, this, guarded(this, [this] { processarFilaPesagem(); }));
 }
 
 bool TF_DigitacaoPHDetalhe::pesagemAberta() const
@@ -145,10 +122,35 @@ bool TF_DigitacaoPHDetalhe::pesagemAberta() const
     return botaoVisivel(btnAbrirPesagem) && btnAbrirPesagem->text() != tr("F1-&Abrir Pesagem");
 }
 
+// A scale that disappears or stays silent (its channel told the operator): nothing read before may be
+// confirmed; the channel reopens by itself.
 void TF_DigitacaoPHDetalhe::perdaBalanca(const QString&)
 {
+    m_filaPesagem.clear();
+    m_esperaPesagem->stop();
+    ComDataPacketBalanca->limpar();
     pesagem.conexaoPerdida(*objBalanca);
     mostrarVisor();
+}
+
+void TF_DigitacaoPHDetalhe::fecharBalanca()
+{
+    m_filaPesagem.clear();
+    if (m_esperaPesagem)
+        m_esperaPesagem->stop();
+    if (!canalBalanca)
+        return;
+    canalBalanca->fechar();
+    canalBalanca->disconnect(this);
+    canalBalanca->deleteLater();
+    canalBalanca = nullptr;
+    ComDataPacketBalanca->limpar();
+}
+
+void TF_DigitacaoPHDetalhe::vigiarBalanca(bool vigiar)
+{
+    if (auto* tcp = qobject_cast<CanalBalancaTcp*>(canalBalanca))
+        tcp->setTempoLimiteLeitura(vigiar ? limiteSilencioBalancaMs : 0);
 }
 
 // ---- line, order and scale ----------------------------------------------------------------------------
@@ -253,18 +255,30 @@ void TF_DigitacaoPHDetalhe::carregarBalancaTerminal()
     if (Q_ParametroGado->Active() && !Q_ParametroGado->IsEmpty())
         edtTara->setValue(Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat());
 
-    m_vigiaBalanca->stop();
-    DesconectarPorta(ComPortBalanca);
-    DesconectarPorta(ssClientBalanca);
-    if (parametroPeriferico.balancaComunicacao == QLatin1String("S")) {
-        ConectarBalanca(ComPortBalanca, parametroPeriferico);
-        DetectarPortaSerialBalanca(parametroPeriferico, ComPortBalanca);
-    } else if (parametroPeriferico.balancaComunicacao == QLatin1String("I")) {
-        ConectarBalanca(ssClientBalanca, parametroPeriferico);
-        VerificarConexaoBalanca(ssClientBalanca);
-        if (pesagemAberta())
-            m_vigiaBalanca->start(limiteSilencioBalancaMs);
+    fecharBalanca();
+    const bool serial = parametroPeriferico.balancaComunicacao == QLatin1String("S");
+    if (!serial && parametroPeriferico.balancaComunicacao != QLatin1String("I"))
+        return;
+    canalBalanca = CanalBalanca::criar(parametroPeriferico, this);
+    canalBalanca->setObjectName(QStringLiteral("canalBalanca"));
+    if (auto* s = qobject_cast<CanalBalancaSerial*>(canalBalanca)) {
+        // Without parameters the port keeps what PORT.INI says, else this rate.
+        s->porta()->setBaudRate(2400);
+        // Detection found the scale on another port: the scale item remembers it.
+        connect(s, &CanalBalancaSerial::portaDetectada, this, guarded(this, [this](const QString& nome) {
+                    GravarPortaSerialBalanca(parametroPeriferico, nome);
+                    parametroPeriferico.PortaComunicacao = nome;
+                }));
     }
+    if (serial)
+        connect(canalBalanca, &CanalBalanca::dadosRecebidos, ComDataPacketBalanca, &PacoteDados::receber);
+    else
+        connect(canalBalanca, &CanalBalanca::dadosRecebidos, this,
+                guarded(this, [this](const QByteArray& d) { processarPesagem(QString::fromLatin1(d)); }));
+    connect(canalBalanca, &CanalBalanca::falha, this,
+            [this](const QString& motivo) { perdaBalanca(motivo); });
+    vigiarBalanca(pesagemAberta());
+    canalBalanca->abrir();
 }
 
 void TF_DigitacaoPHDetalhe::configurarBalanca()
@@ -305,15 +319,15 @@ void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
         Q_Historico_Abertura_Camara_Item->Open();
         Q_Historico_Abertura_Camara_Item->First();
         Label28->setText(tr("Código Barras"));
-        m_avisouSilencio = false;
-        if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
-            m_vigiaBalanca->start(limiteSilencioBalancaMs);
+        vigiarBalanca(true);
         atualizarQuebra();
     } else {
         btnAbrirPesagem->setText(tr("F1-&Abrir Pesagem"));
         btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: green; font-weight: bold; }"));
         pesagem.fechar();
-        m_vigiaBalanca->stop();
+        vigiarBalanca(false);
+        m_filaPesagem.clear();
+        m_esperaPesagem->stop();
         lblPesagemDesativada->setText(tr("Pesagem Desativada"));
         lblPesagemDesativada->show();
         if (auto* painel = lblPesagemDesativada->parentWidget())
@@ -339,11 +353,35 @@ void TF_DigitacaoPHDetalhe::mostrarVisor()
 
 void TF_DigitacaoPHDetalhe::processarPesagem(const QString& texto)
 {
+    if (parametroPeriferico.TempoEspera <= 0) {
+        tratarStringBalanca(texto);
+        return;
+    }
+    // The scale's strings wait their time on a timer, in order; a scale far faster than the waiting time
+    // loses its oldest strings rather than growing the queue.
+    constexpr qsizetype kFilaMaxima = 64;
+    if (m_filaPesagem.size() >= kFilaMaxima)
+        m_filaPesagem.removeFirst();
+    m_filaPesagem.append(texto);
+    if (!m_esperaPesagem->isActive())
+        m_esperaPesagem->start(parametroPeriferico.TempoEspera);
+}
+
+void TF_DigitacaoPHDetalhe::processarFilaPesagem()
+{
+    if (m_filaPesagem.isEmpty())
+        return;
+    const QString texto = m_filaPesagem.takeFirst();
+    if (!m_filaPesagem.isEmpty())
+        m_esperaPesagem->start(parametroPeriferico.TempoEspera);
+    tratarStringBalanca(texto);
+}
+
+void TF_DigitacaoPHDetalhe::tratarStringBalanca(const QString& texto)
+{
     if (!Pesando)
         return;
     try {
-        if (parametroPeriferico.TempoEspera > 0)
-            QThread::msleep(unsigned(parametroPeriferico.TempoEspera));
         const QString t = edtTara->text();
         const std::optional<double> tara =
             temDigito(t) ? std::optional<double>(edtTara->Value()) : std::nullopt;

@@ -5,7 +5,7 @@
 
 #include "db/Query.h"
 #include "devices/PortaSerial.h"
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/SpeedButton.h"
 #include "labels/U_SegundaViaGarrao.h"

@@ -28,21 +28,15 @@ using zunda::db::Query;
 
 TF_DigitacaoPHPlanilhaPreenchida* F_DigitacaoPHPlanilhaPreenchida = nullptr;
 
-namespace {
-
 // The list's print actions open this dialog.
-const bool s_registrado = [] {
-    zunda::registerPlanilhaPreenchidaFactory(
-        [](TF_DigitacaoPH* owner) -> QDialog* { return new TF_DigitacaoPHPlanilhaPreenchida(owner); });
-    return true;
-}();
-
-} // namespace
+QDialog* zunda::criarPlanilhaPreenchida(TF_DigitacaoPH* owner)
+{
+    return new TF_DigitacaoPHPlanilhaPreenchida(owner);
+}
 
 TF_DigitacaoPHPlanilhaPreenchida::TF_DigitacaoPHPlanilhaPreenchida(TF_DigitacaoPH* lista)
     : TF_Print_Form5(lista), m_lista(lista)
 {
-    Q_UNUSED(s_registrado);
     setObjectName(QStringLiteral("F_DigitacaoPHPlanilhaPreenchida"));
     F_DigitacaoPHPlanilhaPreenchida = this;
 

@@ -1,13 +1,14 @@
-// A stand-in pH list, registered through the library's factory hook, that drives the workstation's
-// devices as the collection screen does; the case comes from ZUNDA_TESTE_ADVERTENCIA. The warnings the
-// device routines raise are shown by whatever the library installed: nothing here touches the sink.
+// A stand-in pH list, linked into the loadable library in place of the screens, that drives the
+// workstation's devices as the collection screen does; the case comes from ZUNDA_TESTE_ADVERTENCIA. The
+// warnings the device routines raise are shown by whatever the library installed: nothing here touches the
+// sink.
 
 #include <QDialog>
-#include <QTcpSocket>
 #include <QTimer>
 
+#include "devices/CanalBalanca.h"
 #include "devices/PortaSerial.h"
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 #include "library/DigitacaoPHFactory.h"
 
 namespace {
@@ -40,26 +41,26 @@ void executar(QDialog* form, const QString& caso)
         ConectarPortaLeitor(new PortaSerial(form), nullptr, leitor(QStringLiteral("COM13")));
         ConectarPortaLeitor(new PortaSerial(form), nullptr, leitor(QStringLiteral("COM15")));
     } else if (caso == QLatin1String("dispositivo desconhecido")) {
-        ConectarBalanca(form, leitor(QStringLiteral("COM1")));
+        ConectarPortaBalanca(nullptr, leitor(QStringLiteral("COM1")));
     } else if (caso == QLatin1String("balanca nao localizada")) {
+        // Parametrized on COM12, which opens but stays silent; no other port answers either.
         TParametrizacaoPeriferico p = leitor(QString());
+        p.balancaComunicacao = QStringLiteral("S");
         p.detectar_porta_serial = 1;
-        p.PortaComunicacao = QStringLiteral("COM3");
-        auto* porta = new PortaSerial(form);
-        porta->setNome(QStringLiteral("COM3"));
-        DetectarPortaSerialBalanca(p, porta);
+        p.PortaComunicacao = QStringLiteral("COM12");
+        CanalBalanca::criar(p, form)->abrir();
     } else if (caso == QLatin1String("balanca tcp")) {
         TParametrizacaoPeriferico p = leitor(QString());
         p.balancaComunicacao = QStringLiteral("I");
         p.balancaIP = QStringLiteral("127.0.0.1");
         p.balancaIpPorta = qint16(qEnvironmentVariableIntValue("ZUNDA_TESTE_PORTA_TCP"));
-        auto* socket = new QTcpSocket(form);
-        ConectarBalanca(socket, p);
-        VerificarConexaoBalanca(socket);
+        CanalBalanca::criar(p, form)->abrir();
     }
 }
 
-QDialog* createTestForm(QWidget* parent)
+} // namespace
+
+QDialog* zunda::criarDigitacaoPH(QWidget* parent)
 {
     auto* form = new QDialog(parent);
     form->setObjectName(QStringLiteral("F_DigitacaoPH"));
@@ -68,7 +69,3 @@ QDialog* createTestForm(QWidget* parent)
     QTimer::singleShot(0, form, [form, caso] { executar(form, caso); });
     return form;
 }
-
-const zunda::DigitacaoPHFactoryRegistration registration(createTestForm);
-
-} // namespace

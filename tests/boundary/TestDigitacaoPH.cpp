@@ -1,5 +1,5 @@
-// A stand-in for the pH entry list, registered through the library's factory hook, so the entry points
-// can be exercised through a loadable library before the real screens exist.
+// A stand-in for the pH entry list, linked into a loadable library in place of the screens, so the entry
+// points can be exercised through a loadable library without them.
 
 #include <QDialog>
 #include <QLabel>
@@ -7,9 +7,7 @@
 
 #include "library/DigitacaoPHFactory.h"
 
-namespace {
-
-QDialog* createTestForm(QWidget* parent)
+QDialog* zunda::criarDigitacaoPH(QWidget* parent)
 {
     auto* form = new QDialog(parent);
     form->setObjectName(QStringLiteral("F_DigitacaoPH"));
@@ -19,7 +17,3 @@ QDialog* createTestForm(QWidget* parent)
     form->resize(320, 120);
     return form;
 }
-
-const zunda::DigitacaoPHFactoryRegistration registration(createTestForm);
-
-} // namespace

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../devices/ParPty.h"
 #include "BoundaryHelpers.h"
+#include "ParPty.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "forms/controls/SpeedButton.h"
 #include "library/GridLocalizer.h"
 #include "library/Library.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 #include "library/U_Datamodule_Library.h"
 #include "library/U_Erro.h"
 #include "library/U_ProcessarContabilizacaoInconsistencia.h"

@@ -3,7 +3,10 @@
 #include "devices/MapaPortas.h"
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
-#include "devices/Rotinas.h"
+#include "devices/CanalBalancaSerial.h"
+#include "devices/MedicaoPH.h"
+#include "devices/ParametrizacaoPeriferico.h"
+#include "devices/RotinasPortas.h"
 #include "devices/U_RotinaBalanca.h"
 
 #include <QProcess>
@@ -66,12 +69,16 @@ private slots:
         p.TamanhoMedicaoPH = 4;
         p.NumeroDecimaisMedicaoPH = 2;
 
-        PortaSerial leitor, medidor, balanca;
+        PortaSerial leitor, medidor;
         PacoteDados pLeitor, pPH, pBalanca;
         QVERIFY(ConectarPortaLeitor(&leitor, &pLeitor, p));
         QVERIFY(ConectarPortaLeitorPH(&medidor, &pPH, p));
-        QVERIFY(ConectarBalanca(&balanca, p));
-        pBalanca.setPorta(&balanca);
+        // The scale through its channel, as a weighing screen takes it.
+        CanalBalancaSerial balanca(p);
+        connect(&balanca, &CanalBalanca::dadosRecebidos, &pBalanca, &PacoteDados::receber);
+        QSignalSpy aberto(&balanca, &CanalBalanca::aberto);
+        balanca.abrir();
+        QCOMPARE(aberto.size(), 1);
         pBalanca.setStringInicio("\x02");
         pBalanca.setStringFim("\r");
 

@@ -7,7 +7,8 @@
 #include "devices/Advertencia.h"
 #include "devices/MapaPortas.h"
 #include "devices/PortaSerial.h"
-#include "devices/Rotinas.h"
+#include "devices/ParametrizacaoPeriferico.h"
+#include "devices/RotinasPortas.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,8 +195,14 @@ private slots:
             CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"));
         QCOMPARE(p.PortaComunicacao, QStringLiteral("COM3"));
         PortaSerial porta;
-        QVERIFY(ConectarBalanca(&porta, p)); // COM3 exists but stays silent
-        DetectarPortaSerialBalanca(p, &porta);
+        QVERIFY(ConectarPortaBalanca(&porta, p)); // COM3 exists but stays silent
+        // Detection only finds the port; the owner of the scale stores it.
+        const QString achada = DetectarPortaSerialBalanca(p, &porta);
+        QCOMPARE(achada, QStringLiteral("COM7"));
+        QCOMPARE(valor(QStringLiteral("SELECT porta FROM zunda_pcp.parametro_balanca_item WHERE "
+                                      "id_parametro_balanca_item = 9201")),
+                 QStringLiteral("COM3"));
+        GravarPortaSerialBalanca(p, achada);
         QVERIFY(porta.conectada());
         QCOMPARE(porta.nome(), QStringLiteral("COM7"));
         QVERIFY(avisos.isEmpty());

@@ -5,12 +5,10 @@
 #include "devices/MapaPortas.h"
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,7 +133,7 @@ private slots:
             p.BitsSegundos = baud;
             p.BitsDados = bits;
             p.BitsParada = parada;
-            ok = ConectarBalanca(&porta, p);
+            ok = ConectarPortaBalanca(&porta, p);
         } else {
             p.PortaComunicacaoLeitor = QStringLiteral("COM9");
             p.BitsSegundosLeitor = baud;
@@ -248,11 +246,10 @@ private slots:
         m_avisos.clear();
         TParametrizacaoPeriferico p;
         p.Parametrizado = true;
-        QVERIFY(!ConectarBalanca(&porta, p)); // no scale port: nothing opened, nothing said
+        QVERIFY(!ConectarPortaBalanca(&porta, p)); // no scale port: nothing opened, nothing said
         QVERIFY(m_avisos.isEmpty());
 
-        QObject outro;
-        QVERIFY(!ConectarBalanca(&outro, p));
+        QVERIFY(!ConectarPortaBalanca(nullptr, p));
         QCOMPARE(
             m_avisos,
             QStringList{QStringLiteral(
@@ -279,7 +276,7 @@ private slots:
         TParametrizacaoPeriferico p;
         p.Parametrizado = true;
         p.PortaComunicacao = QStringLiteral("COM6");
-        QVERIFY(ConectarBalanca(&porta, p));
+        QVERIFY(ConectarPortaBalanca(&porta, p));
         QVERIFY(!PortaSerialExiste(QStringLiteral("COM6")));         // this process holds it
         QCOMPARE(sondarComoOutroUsuario(QStringLiteral("COM6")), 1); // another process is refused
         PortaSerial segunda;
@@ -352,7 +349,7 @@ private slots:
         p.PortaComunicacao = QStringLiteral("COM7"); // stored already: nothing to write back
         PortaSerial porta;
         porta.setNome(QStringLiteral("COM3"));
-        DetectarPortaSerialBalanca(p, &porta);
+        QCOMPARE(DetectarPortaSerialBalanca(p, &porta), QStringLiteral("COM7"));
         QVERIFY(porta.conectada());
         QCOMPARE(porta.nome(), QStringLiteral("COM7"));
         QVERIFY(m_avisos.isEmpty());
@@ -361,7 +358,7 @@ private slots:
         escala.pararRepeticao();
         QTest::qWait(100);
         porta.limparBuffers();
-        DetectarPortaSerialBalanca(p, &porta);
+        QCOMPARE(DetectarPortaSerialBalanca(p, &porta), QString());
         QVERIFY(!porta.conectada());
         QCOMPARE(m_avisos, QStringList{QStringLiteral(
                                "Advertência|Atenção! Balança não localizada! Verifique se a Balança "
@@ -370,43 +367,10 @@ private slots:
         // Detection off: nothing is read.
         m_avisos.clear();
         p.detectar_porta_serial = 0;
-        DetectarPortaSerialBalanca(p, &porta);
+        QCOMPARE(DetectarPortaSerialBalanca(p, &porta), QString());
         QVERIFY(m_avisos.isEmpty());
         for (int i = 1; i <= 20; ++i)
             MapaPortas::definir(QStringLiteral("COM%1").arg(i), QString());
-    }
-
-    void tcpScale()
-    {
-        QTcpServer servidor;
-        QVERIFY(servidor.listen(QHostAddress::LocalHost));
-        TParametrizacaoPeriferico p;
-        p.Parametrizado = true;
-        p.balancaComunicacao = QStringLiteral("I");
-        p.balancaIP = QStringLiteral("127.0.0.1");
-        p.balancaIpPorta = qint16(servidor.serverPort());
-        QTcpSocket socket;
-        QVERIFY(!ConectarBalanca(&socket, p)); // the link is checked next
-        QVERIFY(VerificarConexaoBalanca(&socket));
-        QVERIFY(m_avisos.isEmpty());
-        QTRY_VERIFY(servidor.hasPendingConnections());
-        QTcpSocket* lado = servidor.nextPendingConnection();
-        lado->write("[0245.300]");
-        QTRY_COMPARE(socket.bytesAvailable(), qint64(10));
-        QCOMPARE(socket.readAll(), QByteArray("[0245.300]"));
-        DesconectarPorta(&socket);
-        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
-
-        // Nothing listens any more.
-        const quint16 porta = servidor.serverPort();
-        servidor.close();
-        delete lado;
-        QVERIFY(!ConectarBalanca(&socket, p));
-        QVERIFY(!VerificarConexaoBalanca(&socket));
-        QCOMPARE(m_avisos,
-                 QStringList{QStringLiteral(".:: Advertência ::.|Porta de Comunicação parametrizada "
-                                            "\"127.0.0.1:%1\" não existe ou está indisponível.")
-                                 .arg(porta)});
     }
 };
 

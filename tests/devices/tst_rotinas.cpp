@@ -1,4 +1,6 @@
-#include "devices/Rotinas.h"
+#include "devices/MedicaoPH.h"
+#include "devices/ParametrizacaoPeriferico.h"
+#include "devices/RotinasPortas.h"
 #include "devices/TextoNumerico.h"
 
 #include <QDir>
@@ -77,7 +79,7 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(QString, numeros);
-        QCOMPARE(SomenteNumeros(texto), numeros);
+        QCOMPARE(TextoNumerico::SomenteNumeros(texto), numeros);
     }
 
     void paridade_data()

@@ -5,12 +5,12 @@
 //   zunda_ph_screenshots --conninfo CONNINFO --language 1|2|3 --out DIR [--workstation NAME]
 //
 // The password comes from PGPASSWORD (libpq reads it), never from the command line. Writes
-// DIR/F_DigitacaoPH_<pt|es|en>.png (with each chamber's pH figures) and
-// DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png (with the chamber's quality panel shown) and the panel's page
-// DIR/QualidadeCamara_<pt|es|en>.pdf, exported through the panel's button. The collection screen is
-// left without saving (its question answered No), so the database keeps only what opening it does. Every
-// serial port name maps to a missing file in a private data folder: no device is touched, and the warnings
-// about the missing ports are acknowledged as they come.
+// DIR/F_DigitacaoPH_<pt|es|en>.png (with each chamber's pH figures), DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png
+// (with the chamber's quality panel shown) and the panel's page DIR/QualidadeCamara_<pt|es|en>.pdf,
+// exported through the panel's button. The collection screen
+// is left without saving (its question answered No), so the database keeps only what opening it does.
+// Every serial port name maps to a missing file in a private data folder: no device is touched, and the
+// warnings about the missing ports are acknowledged as they come.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLibrary>
 #include <QMessageBox>
@@ -32,6 +31,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+
+#include "Modais.h"
 
 #include <libpq-fe.h>
 
@@ -110,48 +111,6 @@ bool executar(PGconn* conn, const QString& sql, const QStringList& params)
     PQclear(r);
     return ok;
 }
-
-// Answers every modal window but the two screens: the question to save is answered No, a warning is
-// acknowledged, anything else closed. What they said goes to stderr.
-class Modais : public QObject
-{
-public:
-    QString arquivoPdf; // a file dialog is answered with it (the quality panel's PDF)
-
-    Modais()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
-                w->objectName() == QLatin1String("F_DigitacaoPH"))
-                return;
-            if (auto* dialogo = qobject_cast<QFileDialog*>(w)) {
-                if (arquivoPdf.isEmpty()) {
-                    dialogo->reject();
-                } else {
-                    dialogo->selectFile(arquivoPdf);
-                    static_cast<QDialog*>(dialogo)->accept(); // the dialog checks the name as on OK
-                }
-            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                aviso(QStringLiteral("message: ") + box->text());
-                if (QAbstractButton* nao = box->button(QMessageBox::No))
-                    nao->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            } else {
-                auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"));
-                aviso(QStringLiteral("window %1: %2").arg(w->objectName(), msg ? msg->text() : QString()));
-                w->close();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -250,7 +209,9 @@ int main(int argc, char** argv)
     }
 
     int falhas = 0;
-    Modais modais;
+    // The question to save is answered No; what the windows said goes to stderr.
+    Modais modais(QMessageBox::No);
+    modais.eco = true;
     dbSync(0, reinterpret_cast<intptr_t>(conn), 0);
     exDigitacao(0, 0); // modeless: returns with the list open
 
@@ -284,14 +245,14 @@ int main(int argc, char** argv)
                 gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
             // The chamber's quality page, exported as the operator does it.
             if (auto* exportar = tela->findChild<QAbstractButton*>(QStringLiteral("btnExportarQualidade"))) {
-                modais.arquivoPdf = saida.filePath(QStringLiteral("QualidadeCamara_%1.pdf").arg(sufixo));
-                QFile::remove(modais.arquivoPdf);
+                modais.arquivo = saida.filePath(QStringLiteral("QualidadeCamara_%1.pdf").arg(sufixo));
+                QFile::remove(modais.arquivo);
                 exportar->click();
-                if (!QFile::exists(modais.arquivoPdf)) {
+                if (!QFile::exists(modais.arquivo)) {
                     aviso(QStringLiteral("the quality PDF was not written"));
                     ++falhas;
                 }
-                modais.arquivoPdf.clear();
+                modais.arquivo.clear();
             }
             if (auto* sair = tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair")))
                 sair->click();

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "BoundaryHelpers.h"
+#include "Modais.h"
 #include "ParPty.h"
 
 namespace {
@@ -62,45 +63,6 @@ private:
     QLibrary m_lib;
     LibExitFn m_libExit = nullptr;
     bool m_saiu = false;
-};
-
-// Answers every modal window but the two screens while it lives, and keeps what each said: a question
-// is answered Yes (the save asked when the screen closes), anything else is acknowledged.
-class Modais : public QObject
-{
-public:
-    QStringList textos;
-    Modais()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
-                w->objectName() == QLatin1String("F_DigitacaoPH"))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                textos << box->text();
-                if (QAbstractButton* sim = box->button(QMessageBox::Yes))
-                    sim->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
-                textos << msg->text();
-                w->close();
-            } else if (auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
-                textos << w->objectName() + QStringLiteral(": ") + memo->toPlainText();
-                w->close();
-            } else {
-                textos << w->objectName();
-                w->close();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
 };
 
 // Runs acao once the modal window of that name is up, from inside its loop.

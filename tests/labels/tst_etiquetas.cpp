@@ -14,7 +14,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/MapaPortas.h"
-#include "devices/Rotinas.h"
+#include "devices/RotinasPortas.h"
 #include "forms/U_VerificaSenha.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "labels/U_GeraEtiquetaProducao.h"

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "../forms/ModalHelper.h"
+#include "ModalHelper.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "forms/C_DetailGrid5.h"
@@ -162,8 +162,7 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     TF_DigitacaoPH& w = *f.form;
 
     // The library's entry point creates this list.
-    QVERIFY(zunda::digitacaoPHFactory());
-    std::unique_ptr<QDialog> viaLibrary(zunda::digitacaoPHFactory()(nullptr));
+    std::unique_ptr<QDialog> viaLibrary(zunda::criarDigitacaoPH(nullptr));
     QVERIFY(qobject_cast<TF_DigitacaoPH*>(viaLibrary.get()));
     viaLibrary.reset();
 

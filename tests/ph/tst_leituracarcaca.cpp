@@ -1,5 +1,6 @@
 // Checks of the carcass bar code and of pH meter strings, without a screen.
-#include "devices/Rotinas.h"
+#include "devices/MedicaoPH.h"
+#include "devices/ParametrizacaoPeriferico.h"
 #include "ph/LeituraCarcaca.h"
 
 #include <QTest>

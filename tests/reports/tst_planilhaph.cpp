@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../forms/ModalHelper.h"
+#include "ModalHelper.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"

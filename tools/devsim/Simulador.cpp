@@ -168,10 +168,8 @@ bool Simulador::iniciar()
                 });
             }
         });
-    } else {
-        m_balanca = abrirLadoDispositivo(caminhoBalanca());
-        if (!m_balanca)
-            return false;
+    } else if (!ligarBalanca()) {
+        return false;
     }
     if (m_opcoes.portaTcpImpressora >= 0) {
         m_impressora = new ImpressoraSimulada(pastaTrabalhos(), this);
@@ -188,6 +186,31 @@ bool Simulador::iniciar()
     }
     m_relogio->start(m_opcoes.intervaloMs);
     return true;
+}
+
+bool Simulador::ligarBalanca()
+{
+    m_balanca = abrirLadoDispositivo(caminhoBalanca());
+    m_socatBalanca = m_balanca ? m_socat.last() : nullptr;
+    return m_balanca != nullptr;
+}
+
+void Simulador::desligarBalanca()
+{
+    if (m_balanca) {
+        m_balanca->close();
+        m_balanca->deleteLater();
+        m_balanca = nullptr;
+    }
+    if (QProcess* p = m_socatBalanca) {
+        m_socatBalanca = nullptr;
+        m_socat.removeAll(p);
+        p->terminate();
+        if (!p->waitForFinished(2000))
+            p->kill();
+        p->waitForFinished(2000);
+        p->deleteLater();
+    }
 }
 
 void Simulador::enviar(QSerialPort* porta, const QByteArray& dados)
@@ -297,6 +320,17 @@ QString Simulador::executar(const QString& comando)
         if (v != QLatin1String("on") && v != QLatin1String("off"))
             return QStringLiteral("silent on|off");
         m_silenciosa = v == QLatin1String("on");
+    } else if (c == QLatin1String("unplug")) {
+        // The scale's cable pulled: its terminal disappears.
+        if (m_opcoes.portaTcpBalanca > 0)
+            return QStringLiteral("the scale is on TCP: unplug needs a scale on a terminal");
+        desligarBalanca();
+    } else if (c == QLatin1String("plug")) {
+        // Plugged back: the same terminal again, the strings flowing as before.
+        if (m_opcoes.portaTcpBalanca > 0)
+            return QStringLiteral("the scale is on TCP: plug needs a scale on a terminal");
+        if (!m_balanca && !ligarBalanca())
+            return QStringLiteral("cannot plug the scale back");
     } else if (c == QLatin1String("raw")) {
         // One string exactly as given, C escapes allowed ("raw \x02E12" is a frame cut short).
         if (a.isEmpty())
@@ -335,8 +369,8 @@ QString Simulador::executar(const QString& comando)
         emit terminado();
     } else {
         return QStringLiteral(
-                   "unknown command \"%1\" (reader, ph, scale, hang, swing, settle, off, silent, raw, "
-                   "flood, format, printer, quit)")
+                   "unknown command \"%1\" (reader, ph, scale, hang, swing, settle, off, silent, unplug, "
+                   "plug, raw, flood, format, printer, quit)")
             .arg(c);
     }
     return {};

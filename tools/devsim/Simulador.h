@@ -80,6 +80,9 @@ signals:
 private:
     QSerialPort* abrirLadoDispositivo(const QString& link);
     bool criarPar(const QString& link);
+    // The scale's terminal (pseudo-terminal mode): made and opened, or taken away as by a pulled cable.
+    bool ligarBalanca();
+    void desligarBalanca();
     void enviar(QSerialPort* porta, const QByteArray& dados);
     void pulsoBalanca();
     void enviarBalanca(const QByteArray& dados, bool semLimite = false);
@@ -89,6 +92,7 @@ private:
     QSerialPort* m_leitor = nullptr;
     QSerialPort* m_ph = nullptr;
     QSerialPort* m_balanca = nullptr;
+    QProcess* m_socatBalanca = nullptr;
     QTcpServer* m_servidor = nullptr;
     QList<QTcpSocket*> m_clientes;
     QTimer* m_relogio = nullptr;

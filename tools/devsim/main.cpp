@@ -6,7 +6,8 @@
 //
 // Script lines: "<delay ms> <command>", e.g. "500 reader R000000000123411", "200 ph 0587",
 // "0 scale 245.300 stable", "1000 hang 251.4", "300 swing", "0 settle", "800 off", "0 silent on",
-// "0 raw \x02E24\r", "0 flood 64"; "#" starts a comment. The same commands are read from standard input
+// "0 unplug", "2000 plug" (the scale's terminal taken away and back), "0 raw \x02E24\r", "0 flood 64";
+// "#" starts a comment. The same commands are read from standard input
 // (a leading delay is optional there).
 #include "Simulador.h"
 

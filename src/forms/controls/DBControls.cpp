@@ -1,5 +1,5 @@
 #include "forms/controls/DBControls.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 
 #include <QDateTimeEdit>
 #include <QFocusEvent>

@@ -1,5 +1,5 @@
 #include "forms/controls/DataGrid.h"
-#include "library/ShortDateFormat.h"
+#include "db/ShortDateFormat.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -5,8 +5,8 @@
 namespace zunda {
 
 // The process-wide short date format, written the plant's way ("dd/mm/yyyy": mm is the month, nn the
-// minutes), which the library sets at start-up. Date editors and formatting read it instead of a
-// format of their own, so a screen and its printouts always agree.
+// minutes), which the library sets at start-up. The data layer shows and reads dates with it, and date
+// editors read it instead of a format of their own, so a grid, an editor and a printout always agree.
 QString shortDateFormat();
 void setShortDateFormat(const QString& format);
 

@@ -1,11 +1,36 @@
-// Device parameters from the database and the stored scale port.
-#include "devices/Rotinas.h"
+#include "devices/ParametrizacaoPeriferico.h"
 
 #include "db/Query.h"
 
 #include <memory>
 
 using namespace zunda::db;
+
+TParidadePeriferico ParidadeDoTexto(const QVariant& texto)
+{
+    const QString t = texto.isNull() ? QString() : texto.toString().toUpper();
+    if (t == QLatin1String("NENHUM"))
+        return ppNenhum;
+    if (t == QLatin1String("PAR"))
+        return ppPar;
+    if (t == QStringLiteral("ÍMPAR"))
+        return ppImpar;
+    if (t == QLatin1String("MARCA"))
+        return ppMarca;
+    return ppEspaco;
+}
+
+TControleFluxo ControleFluxoDoTexto(const QVariant& texto, TControleFluxo atual)
+{
+    const QString t = texto.isNull() ? QString() : texto.toString().toUpper();
+    if (t == QLatin1String("NENHUM"))
+        return cfNenhum;
+    if (t == QLatin1String("HARDWARE"))
+        return cfHardware;
+    if (t == QLatin1String("SOFTWARE"))
+        return cfSoftware;
+    return atual;
+}
 
 QStringList SqlParametrizacaoPeriferico(int itemBalanca)
 {

@@ -1,4 +1,6 @@
-#include "devices/Rotinas.h"
+#include "devices/MedicaoPH.h"
+#include "devices/ParametrizacaoPeriferico.h"
+#include "devices/TextoNumerico.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p.NumeroDecimaisMedicaoPH = int8_t(data[2]) % 30;
     const QString medicao = QString::fromUtf8(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3));
     (void)ConverterMedicaoPH(p, medicao);
-    (void)SomenteNumeros(medicao);
+    (void)TextoNumerico::SomenteNumeros(medicao);
     return 0;
 }

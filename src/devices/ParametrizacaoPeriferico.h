@@ -1,23 +1,15 @@
 #pragma once
 
+#include "devices/TiposSerial.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <cstdint>
-
-class QObject;
-class QTcpSocket;
-class PortaSerial;
-class PacoteDados;
-
-// Device parameters of a workstation ("terminal") and the routines that configure, open and close the
-// ports of its scale, bar-code reader and pH meter. Every routine runs on the user-interface thread,
-// reports problems through the warning sink (Advertencia.h) and never throws to its caller, except the
-// database errors of the parameter query.
-
-enum TParidadePeriferico : std::uint8_t { ppNenhum, ppPar, ppImpar, ppMarca, ppEspaco };
-enum TControleFluxo : std::uint8_t { cfNenhum, cfHardware, cfSoftware };
+// Device parameters of a workstation ("terminal"): its scale, bar-code readers, pH meter, carcass
+// classifier and printers, and their loading from and storing to the database. This is the only unit of
+// the device layer that talks to the database; ports are opened from the loaded values (RotinasPortas.h,
+// CanalBalanca.h) without it.
 
 // Parity text of the parameter tables, upper-cased first: "NENHUM", "PAR", "ÍMPAR", "MARCA"; any
 // other text, NULL included, is space parity.
@@ -132,26 +124,6 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
 // The statement CarregarParametrizacaoPeriferico runs, one line a list entry (exposed for tests).
 QStringList SqlParametrizacaoPeriferico(int itemBalanca);
 
-// Ports. "componente" is a PortaSerial or a QTcpSocket; anything else is an unknown device.
-bool ConectarBalanca(QObject* componente, const TParametrizacaoPeriferico& parametros);
-bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote,
-                         const TParametrizacaoPeriferico& parametros);
-bool ConectarPortaLeitorPH(PortaSerial* porta, PacoteDados* pacote,
-                           const TParametrizacaoPeriferico& parametros);
-void DesconectarPorta(QObject* componente);
-void GravarConfiguracaoPorta(PortaSerial* porta, const QString& pasta, const QString& arquivo);
-bool PortaSerialExiste(const QString& nomePorta);
-bool VerificarConexaoBalanca(QTcpSocket* socket);
-void DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, PortaSerial* porta);
-QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta);
+// Stores the scale port found by detection (DetectarPortaSerialBalanca) as the scale item's port, through
+// the plant's routine. An empty name stores nothing. Database errors are thrown to the caller.
 void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const QString& nomePorta);
-
-// pH in a meter string: TamanhoMedicaoPH characters from PosicaoInicioMedicaoPH, first "," and first "."
-// removed, divided by 10 to the NumeroDecimaisMedicaoPH. 0 when that is not a number.
-long double ConverterMedicaoPH(const TParametrizacaoPeriferico& parametros, const QString& medicao);
-// The characters '0' to '9' of the text, in order.
-QString SomenteNumeros(const QString& texto);
-// The work folder: "BROVENNA/" private to the user under the user's cache location
-// (~/.cache/zunda-ph/BROVENNA/), created 0700 when missing; ends with a slash. Throws when the folder is
-// not the user's own (another user's, or a link).
-QString PastaTemporaria();

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+// Answers every modal window but the screens named while it lives, and keeps what each said: the text of
+// a message box or floor message, the error form's memo, else the window's name. A question gets the
+// answer given (Yes: the save asked when a screen closes), a warning is acknowledged, a file dialog gets
+// the file set in arquivo, anything else is closed. With eco set each text also goes to stderr (programs
+// that take pictures, not tests).
+class Modais : public QObject
+{
+public:
+    QStringList textos;
+    bool eco = false;
+    QString arquivo; // a file dialog is answered with this file (none: the dialog is cancelled)
+
+    explicit Modais(QMessageBox::StandardButton resposta = QMessageBox::Yes,
+                    QStringList telas = {QStringLiteral("F_DigitacaoPHDetalhe"),
+                                         QStringLiteral("F_DigitacaoPH")})
+        : m_resposta(resposta), m_telas(std::move(telas))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { responder(); });
+        m_timer.start(20);
+    }
+
+private:
+    void guardar(const QString& texto)
+    {
+        textos << texto;
+        if (eco)
+            std::fprintf(stderr, "%s\n", qPrintable(texto));
+    }
+
+    void responder()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || m_telas.contains(w->objectName()))
+            return;
+        if (auto* dialogo = qobject_cast<QFileDialog*>(w)) {
+            guardar(w->objectName());
+            if (arquivo.isEmpty()) {
+                dialogo->reject();
+            } else {
+                dialogo->selectFile(arquivo);
+                static_cast<QDialog*>(dialogo)->accept(); // the dialog takes the name as on its OK button
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            guardar(box->text());
+            if (QAbstractButton* resposta = box->button(m_resposta))
+                resposta->click();
+            else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
+            guardar(msg->text());
+            w->close();
+        } else if (auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+            guardar(w->objectName() + QStringLiteral(": ") + memo->toPlainText());
+            w->close();
+        } else {
+            guardar(w->objectName());
+            w->close();
+        }
+    }
+
+    QMessageBox::StandardButton m_resposta;
+    QStringList m_telas;
+    QTimer m_timer;
+};
