@@ -25,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -74,13 +75,19 @@ double historico(int n)
     return n >= 1000 ? g->historicoGrande : g->historicoPequeno;
 }
 
+// Waits until pronto() holds, handling the program's events meanwhile. The wait blocks until something
+// arrives (a port, the database, a timer) instead of polling, so the harness takes no processor time
+// from the program it measures; a timer wakes it at the deadline.
 bool esperar(const std::function<bool()>& pronto, int ms = 5000)
 {
     QDeadlineTimer prazo(ms);
+    QTimer despertador;
+    despertador.setSingleShot(true);
+    despertador.start(ms);
     while (!pronto()) {
         if (prazo.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

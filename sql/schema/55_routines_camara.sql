@@ -18,69 +18,67 @@
 --                             otherwise; NULL while the pH is NULL and no anomaly applies.
 -- The slaughter record's resultado_classificacao is the worst result of its items ('NE' > 'NR' > 'EX').
 
--- Classification of one half carcass for a given pH (see above).
+-- Classification of one half carcass for a given pH (see above), as one statement: a LATERAL call over
+-- many items is planned as a single join (the function is inlined), so a whole chamber is classified
+-- at once instead of item by item.
+CREATE OR REPLACE FUNCTION pkg_registro_abate.classificacao(
+    p_id_registro_abate bigint, p_banda integer, p_valor_ph numeric,
+    p_id_historico_abertura_camara integer, p_id_destino_abate integer)
+RETURNS TABLE (resultado_classificacao varchar, desclassificado_ph integer)
+LANGUAGE sql STABLE AS
+$$
+    SELECT (CASE
+                WHEN a.anomalia THEN 'NE'
+                WHEN p_valor_ph IS NULL THEN NULL
+                WHEN COALESCE(f.fora, false) AND f.desclassifica = 1 THEN 'NE'
+                WHEN COALESCE(f.fora, false) THEN 'NR'
+                ELSE 'EX'
+            END)::varchar,
+           CASE WHEN COALESCE(f.fora, false) THEN 1 ELSE 0 END
+      FROM (SELECT EXISTS (
+                SELECT 1 FROM zunda_pec.historico_anomalia an
+                 WHERE an.id_registro_abate = p_id_registro_abate
+                   AND an.resultado_classificacao = 'NE'
+                   AND an.banda IN ('AB', CASE p_banda WHEN 1 THEN 'A' ELSE 'B' END)) AS anomalia) a
+      LEFT JOIN LATERAL (
+            SELECT m.desclassifica,
+                   COALESCE(p_valor_ph < m.ph_minimo, false)
+                   OR COALESCE(p_valor_ph > COALESCE(CASE WHEN m.desclassifica = 1 THEN m.limite_ph END, m.ph_maximo)
+                                           + CASE WHEN m.maturado THEN 0
+                                                  ELSE COALESCE(m.ph_maximo_nao_maturado, 0) END,
+                               false) AS fora
+              FROM (SELECT COALESCE(dr.desclassifica_ph, dt.desclassifica_ph, 0) AS desclassifica,
+                           COALESCE(dr.limite_ph, dt.limite_ph) AS limite_ph,
+                           pc.ph_minimo, pc.ph_maximo, pc.ph_maximo_nao_maturado,
+                           COALESCE(h.maturacao, 0) = 1
+                           AND (pp.horas_minimas_maturacao IS NULL
+                                OR h.data_fechamento_camara IS NULL OR h.data_abertura_camara IS NULL
+                                OR h.data_abertura_camara - h.data_fechamento_camara
+                                   >= make_interval(secs => pp.horas_minimas_maturacao * 3600)) AS maturado
+                      FROM zunda_pec.registro_abate ra
+                      LEFT JOIN zunda_pec.destino_abate dr
+                             ON dr.id_destino_abate = CASE WHEN p_banda = 1 THEN ra.procedencia_final
+                                                           ELSE COALESCE(ra.procedencia_final_b, ra.procedencia_final) END
+                      LEFT JOIN zunda_pec.destino_abate dt ON dt.id_destino_abate = p_id_destino_abate
+                      LEFT JOIN zunda_pcp.parametros pc ON pc.codigo_empresa = ra.codigo_empresa
+                      LEFT JOIN zunda_pec.parametros pp ON pp.codigo_empresa = ra.codigo_empresa
+                      LEFT JOIN zunda_pec.historico_abertura_camara h
+                             ON h.id_historico_abertura_camara = p_id_historico_abertura_camara
+                     WHERE ra.id_registro_abate = p_id_registro_abate) m) f ON true
+$$;
+
 CREATE OR REPLACE FUNCTION pkg_registro_abate.calcula_classificacao(
     p_id_registro_abate bigint, p_banda integer, p_valor_ph numeric,
     p_id_historico_abertura_camara integer, p_id_destino_abate integer,
     OUT resultado_classificacao varchar, OUT desclassificado_ph integer)
 LANGUAGE plpgsql STABLE AS
 $$
-DECLARE
-    r record;
-    v_desclassifica integer;
-    v_limite numeric;
-    v_maturado boolean;
-    v_maximo numeric;
-    v_fora boolean := false;
-    v_anomalia boolean;
 BEGIN
-    v_anomalia := EXISTS (
-        SELECT 1 FROM zunda_pec.historico_anomalia a
-         WHERE a.id_registro_abate = p_id_registro_abate
-           AND a.resultado_classificacao = 'NE'
-           AND a.banda IN ('AB', CASE p_banda WHEN 1 THEN 'A' ELSE 'B' END));
-
-    IF p_valor_ph IS NULL THEN
-        desclassificado_ph := 0;
-        resultado_classificacao := CASE WHEN v_anomalia THEN 'NE' END;
-        RETURN;
-    END IF;
-
-    SELECT ra.codigo_empresa,
-           COALESCE(dr.desclassifica_ph, dt.desclassifica_ph, 0) AS desclassifica_ph,
-           COALESCE(dr.limite_ph, dt.limite_ph) AS limite_ph,
-           pc.ph_minimo, pc.ph_maximo, pc.ph_maximo_nao_maturado,
-           pp.horas_minimas_maturacao,
-           h.maturacao, h.data_fechamento_camara, h.data_abertura_camara
-      INTO r
-      FROM zunda_pec.registro_abate ra
-      LEFT JOIN zunda_pec.destino_abate dr
-             ON dr.id_destino_abate = CASE WHEN p_banda = 1 THEN ra.procedencia_final
-                                           ELSE COALESCE(ra.procedencia_final_b, ra.procedencia_final) END
-      LEFT JOIN zunda_pec.destino_abate dt ON dt.id_destino_abate = p_id_destino_abate
-      LEFT JOIN zunda_pcp.parametros pc ON pc.codigo_empresa = ra.codigo_empresa
-      LEFT JOIN zunda_pec.parametros pp ON pp.codigo_empresa = ra.codigo_empresa
-      LEFT JOIN zunda_pec.historico_abertura_camara h
-             ON h.id_historico_abertura_camara = p_id_historico_abertura_camara
-     WHERE ra.id_registro_abate = p_id_registro_abate;
-
-    v_desclassifica := r.desclassifica_ph;
-    v_maturado := COALESCE(r.maturacao, 0) = 1
-        AND (r.horas_minimas_maturacao IS NULL
-             OR r.data_fechamento_camara IS NULL OR r.data_abertura_camara IS NULL
-             OR r.data_abertura_camara - r.data_fechamento_camara
-                >= make_interval(secs => r.horas_minimas_maturacao * 3600));
-    v_maximo := COALESCE(CASE WHEN v_desclassifica = 1 THEN r.limite_ph END, r.ph_maximo)
-                + CASE WHEN v_maturado THEN 0 ELSE COALESCE(r.ph_maximo_nao_maturado, 0) END;
-    v_fora := COALESCE(p_valor_ph < r.ph_minimo, false) OR COALESCE(p_valor_ph > v_maximo, false);
-
-    desclassificado_ph := CASE WHEN v_fora THEN 1 ELSE 0 END;
-    resultado_classificacao := CASE
-        WHEN v_anomalia THEN 'NE'
-        WHEN v_fora AND v_desclassifica = 1 THEN 'NE'
-        WHEN v_fora THEN 'NR'
-        ELSE 'EX'
-    END;
+    -- In PL/pgSQL the statement's plan is kept for the session (the row triggers call this per write).
+    SELECT c.resultado_classificacao, c.desclassificado_ph
+      INTO resultado_classificacao, desclassificado_ph
+      FROM pkg_registro_abate.classificacao(p_id_registro_abate, p_banda, p_valor_ph,
+                                            p_id_historico_abertura_camara, p_id_destino_abate) c;
 END
 $$;
 
@@ -138,17 +136,24 @@ CREATE TRIGGER tg_hist_item_classifica_registro
     AFTER UPDATE OF valor_ph ON zunda_pec.historico_abertura_camara_item
     FOR EACH ROW EXECUTE FUNCTION pkg_registro_abate.tg_item_classifica_registro();
 
--- Recomputes the classification of the chosen items and of their slaughter records.
+-- Recomputes the classification of the chosen items and of their slaughter records. Only the items whose
+-- classification comes out different are written: a chamber re-evaluated after every save of its
+-- history (each first pH stamps it) would otherwise rewrite, and run the row triggers of, every item
+-- measured so far.
 CREATE OR REPLACE FUNCTION pkg_registro_abate.reclassifica_itens(p_itens integer[])
 RETURNS void LANGUAGE plpgsql AS
 $$
 BEGIN
     UPDATE zunda_pec.historico_abertura_camara_item i
-       SET (resultado_classificacao, desclassificado_ph) = (
-               SELECT c.resultado_classificacao, c.desclassificado_ph
-                 FROM pkg_registro_abate.calcula_classificacao(i.id_registro_abate, i.banda, i.valor_ph,
-                          i.id_historico_abertura_camara, i.id_destino_abate) c)
-     WHERE i.id_hist_abertura_camara_item = ANY (p_itens);
+       SET resultado_classificacao = c.resultado_classificacao,
+           desclassificado_ph = c.desclassificado_ph
+      FROM zunda_pec.historico_abertura_camara_item x
+     CROSS JOIN LATERAL pkg_registro_abate.classificacao(x.id_registro_abate, x.banda, x.valor_ph,
+                            x.id_historico_abertura_camara, x.id_destino_abate) c
+     WHERE x.id_hist_abertura_camara_item = ANY (p_itens)
+       AND i.id_hist_abertura_camara_item = x.id_hist_abertura_camara_item
+       AND (i.resultado_classificacao, i.desclassificado_ph)
+           IS DISTINCT FROM (c.resultado_classificacao, c.desclassificado_ph);
     UPDATE zunda_pec.registro_abate r
        SET resultado_classificacao = c.resultado
       FROM (SELECT i.id_registro_abate,
@@ -190,17 +195,43 @@ $$;
 -- pkg_historico_abertura_camara.desclass_ph_tempo_maturacao: re-evaluates the pH classification of
 -- every item of the chamber history after its maturation flag or its closing/opening moments changed
 -- (the upper pH limit depends on whether the chamber counts as matured, see the rule above).
+-- Nothing is classified again while everything it depends on is as at the last re-evaluation of the
+-- history (zunda_pec.historico_reavaliacao_maturacao).
 CREATE OR REPLACE PROCEDURE pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(
     p_id_historico_abertura_camara double precision)
 LANGUAGE plpgsql AS
 $$
+DECLARE
+    v_historico integer := p_id_historico_abertura_camara::integer;
+    v_entradas text;
 BEGIN
     CALL zunda.exige_operador();
-    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_historico(p_id_historico_abertura_camara::integer));
+    CALL zunda.exige_empresa(pkg_historico_abertura_camara.empresa_historico(v_historico));
+    SELECT concat_ws('|',
+               (SELECT ROW(h.maturacao, h.data_fechamento_camara, h.data_abertura_camara)::text
+                  FROM zunda_pec.historico_abertura_camara h
+                 WHERE h.id_historico_abertura_camara = v_historico),
+               (SELECT string_agg(ROW(pc.codigo_empresa, pc.ph_minimo, pc.ph_maximo,
+                                      pc.ph_maximo_nao_maturado)::text, ',' ORDER BY pc.codigo_empresa)
+                  FROM zunda_pcp.parametros pc),
+               (SELECT string_agg(ROW(pp.codigo_empresa, pp.horas_minimas_maturacao)::text, ','
+                                  ORDER BY pp.codigo_empresa)
+                  FROM zunda_pec.parametros pp),
+               (SELECT string_agg(ROW(d.id_destino_abate, d.desclassifica_ph, d.limite_ph)::text, ','
+                                  ORDER BY d.id_destino_abate)
+                  FROM zunda_pec.destino_abate d))
+      INTO v_entradas;
+    IF EXISTS (SELECT 1 FROM zunda_pec.historico_reavaliacao_maturacao a
+                WHERE a.id_historico_abertura_camara = v_historico AND a.entradas = v_entradas) THEN
+        RETURN;
+    END IF;
     PERFORM pkg_registro_abate.reclassifica_itens(ARRAY(
         SELECT id_hist_abertura_camara_item FROM zunda_pec.historico_abertura_camara_item
-         WHERE id_historico_abertura_camara = p_id_historico_abertura_camara::integer
+         WHERE id_historico_abertura_camara = v_historico
            AND valor_ph IS NOT NULL));
+    INSERT INTO zunda_pec.historico_reavaliacao_maturacao AS a (id_historico_abertura_camara, entradas)
+    VALUES (v_historico, v_entradas)
+    ON CONFLICT (id_historico_abertura_camara) DO UPDATE SET entradas = EXCLUDED.entradas;
 END
 $$;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/MesmoValor.h"
 #include "db/Query.h"
@@ -20,6 +21,10 @@ using zunda::db::FieldType;
 using zunda::db::mesmoValor;
 using zunda::db::Query;
 using zunda::db::Variant;
+
+namespace {
+constexpr unsigned kFloat8 = 701; // the server's type of a double precision parameter
+} // namespace
 
 HistoricoCamaraMestre::HistoricoCamaraMestre(Query* query, zunda::db::UpdateSQL* update, Aviso aviso,
                                              QObject* parent)
@@ -185,11 +190,12 @@ void HistoricoCamaraMestre::depoisDeGravar()
         numaTransacao(q.database(), [&] {
             if (!colunas.isEmpty())
                 q.ApplyUpdates();
-            Query b(QStringLiteral("Data_Base"));
-            b.SQL().SetText(SqlDigitacaoPH::desclassificaMaturacao());
-            b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetDataType(FieldType::Float);
-            b.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(id);
-            b.ExecSQL();
+            // A failed re-evaluation undoes the whole save, so it needs no savepoint of its own (two
+            // round trips less on every save, and the collection screen saves at each first pH).
+            const QString sql = SqlDigitacaoPH::desclassificaMaturacao();
+            q.database().Exec(
+                QString(sql).replace(QStringLiteral(":id_historico_abertura_camara"), QStringLiteral("$1")),
+                {zunda::db::BoundValue{QByteArray::number(id, 'f', 0), kFloat8}}, sql, false);
         });
     } catch (const zunda::db::DatabaseError& e) {
         if (e.sqlState() != QLatin1String("02000"))

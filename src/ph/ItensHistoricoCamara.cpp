@@ -231,11 +231,16 @@ QStringList ItensHistoricoCamara::colunasAlteradas() const
 // Writes the changed columns of the waiting rows, each only where the database still holds what the
 // screen read: another workstation's work on other columns stays, and a change of the same column
 // meanwhile is found (no row matches). A connection the server dropped is opened again once and the
-// write repeated; while the server cannot be reached the rows wait in the cache.
-void ItensHistoricoCamara::gravarLinha()
+// write repeated; while the server cannot be reached the rows wait in the cache. False when there was
+// nothing to write (a post that changed no column the screen writes).
+bool ItensHistoricoCamara::gravarLinha()
 {
     Query& q = *m_itens;
     const QStringList colunas = colunasAlteradas();
+    if (colunas.isEmpty() && !m_conferirMudou) {
+        q.CommitUpdates(); // a tick, or a row posted unchanged: nothing for the database
+        return false;
+    }
     auto& sql = m_update->ModifySQL();
     sql.Clear();
     if (!colunas.isEmpty())
@@ -246,17 +251,20 @@ void ItensHistoricoCamara::gravarLinha()
     const Variant valorConferir = q.FieldByName(QStringLiteral("CONFERIR_PESAGEM")).Value();
     const Variant banda = q.FieldByName(QStringLiteral("BANDA")).Value();
     auto gravar = [&] {
+        // The cached rows alone apply in one transaction of their own.
+        if (!conferir) {
+            q.ApplyUpdates();
+            return;
+        }
         numaTransacao(q.database(), [&] {
             if (!colunas.isEmpty())
                 q.ApplyUpdates();
-            if (conferir) {
-                Query outra(QStringLiteral("Data_Base"));
-                linhas(outra, SqlDigitacaoPHDetalhe::conferirOutraBanda());
-                outra.ParamByName(QStringLiteral("CONFERIR_PESAGEM")).SetValue(valorConferir);
-                outra.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(registro);
-                outra.ParamByName(QStringLiteral("banda")).SetValue(banda);
-                outra.ExecSQL();
-            }
+            Query outra(QStringLiteral("Data_Base"));
+            linhas(outra, SqlDigitacaoPHDetalhe::conferirOutraBanda());
+            outra.ParamByName(QStringLiteral("CONFERIR_PESAGEM")).SetValue(valorConferir);
+            outra.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(registro);
+            outra.ParamByName(QStringLiteral("banda")).SetValue(banda);
+            outra.ExecSQL();
         });
     };
     try {
@@ -283,6 +291,7 @@ void ItensHistoricoCamara::gravarLinha()
         throw;
     }
     q.CommitUpdates();
+    return true;
 }
 
 bool ItensHistoricoCamara::gravarPendentes()
@@ -294,7 +303,8 @@ bool ItensHistoricoCamara::gravarPendentes()
     m_conferirMudou = false;
     if (!q.database().Connected() && !q.database().Reconnect())
         return false;
-    gravarLinha();
+    if (!gravarLinha())
+        return false;
     atualizarAlterados();
     return true;
 }
@@ -322,19 +332,14 @@ void ItensHistoricoCamara::depoisDeGravar()
             t->m_conferirMudou = false;
         }
     } fim{this};
-    Field& ph = q.FieldByName(QStringLiteral("VALOR_PH"));
-    const bool phMudou = !mesmoValor(ph.OldValue(), ph.Value());
-    const bool conferir = m_conferirMudou;
-    gravarLinha();
-    Q_UNUSED(phMudou);
-    Q_UNUSED(conferir);
+    const bool gravou = gravarLinha();
     // What the operator sees after a store is what the database holds: the classification it computed
     // for this row and its other side, and whatever other workstations stored meanwhile. A master save
     // that changed what every row's classification depends on reads the whole chamber again.
     if (m_atualizandoPH) {
         if (m_recarregarTudo)
             reabrirNaPosicao();
-        else
+        else if (gravou)
             atualizarAlterados();
     }
     // Told once everything is stored and shown.

@@ -75,7 +75,7 @@ public:
 private:
     class Quieto;
     void regrasAntesDeGravar();
-    void gravarLinha();
+    bool gravarLinha();
     QStringList colunasAlteradas() const;
     void lerVersao();
     QList<zunda::db::Variant> linhasMarcadas() const;

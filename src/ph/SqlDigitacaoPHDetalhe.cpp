@@ -4,13 +4,11 @@ namespace SqlDigitacaoPHDetalhe {
 
 namespace {
 
-// One side's selection. The final provenance of side 2 falls back to the record's single provenance.
-QStringList lado(int banda, bool alterados)
+// The selection of the items with the final provenance given (side 1 procedencia_final, side 2 falling
+// back to the record's single provenance), in one place for the full read and the read of changed rows.
+QStringList selecao(const QString& procedencia)
 {
-    const QString procedencia = banda == 1
-                                    ? QStringLiteral("r.procedencia_final")
-                                    : QStringLiteral("COALESCE(r.procedencia_final_b, r.procedencia_final)");
-    QStringList s{
+    return {
         QStringLiteral(
             "select /*PRG# 8011*/ h.ID_HIST_ABERTURA_CAMARA_ITEM, h.ID_HISTORICO_ABERTURA_CAMARA,"),
         QStringLiteral("       h.ID_REGISTRO_ABATE, h.ID_DESTINO_ABATE, h.VALOR_PH, h.BANDA, "
@@ -43,16 +41,11 @@ QStringList lado(int banda, bool alterados)
             "  left join zunda_pec.carcaca_pesagem cp on cp.id_carcaca_pesagem = r.id_carcaca_pesagem"),
         QStringLiteral("  left join zunda_pec.destino_abate dr on dr.id_destino_abate = %1").arg(procedencia),
         QStringLiteral(" where h.id_historico_abertura_camara = :id_historico_abertura_camara"),
-        QStringLiteral("   and h.banda = %1").arg(banda),
     };
-    if (alterados)
-        // A changed item changes its slaughter record's classification, which both sides show.
-        s << QStringLiteral("   and h.id_registro_abate in (select v.id_registro_abate"
-                            " from zunda_pec.historico_abertura_camara_item v"
-                            " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
-                            " and v.versao > :versao)");
-    return s;
 }
+
+const QString kProcedencia1 = QStringLiteral("r.procedencia_final");
+const QString kProcedencia2 = QStringLiteral("COALESCE(r.procedencia_final_b, r.procedencia_final)");
 
 } // namespace
 
@@ -64,9 +57,24 @@ QStringList itens(bool alterados)
       << QStringLiteral(
              "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
       << QStringLiteral("  from (");
-    s << lado(1, alterados);
+    if (alterados) {
+        // A few rows after each reading: one selection for both sides keeps the statement quick to plan
+        // (the provenance of each side chosen by a CASE), and the changed slaughter records come as an
+        // array read first, so the planner sees a plain index condition instead of one more join. A
+        // changed item changes its record's classification, which both sides show.
+        s << selecao(
+            QStringLiteral("CASE WHEN h.banda = 1 THEN %1 ELSE %2 END").arg(kProcedencia1, kProcedencia2));
+        s << QStringLiteral("   and h.banda in (1, 2)");
+        s << QStringLiteral("   and h.id_registro_abate = ANY (ARRAY(select v.id_registro_abate"
+                            " from zunda_pec.historico_abertura_camara_item v"
+                            " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
+                            " and v.versao > :versao))");
+        s << QStringLiteral(") x");
+        return s;
+    }
+    s << selecao(kProcedencia1) << QStringLiteral("   and h.banda = 1");
     s << QStringLiteral("union all");
-    s << lado(2, alterados);
+    s << selecao(kProcedencia2) << QStringLiteral("   and h.banda = 2");
     s << QStringLiteral(") x");
     s << QStringLiteral("order by lote_seq_banda, status");
     return s;

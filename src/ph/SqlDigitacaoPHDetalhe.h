@@ -9,8 +9,8 @@ namespace SqlDigitacaoPHDetalhe {
 // Items of one chamber history: one selection per side joined with UNION ALL, ordered by lot/sequence/
 // side and destination. Parameter :id_historico_abertura_camara. Each row carries its version (changed by
 // every write); with alterados only the rows of the slaughter records with an item written after version
-// :versao are read (a record's classification shows on both its sides), exactly as the full statement
-// reads them.
+// :versao are read (a record's classification shows on both its sides), unordered, with the same columns
+// computed as the full statement computes them.
 QStringList itens(bool alterados = false);
 // Modify statement of the items (there is no insert and no delete) for the columns named: each is
 // written only where the database still holds the value the screen read (:OLD_<column>) or already

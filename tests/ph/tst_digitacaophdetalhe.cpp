@@ -1,6 +1,7 @@
 // The pH collection screen on a generated chamber history of the demo day: bar codes and pH strings
 // over real pseudo-terminals, typed codes and pH in both typing modes, the refusals, the shipped and
 // boned blocks, bad meter strings and a database connection lost in the middle of a post.
+#include "ClusterProprio.h"
 #include "ParPty.h"
 #include "TestDatabase.h"
 
@@ -58,21 +59,25 @@ private:
     QStringList* m_log;
 };
 
-// Closes every modal window that opens while it lives and keeps its text (floor message or box).
+// Closes every modal window that opens while it lives and keeps its text (floor message or box). A box
+// with the answer given gets that answer.
 class Modais : public QObject
 {
 public:
     QStringList textos;
-    Modais()
+    explicit Modais(QMessageBox::StandardButton resposta = QMessageBox::NoButton)
     {
         m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this, resposta] {
             QWidget* w = QApplication::activeModalWidget();
             if (!w || !w->isVisible() || qobject_cast<TF_DigitacaoPHDetalhe*>(w))
                 return;
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 textos << box->text();
-                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+                if (QAbstractButton* b = box->button(resposta))
+                    b->click();
+                else
+                    box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
             } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
                 textos << msg->text();
                 w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
@@ -123,19 +128,62 @@ class TstDigitacaoPHDetalhe : public QObject
 
     std::unique_ptr<HistoricoCamaraMestre> mestre;
     std::unique_ptr<TF_DigitacaoPHDetalhe> tela;
+    // The database the helpers read and set up as superuser: the test's database on the shared cluster,
+    // or the one on this test's own cluster while a test restarts its server.
+    QString adminAtual;
+    std::unique_ptr<ClusterProprio> clusterProprio;
 
-    QString valor(const QString& sql)
+    QString valor(const QString& sql, bool* ok = nullptr)
     {
-        PGconn* c = tdb.connectAdmin();
+        PGconn* c = PQconnectdb(adminAtual.toUtf8().constData());
         PGresult* r = PQexec(c, sql.toUtf8().constData());
         QString v;
         if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
             v = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        else if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        const bool certo = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!certo)
             qWarning() << PQerrorMessage(c);
+        if (ok)
+            *ok = certo;
         PQclear(r);
         PQfinish(c);
         return v;
+    }
+
+    // A chamber history of the demo day with its items, in the database of adminAtual: the first chamber
+    // of line 1.
+    void gerarHistorico()
+    {
+        bool ok = false;
+        // Weighing is its own group's work: here the screen only collects pH.
+        valor(QStringLiteral(
+                  "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"),
+              &ok);
+        QVERIFY(ok);
+        const QString dia = valor(QStringLiteral(
+            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
+        QVERIFY(!dia.isEmpty());
+        valor(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
+                  .arg(dia),
+              &ok);
+        QVERIFY(ok);
+        historico =
+            valor(
+                QStringLiteral(
+                    "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
+                    " join zunda_mat.camara c on c.id_camara = h.id_camara"
+                    " where h.id_linha_producao = 1 and h.data_abate = '%1' order by c.codigo_camara limit 1")
+                    .arg(dia))
+                .toDouble();
+        QVERIFY(historico > 0);
+        valor(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
+                  .arg(historico),
+              &ok);
+        QVERIFY(ok);
+        QVERIFY(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
+                                     " where id_historico_abertura_camara = %1")
+                          .arg(historico))
+                    .toInt() > 20);
     }
 
     // The n-th half carcass of the history (by record and side): record id and side.
@@ -267,29 +315,10 @@ private slots:
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(conninfo);
 
-        // Weighing is its own group's work: here the screen only collects pH.
-        tdb.exec(QStringLiteral(
-            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
-        const QString dia = valor(QStringLiteral(
-            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
-        QVERIFY(!dia.isEmpty());
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                     .arg(dia));
-        historico =
-            valor(
-                QStringLiteral(
-                    "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
-                    " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                    " where h.id_linha_producao = 1 and h.data_abate = '%1' order by c.codigo_camara limit 1")
-                    .arg(dia))
-                .toDouble();
-        QVERIFY(historico > 0);
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
-                     .arg(historico));
-        QVERIFY(valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
-                                     " where id_historico_abertura_camara = %1")
-                          .arg(historico))
-                    .toInt() > 20);
+        adminAtual = tdb.adminConninfo();
+        gerarHistorico();
+        if (QTest::currentTestFailed())
+            return;
 
         zunda::setSoundOutput(std::make_unique<SomGravado>(&sons));
         zunda::setErrorPresenter(
@@ -306,6 +335,7 @@ private slots:
     void cleanupTestCase()
     {
         fecharTela();
+        clusterProprio.reset();
         zunda::setErrorPresenter({});
         zunda::setSoundOutput(nullptr);
     }
@@ -910,6 +940,176 @@ private slots:
         QTRY_VERIFY(!tela->isVisible());
         QCOMPARE(modais.textos.size(), 1);
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    }
+
+    // Closing with readings the server never got: "No" drops exactly those readings (what was stored
+    // stays) and closes; "Cancel" keeps the screen open with them, and they are stored once the server is
+    // back.
+    void fecharComLeiturasPendentes_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("descartar") << int(QMessageBox::No) << true;
+        QTest::newRow("ficar") << int(QMessageBox::Cancel) << false;
+    }
+
+    void fecharComLeiturasPendentes()
+    {
+        QFETCH(int, resposta);
+        QFETCH(bool, fecha);
+        static int n = 42;
+        const auto gravada = item(n++), pendente = item(n++);
+        abrirTela();
+        enviarCodigo(gravada);
+        QTRY_VERIFY(localizado(gravada));
+        QVERIFY(medidorDev->escrever("0611\r\n"));
+        QTRY_COMPARE(phNoBanco(gravada), QStringLiteral("6.11"));
+        enviarCodigo(pendente);
+        QTRY_VERIFY(localizado(pendente));
+        QTest::qWait(20);
+        admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(tdb.name()));
+        const auto devolver = qScopeGuard([&] {
+            admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name()));
+            // The next test opens its screen on this connection (a screen left with a discard does not
+            // connect again by itself).
+            if (!db->Connected())
+                db->Reconnect();
+        });
+        admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+                  .arg(tdb.name()));
+        QVERIFY(medidorDev->escrever("0622\r\n"));
+        QTRY_COMPARE(erros.size(), 1);
+        QVERIFY(itens().UpdatesPending());
+        QTest::qWait(60);
+        {
+            Modais modais(static_cast<QMessageBox::StandardButton>(resposta));
+            tela->B_Sair->click();
+            QTRY_VERIFY(!modais.textos.isEmpty());
+            QVERIFY(modais.textos.first().contains(QStringLiteral("não foram gravadas")));
+            QTest::qWait(100);
+            // Leaving may also ask about the collection moments a first reading stamped on the chamber
+            // (answered alike); nothing else is asked.
+            QVERIFY2(modais.textos.size() == 1 ||
+                         (fecha && modais.textos.size() == 2 &&
+                          modais.textos.last().contains(QStringLiteral("Dados alterados"))),
+                     qPrintable(modais.textos.join(u'|')));
+        }
+        QCOMPARE(tela->isVisible(), !fecha);
+        if (fecha) {
+            QVERIFY(!itens().UpdatesPending());
+            QVERIFY(itens().State() == DataSetState::Browse);
+        } else {
+            // The reading still waits in the screen, and the readers go on reading.
+            QVERIFY(tela->ComPortLeitorPH->conectada());
+            QVERIFY(itens().UpdatesPending());
+            // The screen's value of a half carcass (the row in edit shows its editor's value).
+            const auto ph = [&](QPair<qint64, int> i) {
+                Query& q = itens();
+                if (localizado(i))
+                    return q.FieldByName(QStringLiteral("VALOR_PH")).AsFloat();
+                for (int r = 0; r < q.RecordCount(); ++r)
+                    if (q.valueAt(r, q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"))).toInt64() ==
+                            i.first &&
+                        q.valueAt(r, q.fieldIndex(QStringLiteral("BANDA"))).toInt() == i.second)
+                        return q.valueAt(r, q.fieldIndex(QStringLiteral("VALOR_PH"))).toDouble();
+                return -1.0;
+            };
+            QCOMPARE(ph(pendente), 6.22);
+            QCOMPARE(ph(gravada), 6.11);
+        }
+        admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name()));
+        if (fecha) {
+            // Nothing of what was dropped reaches the database later; what was stored stays.
+            QTest::qWait(3500);
+            QVERIFY(phNoBanco(pendente).isEmpty());
+        } else {
+            Modais modais;
+            QTRY_COMPARE_WITH_TIMEOUT(phNoBanco(pendente), QStringLiteral("6.22"), 10000);
+            QTRY_VERIFY(!itens().UpdatesPending());
+            comparaComRecarga();
+        }
+        QCOMPARE(phNoBanco(gravada), QStringLiteral("6.11"));
+    }
+
+    // A real stop and start of the database server (on this test's own cluster, so no other test is
+    // disturbed), the screen logged in as the operator: restarted between the code and the reading, the
+    // reading finds the broken connection, the screen connects again with its own parameters, stores it
+    // and says so; stopped when the reading comes, the operator is told (error sound, no confirmation),
+    // the reading waits and is stored by itself once the server is started again.
+    void servidorReiniciado_data()
+    {
+        QTest::addColumn<bool>("paradoNaLeitura");
+        QTest::newRow("reiniciado antes da leitura") << false;
+        QTest::newRow("parado durante a leitura") << true;
+    }
+
+    void servidorReiniciado()
+    {
+        QFETCH(bool, paradoNaLeitura);
+        if (!clusterProprio) {
+            clusterProprio = std::make_unique<ClusterProprio>();
+            QVERIFY2(clusterProprio->criar(qEnvironmentVariable("ZUNDA_TEST_CREDENTIALS"), estacao),
+                     qPrintable(clusterProprio->erro()));
+        }
+        // The helpers, the history and the screen's connection move to the test's own cluster.
+        const double historicoCompartilhado = historico;
+        const auto voltar = qScopeGuard([&] {
+            fecharTela();
+            historico = historicoCompartilhado;
+            adminAtual = tdb.adminConninfo();
+            db->Close();
+            db->Open(conninfo);
+        });
+        adminAtual = clusterProprio->adminConninfo();
+        gerarHistorico();
+        if (QTest::currentTestFailed())
+            return;
+        db->Close();
+        db->Open(
+            clusterProprio->conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                       TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        QCOMPARE(valor(QStringLiteral("select usename from pg_stat_activity where pid = %1")
+                           .arg(PQbackendPID(db->Handle()))),
+                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")));
+
+        abrirTela();
+        const auto i = item(paradoNaLeitura ? 11 : 10);
+        Modais modais;
+        enviarCodigo(i);
+        QTRY_VERIFY(localizado(i));
+        QTest::qWait(20);
+        sons.clear();
+        const QString ok = QStringLiteral("wave:") + dados.filePath(QStringLiteral("Ok.wav"));
+        QVERIFY2(clusterProprio->parar(), qPrintable(clusterProprio->erro()));
+        if (!paradoNaLeitura) {
+            QVERIFY2(clusterProprio->iniciar(), qPrintable(clusterProprio->erro()));
+            QVERIFY(medidorDev->escrever("0607\r\n"));
+            QTRY_COMPARE(modais.textos.size(), 1);
+            QVERIFY(modais.textos.first().contains(QStringLiteral("foi refeita")));
+        } else {
+            const auto religar = qScopeGuard([&] { clusterProprio->iniciar(); });
+            QVERIFY(medidorDev->escrever("0608\r\n"));
+            QTRY_COMPARE(erros.size(), 1);
+            QVERIFY(sons.contains(QStringLiteral("beep")));
+            QVERIFY(!sons.contains(ok));
+            QVERIFY(itens().UpdatesPending());
+            QTest::qWait(3500); // the screen keeps trying while the server is down
+            QVERIFY(itens().UpdatesPending());
+            QVERIFY2(clusterProprio->iniciar(), qPrintable(clusterProprio->erro()));
+            QTRY_VERIFY_WITH_TIMEOUT(!itens().UpdatesPending(), 10000);
+            QTRY_COMPARE(modais.textos.size(), 1);
+            QVERIFY(modais.textos.first().contains(QStringLiteral("voltou")));
+            erros.clear();
+        }
+        QCOMPARE(phNoBanco(i), paradoNaLeitura ? QStringLiteral("6.08") : QStringLiteral("6.07"));
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        if (!paradoNaLeitura)
+            QTRY_VERIFY(sons.contains(ok));
+        comparaComRecarga();
+        // The session the screen uses now is the operator's again, on the restarted server.
+        QCOMPARE(valor(QStringLiteral("select usename from pg_stat_activity where pid = %1")
+                           .arg(PQbackendPID(db->Handle()))),
+                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")));
     }
 
     // A reader sending noise (wrong baud rate): about 1,000 bad lines in a second. One message at a time,

@@ -127,3 +127,25 @@ BEGIN
         RAISE EXCEPTION 'matured 12 h: 5.90 is above 5.80 for UE';
     END IF;
 END $$;
+
+-- A save of the history that changes nothing the re-evaluation reads rewrites no item; a changed
+-- destination limit is taken up by the next one.
+SELECT xmin::text AS antes FROM zunda_pec.historico_abertura_camara_item WHERE id_registro_abate = :reg AND banda = 1 \gset
+SELECT set_config('t.antes', :'antes', false) \gset
+CALL pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(:hist);
+DO $$
+BEGIN
+    IF (SELECT xmin::text FROM zunda_pec.historico_abertura_camara_item
+         WHERE id_registro_abate = current_setting('t.reg')::bigint AND banda = 1) <> current_setting('t.antes') THEN
+        RAISE EXCEPTION 'a re-evaluation with the same inputs rewrote the item';
+    END IF;
+END $$;
+UPDATE zunda_pec.destino_abate SET limite_ph = 6.00 WHERE sigla = 'UE';
+CALL pkg_historico_abertura_camara.desclass_ph_tempo_maturacao(:hist);
+DO $$
+BEGIN
+    IF (SELECT resultado_classificacao || desclassificado_ph FROM zunda_pec.historico_abertura_camara_item
+         WHERE id_registro_abate = current_setting('t.reg')::bigint AND banda = 1) <> 'EX0' THEN
+        RAISE EXCEPTION 'UE limit 6.00: 5.90 is within';
+    END IF;
+END $$;
