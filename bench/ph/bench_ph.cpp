@@ -1,6 +1,7 @@
 // Timings of the pH collection screen on a chamber history of 10,000 half carcasses and on one of about
 // 100: opening the screen, a bar code from the reader to the row located, a pH string from the meter to
-// the row stored and shown with the database's classification, and the full reload beside them.
+// the row stored and shown with the database's classification (also with the chamber's quality panel
+// shown), and the full reload beside them.
 //
 //   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." ClientName=<workstation> bench_ph
 //
@@ -93,7 +94,8 @@ struct Tela
     std::unique_ptr<HistoricoCamaraMestre> mestre;
     std::unique_ptr<TF_DigitacaoPHDetalhe> tela;
 
-    explicit Tela(double id)
+    // painel: the chamber's quality panel shown (its figures and histogram follow every reading).
+    explicit Tela(double id, bool painel = false)
     {
         mestre = std::make_unique<HistoricoCamaraMestre>();
         mestre->abrir(id);
@@ -102,6 +104,7 @@ struct Tela
             mestre->query()->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat()));
         tela->MainTable = mestre->query();
         tela->Altera();
+        tela->mostrarQualidade(painel);
         tela->show();
         QCoreApplication::processEvents();
     }
@@ -169,9 +172,9 @@ void BM_CodigoAteLinha(benchmark::State& state)
 }
 
 // pH strings alternate inside and outside the limits, so that each one changes the classification.
-void leituras(benchmark::State& state, bool primeiroPH)
+void leituras(benchmark::State& state, bool primeiroPH, bool painel = false)
 {
-    Tela t(historico(int(state.range(0))));
+    Tela t(historico(int(state.range(0))), painel);
     // Rows never read before: each reading is the first pH of its half carcass (collection stamps, master
     // save). Otherwise one row read again and again.
     const auto alvos = linhas(t, primeiroPH ? 200 : 1);
@@ -186,6 +189,9 @@ void leituras(benchmark::State& state, bool primeiroPH)
             esperar([&] { return t.em(id, banda); });
         }
         QCoreApplication::processEvents();
+        // The quality panel is drawn just after a reading: let the last one's drawing end first.
+        if (painel)
+            esperar([] { return false; }, 70);
         state.ResumeTiming();
         const bool dentro = (n++ % 2) == 0;
         const QByteArray texto = dentro ? "0560\r\n" : "0712\r\n";
@@ -218,6 +224,18 @@ void BM_LeituraPH(benchmark::State& state)
 void BM_LeituraPrimeiroPH(benchmark::State& state)
 {
     leituras(state, true);
+}
+
+// The same with the quality panel shown: figures, histogram and the early-reading check after each
+// stored reading.
+void BM_LeituraPHComPainel(benchmark::State& state)
+{
+    leituras(state, false, true);
+}
+
+void BM_LeituraPrimeiroPHComPainel(benchmark::State& state)
+{
+    leituras(state, true, true);
 }
 
 void BM_RecargaCompleta(benchmark::State& state)
@@ -256,6 +274,18 @@ BENCHMARK(BM_LeituraPrimeiroPH)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(90);
+BENCHMARK(BM_LeituraPHComPainel)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_LeituraPrimeiroPHComPainel)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(90);
 BENCHMARK(BM_RecargaCompleta)
     ->Arg(100)
     ->Arg(10000)
@@ -272,6 +302,8 @@ bool preparar()
     }
     g->dados = std::make_unique<QTemporaryDir>();
     qputenv("ZUNDA_DATA", g->dados->path().toUtf8());
+    // The workstation's screen choices (the quality panel) stay in this run's folder.
+    qputenv("XDG_CACHE_HOME", g->dados->path().toUtf8());
     g->leitor = std::make_unique<ParPty>(g->dados->filePath(QStringLiteral("leitorDev")),
                                          g->dados->filePath(QStringLiteral("leitorApp")));
     g->medidor = std::make_unique<ParPty>(g->dados->filePath(QStringLiteral("phDev")),

@@ -8,7 +8,8 @@ class Query;
 
 // The workstation file that remembers, per screen, the chosen scale item and RFID antenna: the folder
 // PastaTemporaria + "ZUNDA_BALANCA_ANTENA.INI", an INI file with one section per form name and the keys
-// "BALANCA" (ID_PARAMETRO_BALANCA_ITEM) and "ANTENARFID" (ID_ANTENA_RFID), both as text.
+// "BALANCA" (ID_PARAMETRO_BALANCA_ITEM) and "ANTENARFID" (ID_ANTENA_RFID), both as text, and
+// "PAINELQUALIDADE" ("0" when the operator hid the chamber's quality panel; shown otherwise).
 class ArquivoBalancaAntena
 {
 public:
@@ -22,6 +23,11 @@ public:
     void setBalanca(const QString& id) { gravar(QStringLiteral("BALANCA"), id); }
     QString antenaRFID() const { return ler(QStringLiteral("ANTENARFID")); }
     void setAntenaRFID(const QString& id) { gravar(QStringLiteral("ANTENARFID"), id); }
+    bool painelQualidade() const { return ler(QStringLiteral("PAINELQUALIDADE")) != QLatin1String("0"); }
+    void setPainelQualidade(bool mostrar)
+    {
+        gravar(QStringLiteral("PAINELQUALIDADE"), mostrar ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 
 private:
     QString ler(const QString& chave) const;

@@ -19,10 +19,26 @@ const char* const kHistoricoColunas = R"SQL(select /*PRG# 8010*/ h.*,
 
 QString historicos()
 {
-    return QString::fromUtf8(kHistoricoColunas) + QStringLiteral(R"SQL(
+    // The chamber's figures for quality staff, computed by the server in the same statement.
+    QString s = QString::fromUtf8(kHistoricoColunas);
+    s.replace(
+        QStringLiteral("       0 imprimir\n"),
+        QStringLiteral("       0 imprimir,\n"
+                       "       f.lidas, f.total_bandas, f.fora_limite, f.media_ph, f.coleta_completa\n"));
+    s += QStringLiteral(R"SQL(
+  left join lateral pkg_historico_abertura_camara.figuras_camara(h.id_historico_abertura_camara) f on true)SQL");
+    return s + QStringLiteral(R"SQL(
  where h.Id_Linha_Producao = :id_linha_producao
    and h.Data_Abate = :data_abate
  order by c.codigo_camara)SQL");
+}
+
+QString figuras()
+{
+    return QStringLiteral(
+        "select /*PRG# 8010*/ f.lidas, f.total_bandas, f.fora_limite, f.media_ph,"
+        " f.coleta_completa"
+        "  from pkg_historico_abertura_camara.figuras_camara(:id_historico_abertura_camara) f");
 }
 
 QString historico()

@@ -8,9 +8,12 @@
 namespace SqlDigitacaoPH {
 
 // The chamber histories of a production line and slaughter date (:id_linha_producao, :data_abate), with
-// the line's description, the chamber's code and description, the inspector's code and name and the
-// print mark (0), ordered by chamber code.
+// the line's description, the chamber's code and description, the inspector's code and name, the
+// print mark (0) and the chamber's figures (LIDAS, TOTAL_BANDAS, FORA_LIMITE in % of those read,
+// MEDIA_PH, COLETA_COMPLETA), ordered by chamber code.
 QString historicos();
+// The figures of one chamber history (:id_historico_abertura_camara), as the list shows them.
+QString figuras();
 // The same columns for one chamber history (:id_historico_abertura_camara).
 QString historico();
 // Modify statement of the chamber history (there is no insert and no delete).

@@ -29,7 +29,9 @@ QStringList selecao(const QString& procedencia)
         QStringLiteral("       COALESCE(dr.sigla, dt.sigla) sigla_destino,"),
         QStringLiteral(
             "       r.data_abate, r.codigo_empresa, r.cracha, r.id_carcaca_pesagem, 0 selecionado,"),
-        QStringLiteral("       CASE WHEN h.banda = 1 THEN cp.peso1 ELSE cp.peso2 END peso_abate"),
+        QStringLiteral("       CASE WHEN h.banda = 1 THEN cp.peso1 ELSE cp.peso2 END peso_abate,"),
+        // The moment of slaughter: the carcass's hot weighing at the end of the line.
+        QStringLiteral("       cp.data_pesagem data_hora_abate"),
         QStringLiteral("  from ZUNDA_PEC.Historico_Abertura_Camara_Item h"),
         QStringLiteral("  join zunda_pec.registro_abate r on r.id_registro_abate = h.id_registro_abate"),
         QStringLiteral("  join zunda_pec.lote_abate l on l.id_lote_abate = r.id_lote_abate"),

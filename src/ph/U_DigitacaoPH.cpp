@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -35,6 +36,7 @@
 #include "ph/TransacaoPH.h"
 
 using zunda::guarded;
+using zunda::db::Field;
 using zunda::db::FieldType;
 using zunda::db::Query;
 using zunda::db::Variant;
@@ -84,6 +86,17 @@ public:
     ListaModel(Query* query, QObject* parent, std::function<void(int row)> imprimir)
         : QueryTableModel(query, parent), m_imprimir(std::move(imprimir))
     {
+    }
+
+    // A chamber whose half carcasses all have a pH is shown in green.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid() && query()) {
+            const int c = query()->fieldIndex(QStringLiteral("COLETA_COMPLETA"));
+            if (c >= 0 && query()->valueAt(index.row(), c).toDouble() == 1)
+                return QColor(200, 240, 200);
+        }
+        return QueryTableModel::data(index, role);
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -217,7 +230,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         };
         auto* camara = col("DESCRICAO_CAMARA", 0);
         camara->focusable = false;
-        camara->width = 260;
+        camara->width = 190;
         auto* fechamento = col("DATA_FECHAMENTO_CAMARA", 1);
         fechamento->kind = zunda::DataGridColumn::Kind::DateTime;
         fechamento->width = 150;
@@ -229,13 +242,29 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         auto* seqAbertura = col("SEQUENCIA_ABERTURA", 2);
         seqAbertura->focusable = false;
         seqAbertura->width = 90;
-        auto* imprimir = col("IMPRIMIR", 3);
+        // The chamber's pH figures (computed by the server with the list).
+        for (const char* f : {"LIDAS", "TOTAL_BANDAS", "FORA_LIMITE", "MEDIA_PH"}) {
+            auto* c = col(f, 3);
+            c->width = 48;
+            c->focusable = false;
+            c->alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+        v->columnByField(QStringLiteral("FORA_LIMITE"))->displayFormat = QStringLiteral("0.0");
+        v->columnByField(QStringLiteral("FORA_LIMITE"))->width = 80;
+        v->columnByField(QStringLiteral("MEDIA_PH"))->width = 62;
+        v->columnByField(QStringLiteral("MEDIA_PH"))->displayFormat = QStringLiteral("0.00");
+        auto* completa = col("COLETA_COMPLETA", 3);
+        completa->kind = zunda::DataGridColumn::Kind::Check;
+        completa->focusable = false;
+        completa->alignment = Qt::AlignCenter;
+        completa->width = 64;
+        auto* imprimir = col("IMPRIMIR", 4);
         imprimir->width = 80;
         imprimir->kind = zunda::DataGridColumn::Kind::Check;
         imprimir->readOnly = false;
         imprimir->alignment = Qt::AlignCenter;
         if (liberada) {
-            auto* lib = col("LIBERADA", 3);
+            auto* lib = col("LIBERADA", 4);
             lib->kind = zunda::DataGridColumn::Kind::Check;
             lib->readOnly = false;
             lib->postOnChange = true;
@@ -246,7 +275,11 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
         id->visible = false;
         QFont bandFont(QStringLiteral("Tahoma"), 10, QFont::Bold);
         v->setBandHeaderStyle(bandFont, Qt::white, QColor(58, 110, 165));
-        v->setBands({{QString(), false}, {QString(), true}, {QString(), true}, {QString(), false}});
+        v->setBands({{QString(), false},
+                     {QString(), true},
+                     {QString(), true},
+                     {QString(), true},
+                     {QString(), false}});
         v->setSourceModel(model);
         v->setTabKeyNavigation(true);
         gl->addWidget(v);
@@ -333,8 +366,11 @@ void TF_DigitacaoPH::retranslateUi()
     b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
     for (zunda::DataGrid* v : {cxGrid1DBBandedTableView1, cxGrid1DBBandedTableView2}) {
-        v->setBands(
-            {{QString(), false}, {tr("Fechamento"), true}, {tr("Abertura"), true}, {QString(), false}});
+        v->setBands({{QString(), false},
+                     {tr("Fechamento"), true},
+                     {tr("Abertura"), true},
+                     {tr("Qualidade pH"), true},
+                     {QString(), false}});
         const struct
         {
             const char* field;
@@ -344,6 +380,11 @@ void TF_DigitacaoPH::retranslateUi()
                         {"SEQUENCIA_FECHAMENTO", tr("Sequência")},
                         {"DATA_ABERTURA_CAMARA", tr("Data/Hora")},
                         {"SEQUENCIA_ABERTURA", tr("Sequência")},
+                        {"LIDAS", tr("Lidas")},
+                        {"TOTAL_BANDAS", tr("Total")},
+                        {"FORA_LIMITE", tr("Fora Limite %")},
+                        {"MEDIA_PH", tr("Média pH")},
+                        {"COLETA_COMPLETA", tr("Completa")},
                         {"IMPRIMIR", tr("Imprimir")},
                         {"LIBERADA", tr("Liberada")}};
         for (const auto& c : captions)
@@ -479,6 +520,33 @@ void TF_DigitacaoPH::B_AlteraClick()
     // Owned by this form and released when it ends, also when it failed.
     std::unique_ptr<TF_DetailGrid5> detalhe(zunda::digitacaoPHDetalheFactory()(this));
     detalhe->AlteraRegistro(*MainTable);
+    detalhe.reset();
+    atualizarFiguras(id);
+}
+
+void TF_DigitacaoPH::atualizarFiguras(double idHistorico)
+{
+    if (!MainTable->Active() || !localizaHistorico(Variant::fromDouble(idHistorico)))
+        return;
+    Query f(QStringLiteral("Data_Base"));
+    f.SQL().Add(SqlDigitacaoPH::figuras());
+    f.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistorico);
+    f.Open();
+    if (f.IsEmpty() || MainTable->State() != zunda::db::DataSetState::Browse)
+        return;
+    // Written into the row as read: no post rules, nothing to store.
+    auto antes = std::exchange(MainTable->BeforePost, nullptr);
+    auto depois = std::exchange(MainTable->AfterPost, nullptr);
+    const auto volta = qScopeGuard([&] {
+        MainTable->BeforePost = std::move(antes);
+        MainTable->AfterPost = std::move(depois);
+    });
+    MainTable->Edit();
+    for (int i = 0; i < f.FieldCount(); ++i)
+        if (Field* c = MainTable->FindField(f.Fields(i).FieldName()))
+            c->SetValue(f.Fields(i).Value());
+    MainTable->Post();
+    MainTable->CommitUpdates();
 }
 
 Variant TF_DigitacaoPH::idDaLinha(int row) const

@@ -94,6 +94,8 @@ private:
     // Makes the history of that id the current row of MainTable; false when it is not listed.
     bool localizaHistorico(const zunda::db::Variant& id);
     zunda::db::Variant idDaLinha(int row) const;
+    // Reads the chamber's figures of that history again into its row (after the collection screen).
+    void atualizarFiguras(double idHistorico);
     void syncCurrentRow(int row);
 
     HistoricoCamaraMestre* m_mestre; // the rules of MainTable's posts

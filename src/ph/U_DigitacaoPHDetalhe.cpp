@@ -29,6 +29,7 @@
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
+#include "db/MesmoValor.h"
 #include "db/QueryTableModel.h"
 #include "db/UpdateSQL.h"
 #include "devices/MapaPortas.h"
@@ -158,7 +159,9 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
             throw;
         }
     };
-    q.AfterPost = [this](Query&) {
+    q.AfterPost = [this](Query& itens) {
+        const Field& ph = itens.FieldByName(QStringLiteral("VALOR_PH"));
+        const bool leitura = !ph.IsNull() && !zunda::db::mesmoValor(ph.OldValue(), ph.Value());
         try {
             comRecusa([this] { m_itens->depoisDeGravar(); });
         } catch (const zunda::db::DatabaseError& e) {
@@ -167,6 +170,8 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
                 m_pendentes->start();
             throw;
         }
+        // Stored: the chamber's figures follow the rows that changed.
+        atualizarQualidade(leitura);
     };
     m_itens->setInformar([](const QString& texto) { MostrarMensagem(texto, 27, false); });
     m_pendentes = new QTimer(this);
@@ -333,6 +338,7 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
             : Q_ParametroGado->FieldByName(QStringLiteral("DIGITA_PH_COLETOR")).AsFloat();
     sincronizarGrade(itens.IsEmpty() ? -1 : itens.RecNo() - 1);
     atualizarEdicaoPH();
+    abrirQualidade();
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()
@@ -529,6 +535,7 @@ void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
         return;
     m_pendentes->stop();
     atualizarEdicaoPH();
+    atualizarQualidade();
     MostrarMensagem(tr("A conexão com o banco de dados voltou: as leituras pendentes foram gravadas."), 27,
                     false);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "db/Query.h"
 #include "devices/ParametrizacaoPeriferico.h"
@@ -18,6 +19,9 @@
 #include "forms/C_DetailGrid5.h"
 
 class QAction;
+class QChartView;
+class GraficoQualidade;
+class QualidadeCamara;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -157,6 +161,33 @@ public:
     zunda::SpeedButton* btnMarcarTodos;
     zunda::SpeedButton* btnDesmarcarTodos;
     zunda::SpeedButton* btnInverterTodos;
+
+    // The chamber at a glance (hideable; remembered per workstation): progress, mean pH, how many are
+    // outside the limits, the pH distribution with the limits and the current half carcass, the classes,
+    // the times since the first reading and since slaughter, the shrink in weighing mode, PDF export.
+    QFrame* pnlQualidadeCamara;
+    QLabel* lblLidas;
+    QLabel* lblPesadas;
+    QLabel* lblMediaPH;
+    QLabel* lblForaLimite;
+    QLabel* lblClassesPH;
+    QLabel* lblPrimeiraLeitura;
+    QLabel* lblDesdeAbate;
+    QLabel* lblQuebraQualidade;
+    QLabel* lblAvisoLeitura;
+    QChartView* chtHistogramaPH;
+    QPushButton* btnExportarQualidade;
+    zunda::SpeedButton* btnQualidadeCamara; // tool bar: shows or hides the panel
+    QualidadeCamara* qualidade() const { return m_qualidade; }
+    // Shows or hides the panel and remembers the choice for this workstation.
+    void mostrarQualidade(bool mostrar);
+    // The panel's figures after rows changed (drawn just after); leituraGravada: a pH was just stored on
+    // the current row (too early after slaughter is told on the message line at once).
+    void atualizarQualidade(bool leituraGravada = false);
+    // The panel's figures and histogram as a one-page PDF; false (and why) when it could not be written.
+    bool exportarQualidadePDF(const QString& arquivo, QString* erro = nullptr);
+    // Hours since slaughter of the current half carcass on the server's clock; none when unknown.
+    std::optional<double> horasDesdeAbate() const;
 
     // Disqualification group.
     QGroupBox* grbDesclassificacao;
@@ -339,12 +370,24 @@ private:
     // The network scale's read watchdog runs while the weighing is open.
     void vigiarBalanca(bool vigiar);
     void atualizarQuebra();
+    void montarQualidade();
+    void abrirQualidade();
+    void retraduzirQualidade();
+    void mostrarFigurasQualidade();
+    // The elapsed times and the histogram (also while the panel is hidden, for the PDF).
+    void atualizarTemposQualidade(bool mesmoEscondido = false);
+    void exportarQualidadeClick();
 
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
     QTimer* m_esperaPesagem = nullptr; // TempoEspera before the next queued scale string
     QStringList m_filaPesagem;
     QuebraResfriamento::Faixa m_faixaQuebra;
+    QualidadeCamara* m_qualidade = nullptr;
+    GraficoQualidade* m_grafico = nullptr;
+    QTimer* m_relogioQualidade = nullptr; // the elapsed times, once a minute
+    QTimer* m_pintarQualidade = nullptr;  // the panel drawn just after a reading
+    double m_desvioRelogio = 0;           // server clock - local clock (days), read once at show
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;

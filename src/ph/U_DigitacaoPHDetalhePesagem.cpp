@@ -548,6 +548,7 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
 
 void TF_DigitacaoPHDetalhe::atualizarQuebra()
 {
+    atualizarQualidade();
     if (!lblQuebraRodape || !Q_Historico_Abertura_Camara_Item->Active())
         return;
     const QuebraResfriamento::Resumo r =

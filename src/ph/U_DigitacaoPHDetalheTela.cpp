@@ -284,6 +284,8 @@ void TF_DigitacaoPHDetalhe::montarTela()
     ferramentas->addWidget(btnInverterTodos);
     ferramentas->addStretch(1);
     meio->addLayout(ferramentas);
+    montarQualidade();
+    meio->addWidget(pnlQualidadeCamara);
     raiz->addLayout(meio, 1);
     montarGrade();
 
@@ -462,6 +464,7 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     btnExcluiAnomalia->setToolTip(tr("Excluir Anomalia"));
     if (lblMensagem->text().isEmpty())
         lblMensagem->setText(tr("Mensagem de Leitura"));
+    retraduzirQualidade();
 }
 
 void TF_DigitacaoPHDetalhe::ajustarLargurasItens()

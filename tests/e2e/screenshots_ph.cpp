@@ -5,7 +5,9 @@
 //   zunda_ph_screenshots --conninfo CONNINFO --language 1|2|3 --out DIR [--workstation NAME]
 //
 // The password comes from PGPASSWORD (libpq reads it), never from the command line. Writes
-// DIR/F_DigitacaoPH_<pt|es|en>.png and DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png. The collection screen
+// DIR/F_DigitacaoPH_<pt|es|en>.png (with each chamber's pH figures), DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png
+// (with the chamber's quality panel shown) and the panel's page DIR/QualidadeCamara_<pt|es|en>.pdf,
+// exported through the panel's button. The collection screen
 // is left without saving (its question answered No), so the database keeps only what opening it does.
 // Every serial port name maps to a missing file in a private data folder: no device is touched, and the
 // warnings about the missing ports are acknowledged as they come.
@@ -158,6 +160,9 @@ int main(int argc, char** argv)
             mapa.write(QStringLiteral("COM%1=%2/sem-porta/COM%1\n").arg(n).arg(dados.path()).toUtf8());
     }
     qputenv("ZUNDA_DATA", dados.path().toUtf8());
+    // The workstation's remembered screen choices start afresh here: the collection screen shows its
+    // chamber quality panel.
+    qputenv("XDG_CACHE_HOME", dados.path().toUtf8());
 
     // A watchdog: the screens run their own modal loops, so a stuck one would never return.
     QTimer::singleShot(kLimiteTotal, &app, [] {
@@ -238,6 +243,17 @@ int main(int argc, char** argv)
             assentar();
             fotografou =
                 gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
+            // The chamber's quality page, exported as the operator does it.
+            if (auto* exportar = tela->findChild<QAbstractButton*>(QStringLiteral("btnExportarQualidade"))) {
+                modais.arquivo = saida.filePath(QStringLiteral("QualidadeCamara_%1.pdf").arg(sufixo));
+                QFile::remove(modais.arquivo);
+                exportar->click();
+                if (!QFile::exists(modais.arquivo)) {
+                    aviso(QStringLiteral("the quality PDF was not written"));
+                    ++falhas;
+                }
+                modais.arquivo.clear();
+            }
             if (auto* sair = tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair")))
                 sair->click();
             else

@@ -510,10 +510,17 @@ void TstDigitacaoPH::preencherPlanilha()
         return aberta;
     });
     QString vista;
+    QCOMPARE(f.main().FieldByName("LIDAS").AsInteger(), 0);
     onNextModal([&](QWidget* modal) {
         if (auto* d = qobject_cast<TF_DetailGrid5*>(modal)) {
             vista = d->MainTable->FieldByName("ID_HISTORICO_ABERTURA_CAMARA").AsString() + "|" +
                     QString::number(int(d->MainTable->State()));
+            // A pH stored while the screen is open (by it or another workstation).
+            f.tdb.exec(
+                "UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = 5.77"
+                " WHERE id_hist_abertura_camara_item = (SELECT min(id_hist_abertura_camara_item)"
+                " FROM zunda_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = " +
+                id + ")");
             d->B_Sair->click();
         } else {
             modal->close();
@@ -527,6 +534,13 @@ void TstDigitacaoPH::preencherPlanilha()
     QCOMPARE(vista, id + "|" + QString::number(int(db::DataSetState::Edit)));
     QVERIFY(aberta.isNull());
     QCOMPARE(f.value(itens), gerados); // generated again: the same items
+    // Back on the list, the chamber's figures are read again.
+    QCOMPARE(f.field("ID_HISTORICO_ABERTURA_CAMARA"), id);
+    QCOMPARE(f.main().FieldByName("LIDAS").AsInteger(), 1);
+    QCOMPARE(f.main().FieldByName("TOTAL_BANDAS").AsString(), gerados);
+    QCOMPARE(f.main().FieldByName("MEDIA_PH").AsFloat(), 5.77);
+    QCOMPARE(f.main().FieldByName("COLETA_COMPLETA").AsInteger(), 0);
+    QVERIFY(!f.main().UpdatesPending());
 }
 
 QTEST_MAIN(TstDigitacaoPH)

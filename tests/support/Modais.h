@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
@@ -15,13 +16,15 @@
 
 // Answers every modal window but the screens named while it lives, and keeps what each said: the text of
 // a message box or floor message, the error form's memo, else the window's name. A question gets the
-// answer given (Yes: the save asked when a screen closes), a warning is acknowledged, anything else is
-// closed. With eco set each text also goes to stderr (programs that take pictures, not tests).
+// answer given (Yes: the save asked when a screen closes), a warning is acknowledged, a file dialog gets
+// the file set in arquivo, anything else is closed. With eco set each text also goes to stderr (programs
+// that take pictures, not tests).
 class Modais : public QObject
 {
 public:
     QStringList textos;
     bool eco = false;
+    QString arquivo; // a file dialog is answered with this file (none: the dialog is cancelled)
 
     explicit Modais(QMessageBox::StandardButton resposta = QMessageBox::Yes,
                     QStringList telas = {QStringLiteral("F_DigitacaoPHDetalhe"),
@@ -45,7 +48,15 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || m_telas.contains(w->objectName()))
             return;
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        if (auto* dialogo = qobject_cast<QFileDialog*>(w)) {
+            guardar(w->objectName());
+            if (arquivo.isEmpty()) {
+                dialogo->reject();
+            } else {
+                dialogo->selectFile(arquivo);
+                static_cast<QDialog*>(dialogo)->accept(); // the dialog takes the name as on its OK button
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             guardar(box->text());
             if (QAbstractButton* resposta = box->button(m_resposta))
                 resposta->click();
