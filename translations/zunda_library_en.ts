@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
-    <name>Library</name>
-    <message>
-        <source>DBSync recebeu um identificador de conexão nulo.</source>
-        <translation>DBSync received a null connection handle.</translation>
-    </message>
-    <message>
-        <source>A tela de Digitação de PH não faz parte desta versão da biblioteca.</source>
-        <translation>The pH entry screen is not part of this build.</translation>
-    </message>
-    <message>
-        <source>A tela de Digitação de PH não pôde ser criada.</source>
-        <translation>The pH entry screen could not be created.</translation>
-    </message>
-    <message>
-        <source>Advertência</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>The server's date/time is very different from the local computer's.</translation>
-    </message>
-</context>
-<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
@@ -104,6 +81,21 @@
     <message>
         <source>Não foi possível iniciar a impressão.</source>
         <translation>Printing could not be started.</translation>
+    </message>
+</context>
+<context>
+    <name>zunda::library</name>
+    <message>
+        <source>DBSync recebeu um identificador de conexão nulo.</source>
+        <translation type="unfinished">DBSync received a null connection handle.</translation>
+    </message>
+    <message>
+        <source>A tela de Digitação de PH não faz parte desta versão da biblioteca.</source>
+        <translation type="unfinished">The pH entry screen is not part of this build.</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation type="unfinished">The server&apos;s date/time is very different from the local computer&apos;s.</translation>
     </message>
 </context>
 </TS>

@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
-    <name>Library</name>
-    <message>
-        <source>DBSync recebeu um identificador de conexão nulo.</source>
-        <translation>DBSync recibió un identificador de conexión nulo.</translation>
-    </message>
-    <message>
-        <source>A tela de Digitação de PH não faz parte desta versão da biblioteca.</source>
-        <translation>La pantalla de Digitación de PH no forma parte de esta versión de la biblioteca.</translation>
-    </message>
-    <message>
-        <source>A tela de Digitação de PH não pôde ser criada.</source>
-        <translation>No se pudo crear la pantalla de Digitación de PH.</translation>
-    </message>
-    <message>
-        <source>Advertência</source>
-        <translation>Advertencia</translation>
-    </message>
-    <message>
-        <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
-    </message>
-</context>
-<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
@@ -104,6 +81,21 @@
     <message>
         <source>Não foi possível iniciar a impressão.</source>
         <translation>No fue posible iniciar la impresión.</translation>
+    </message>
+</context>
+<context>
+    <name>zunda::library</name>
+    <message>
+        <source>DBSync recebeu um identificador de conexão nulo.</source>
+        <translation type="unfinished">DBSync recibió un identificador de conexión nulo.</translation>
+    </message>
+    <message>
+        <source>A tela de Digitação de PH não faz parte desta versão da biblioteca.</source>
+        <translation type="unfinished">La pantalla de Digitación de PH no forma parte de esta versión de la biblioteca.</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation type="unfinished">La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
     </message>
 </context>
 </TS>
