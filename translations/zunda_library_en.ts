@@ -87,15 +87,15 @@
     <name>zunda::library</name>
     <message>
         <source>DBSync recebeu um identificador de conexão nulo.</source>
-        <translation type="unfinished">DBSync received a null connection handle.</translation>
+        <translation>DBSync received a null connection handle.</translation>
     </message>
     <message>
         <source>A tela de Digitação de PH não faz parte desta versão da biblioteca.</source>
-        <translation type="unfinished">The pH entry screen is not part of this build.</translation>
+        <translation>The pH entry screen is not part of this build.</translation>
     </message>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation type="unfinished">The server&apos;s date/time is very different from the local computer&apos;s.</translation>
+        <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
     </message>
 </context>
 </TS>

@@ -87,15 +87,15 @@
     <name>zunda::library</name>
     <message>
         <source>DBSync recebeu um identificador de conexão nulo.</source>
-        <translation type="unfinished">DBSync recibió un identificador de conexión nulo.</translation>
+        <translation>DBSync recibió un identificador de conexión nulo.</translation>
     </message>
     <message>
         <source>A tela de Digitação de PH não faz parte desta versão da biblioteca.</source>
-        <translation type="unfinished">La pantalla de Digitación de PH no forma parte de esta versión de la biblioteca.</translation>
+        <translation>La pantalla de Digitación de PH no forma parte de esta versión de la biblioteca.</translation>
     </message>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation type="unfinished">La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
+        <translation>La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
     </message>
 </context>
 </TS>

@@ -5,223 +5,223 @@
     <name>BaixaManualCarcacas</name>
     <message>
         <source>É Necessário Informar uma Justificativa!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es Necesario Informar una Justificación!</translation>
     </message>
     <message>
         <source>É Necessário Informar a Quebra entre os percentuais de 0 a 90!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es Necesario Informar la Merma entre los porcentajes de 0 a 90!</translation>
     </message>
     <message>
         <source>Operação não permitida! Existem registros já baixados selecionados!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Operación no permitida! ¡Hay registros ya dados de baja seleccionados!</translation>
     </message>
     <message>
         <source>Recusada pelas regras da tela.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechazada por las reglas de la pantalla.</translation>
     </message>
     <message>
         <source>Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: </translation>
     </message>
     <message>
         <source>É Necessário Selecionar os Registros para a Baixa!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es Necesario Seleccionar los Registros para la Baja!</translation>
     </message>
     <message>
         <source>Meias carcaças baixadas: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Medias canales dadas de baja: %1.</translation>
     </message>
     <message>
         <source>Não baixadas: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No dadas de baja: %1.</translation>
     </message>
     <message>
         <source>... e mais %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>... y %1 más.</translation>
     </message>
 </context>
 <context>
     <name>EstornoPesagem</name>
     <message>
         <source>Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta generada por Expedición. ¡¡Efectúe la anulación por Expedición!!</translation>
     </message>
     <message>
         <source>Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta generada por Recepción Producto. ¡¡Efectúe la anulación por Recepción!!</translation>
     </message>
     <message>
         <source>Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta generada en la Ganchera. ¡Efectúe la anulación en la Pantalla de Pesaje Ganchera!</translation>
     </message>
     <message>
         <source>Não é possível fazer o estorno, pois a etiqueta já foi lida na Desossa!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible hacer la anulación, pues la etiqueta ya fue leída en el Deshuese!</translation>
     </message>
     <message>
         <source>Esta etiqueta está cancelada no sistema!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Esta etiqueta está cancelada en el sistema!</translation>
     </message>
     <message>
         <source>Não é possível estornar! Etiqueta não foi produzida na OP </source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible anular! La etiqueta no fue producida en la OP </translation>
     </message>
     <message>
         <source>, pertence a OP </source>
-        <translation type="unfinished"></translation>
+        <translation>, pertenece a la OP </translation>
     </message>
     <message>
         <source> do dia </source>
-        <translation type="unfinished"></translation>
+        <translation> del día </translation>
     </message>
 </context>
 <context>
     <name>TF_DigitacaoPH</name>
     <message>
         <source>Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças expedidas!</source>
-        <translation type="unfinished"></translation>
+        <translation>No es posible cambiar el indicativo de Maduración de la Cámara, pues ya existen canales expedidas!</translation>
     </message>
     <message>
         <source>Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças desossadas!</source>
-        <translation type="unfinished"></translation>
+        <translation>No es posible cambiar el indicativo de Maduración de la Cámara, pues ya existen canales deshuesadas!</translation>
     </message>
     <message>
         <source>Atenção não foi possivel desfazer a liberação da Câmara, pois já existe carcaças endereçadas com data posterior!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Atención: no fue posible deshacer la liberación de la Cámara, pues ya existen canales ubicadas con fecha posterior!</translation>
     </message>
     <message>
         <source>Esta câmara foi alterada em outra estação. Nada foi gravado: reabra a câmara para ver o que está no banco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Esta cámara fue modificada en otra estación. No se grabó nada: vuelva a abrir la cámara para ver lo que está en la base de datos.</translation>
     </message>
     <message>
         <source>Advertência</source>
-        <translation type="unfinished"></translation>
+        <translation>Advertencia</translation>
     </message>
     <message>
         <source>Digitação de PH</source>
-        <translation type="unfinished"></translation>
+        <translation>Digitación de PH</translation>
     </message>
     <message>
         <source>&amp;Preencher Planilha</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Llenar Planilla</translation>
     </message>
     <message>
         <source>Preencher Planilha</source>
-        <translation type="unfinished"></translation>
+        <translation>Llenar Planilla</translation>
     </message>
     <message>
         <source>Imprimir Planilha &amp;Coleta</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir Planilla &amp;Colecta</translation>
     </message>
     <message>
         <source>Imprime Planilha Coleta</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprime Planilla Colecta</translation>
     </message>
     <message>
         <source>&amp;Imprimir Planilha Preenchida</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Imprimir Planilla Llenada</translation>
     </message>
     <message>
         <source>Imprime Planilha Preenchida</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprime Planilla Llenada</translation>
     </message>
     <message>
         <source>Pesqui&amp;sa</source>
-        <translation type="unfinished"></translation>
+        <translation>Bú&amp;squeda</translation>
     </message>
     <message>
         <source>Linha Produção</source>
-        <translation type="unfinished"></translation>
+        <translation>Línea Producción</translation>
     </message>
     <message>
         <source>Data do Abate</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha de Faena</translation>
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar Todos</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Desmarcar Todos</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation type="unfinished"></translation>
+        <translation>Invertir Selección</translation>
     </message>
     <message>
         <source>Fechamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Cierre</translation>
     </message>
     <message>
         <source>Abertura</source>
-        <translation type="unfinished"></translation>
+        <translation>Apertura</translation>
     </message>
     <message>
         <source>Qualidade pH</source>
-        <translation type="unfinished"></translation>
+        <translation>Calidad pH</translation>
     </message>
     <message>
         <source>Câmara</source>
-        <translation type="unfinished"></translation>
+        <translation>Cámara</translation>
     </message>
     <message>
         <source>Data/Hora</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha/Hora</translation>
     </message>
     <message>
         <source>Sequência</source>
-        <translation type="unfinished"></translation>
+        <translation>Secuencia</translation>
     </message>
     <message>
         <source>Lidas</source>
-        <translation type="unfinished"></translation>
+        <translation>Leídas</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Fora Limite %</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuera Límite %</translation>
     </message>
     <message>
         <source>Média pH</source>
-        <translation type="unfinished"></translation>
+        <translation>Promedio pH</translation>
     </message>
     <message>
         <source>Completa</source>
-        <translation type="unfinished"></translation>
+        <translation>Completa</translation>
     </message>
     <message>
         <source>Imprimir</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir</translation>
     </message>
     <message>
         <source>Liberada</source>
-        <translation type="unfinished"></translation>
+        <translation>Liberada</translation>
     </message>
     <message>
         <source>A tela de coleta de pH não faz parte desta versão da biblioteca. Os itens da câmara foram gerados, mas a planilha não pode ser preenchida.</source>
-        <translation type="unfinished"></translation>
+        <translation>La pantalla de colecta de pH no forma parte de esta versión de la biblioteca. Los ítems de la cámara fueron generados, pero la planilla no puede ser llenada.</translation>
     </message>
     <message>
         <source>Erro</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>É necessário selecionar o(s) histórico(s) que deseja Imprimir.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es necesario seleccionar el/los histórico(s) que desea Imprimir.</translation>
     </message>
     <message>
         <source>Informação</source>
-        <translation type="unfinished"></translation>
+        <translation>Información</translation>
     </message>
     <message numerus="yes">
         <source>%n histórico(s) marcado(s) para impressão. O diálogo de impressão das planilhas ainda não faz parte desta versão da biblioteca.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n histórico marcado para impresión. El diálogo de impresión de las planillas todavía no forma parte de esta versión de la biblioteca.</numerusform>
+            <numerusform>%n históricos marcados para impresión. El diálogo de impresión de las planillas todavía no forma parte de esta versión de la biblioteca.</numerusform>
         </translation>
     </message>
 </context>
@@ -229,640 +229,640 @@
     <name>TF_DigitacaoPHDetalhe</name>
     <message>
         <source>Operação não permitida! Carcaça já foi Expedida!</source>
-        <translation type="unfinished"></translation>
+        <translation>Operación no permitida! La canal ya fue Expedida!</translation>
     </message>
     <message>
         <source>Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!</source>
-        <translation type="unfinished"></translation>
+        <translation>Operación no permitida! La canal ya fue Deshuesada o Cancelada en el Sistema!</translation>
     </message>
     <message>
         <source>É Necessário Informar o Peso!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es Necesario Informar el Peso!</translation>
     </message>
     <message>
         <source>Carcaça já Pesada, É necessário Fazer o estorno da Mesma!</source>
-        <translation type="unfinished"></translation>
+        <translation>Canal ya Pesada, ¡Es necesario Hacer la anulación de la Misma!</translation>
     </message>
     <message>
         <source>Erro ao Executar a pesagem : </source>
-        <translation type="unfinished"></translation>
+        <translation>Error al Ejecutar el pesaje : </translation>
     </message>
     <message>
         <source>pH %1 fora da faixa permitida (0,00 a 14,00)! Nada foi gravado.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡pH %1 fuera del rango permitido (0,00 a 14,00)! No se grabó nada.</translation>
     </message>
     <message>
         <source>Esta meia carcaça foi alterada em outra estação enquanto era lida. Nada foi gravado: a linha mostra agora o que está no banco.</source>
-        <translation type="unfinished"></translation>
+        <translation>Esta media canal fue modificada en otra estación mientras era leída. No se grabó nada: la línea muestra ahora lo que está en la base de datos.</translation>
     </message>
     <message>
         <source>A conexão com o banco de dados caiu e foi refeita. A leitura foi gravada.</source>
-        <translation type="unfinished"></translation>
+        <translation>La conexión con la base de datos se cayó y fue restablecida. La lectura fue grabada.</translation>
     </message>
     <message>
         <source>Ativo</source>
-        <translation type="unfinished"></translation>
+        <translation>Activo</translation>
     </message>
     <message>
         <source>Inativo</source>
-        <translation type="unfinished"></translation>
+        <translation>Inactivo</translation>
     </message>
     <message>
         <source>Não é possível iniciar/estornar a pesagem! <byte value="xd"/>Não existe Ordem de Produção Tendal ativa  para a empresa </source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible iniciar/anular el pesaje! <byte value="xd"/>No existe Orden de Producción Tendal activa  para la empresa </translation>
     </message>
     <message>
         <source>pH gravado %1 após o abate: o pH final pede pelo menos %2 h!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡pH grabado %1 después de la faena: el pH final requiere al menos %2 h!</translation>
     </message>
     <message>
         <source>Quebra %1 % fora da faixa (%2 % a %3 %)!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Merma %1 % fuera del rango (%2 % a %3 %)!</translation>
     </message>
     <message>
         <source>Peso Bruto</source>
-        <translation type="unfinished"></translation>
+        <translation>Peso Bruto</translation>
     </message>
     <message>
         <source>Tara</source>
-        <translation type="unfinished"></translation>
+        <translation>Tara</translation>
     </message>
     <message>
         <source>Líquido</source>
-        <translation type="unfinished"></translation>
+        <translation>Neto</translation>
     </message>
     <message>
         <source>A conexão com o banco de dados voltou: as leituras pendentes foram gravadas.</source>
-        <translation type="unfinished"></translation>
+        <translation>La conexión con la base de datos volvió: las lecturas pendientes fueron grabadas.</translation>
     </message>
     <message>
         <source>Há leituras de pH que ainda não foram gravadas no banco de dados. Deseja gravá-las?</source>
-        <translation type="unfinished"></translation>
+        <translation>Hay lecturas de pH que todavía no fueron grabadas en la base de datos. ¿Desea grabarlas?</translation>
     </message>
     <message>
         <source>Sem conexão com o banco de dados: as leituras não foram gravadas.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin conexión con la base de datos: las lecturas no fueron grabadas.</translation>
     </message>
     <message>
         <source>Confirmação</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmación</translation>
     </message>
     <message>
         <source>Deseja inserir esta Anomalia para todos os resgistros selecionados ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea insertar esta Anomalía para todos los registros seleccionados ?</translation>
     </message>
     <message>
         <source>Erro </source>
-        <translation type="unfinished"></translation>
+        <translation>Error </translation>
     </message>
     <message>
         <source>Deseja Excluir esta Anomalia para todos os resgistros selecionados ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea Excluir esta Anomalía para todos los registros seleccionados ?</translation>
     </message>
     <message>
         <source>Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: </translation>
     </message>
     <message>
         <source>Operação não permitida! Carcaça já foi quarteada ou conferida a pesagem!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Operación no permitida! ¡La canal ya fue cuarteada o el pesaje ya fue verificado!</translation>
     </message>
     <message>
         <source>Aguardando Pesagem Carcaça...</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando Pesaje Canal...</translation>
     </message>
     <message>
         <source>F1-&amp;Abrir Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>F1-&amp;Abrir Pesaje</translation>
     </message>
     <message>
         <source>É Necessário Abrir a Pesagem! </source>
-        <translation type="unfinished"></translation>
+        <translation>Es Necesario Abrir el Pesaje! </translation>
     </message>
     <message>
         <source>Código de Barras inválido! </source>
-        <translation type="unfinished"></translation>
+        <translation>Código de Barras inválido! </translation>
     </message>
     <message>
         <source>O Código de Barras deve ter 16 posições! </source>
-        <translation type="unfinished"></translation>
+        <translation>El Código de Barras debe tener 16 posiciones! </translation>
     </message>
     <message>
         <source>Código de Barras com Origem (</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de Barras con Origen (</translation>
     </message>
     <message>
         <source>) Inválida!</source>
-        <translation type="unfinished"></translation>
+        <translation>) Inválido!</translation>
     </message>
     <message>
         <source>Código de Barras com Banda (</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de Barras con Media (</translation>
     </message>
     <message>
         <source>Carcaça já Pesada!</source>
-        <translation type="unfinished"></translation>
+        <translation>Canal ya Pesada!</translation>
     </message>
     <message>
         <source>Registro Abate não localizado para Câmara e Data Abate selecionado!!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Registro Faena no localizado para Cámara y Fecha Faena seleccionadas!!!</translation>
     </message>
     <message>
         <source>Leitura do pH inválida! (</source>
-        <translation type="unfinished"></translation>
+        <translation>Lectura de pH inválida! (</translation>
     </message>
     <message>
         <source>Leia o código de barras da carcaça antes do pH! Leitura %1 não gravada.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Lea el código de barras de la canal antes del pH! Lectura %1 no grabada.</translation>
     </message>
     <message>
         <source>É Necessário configurar a balança nos parâmetros do Terminal!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es Necesario configurar la balanza en los parámetros del Terminal!</translation>
     </message>
     <message>
         <source>F1-E&amp;ncerrar Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>F1-Fi&amp;nalizar Pesaje</translation>
     </message>
     <message>
         <source>Código Barras</source>
-        <translation type="unfinished"></translation>
+        <translation>Código Barras</translation>
     </message>
     <message>
         <source>Pesagem Desativada</source>
-        <translation type="unfinished"></translation>
+        <translation>Pesaje Desactivado</translation>
     </message>
     <message>
         <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la Rutina de Pesaje Genérico. Error:</translation>
     </message>
     <message>
         <source>Aguardando Leitura da Carcaça...</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando Lectura de la Canal...</translation>
     </message>
     <message>
         <source>Usuário sem permissão para esta operação!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Usuario sin permiso para esta operación!</translation>
     </message>
     <message>
         <source>É Necessário Abrir a Pesagem!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es Necesario Abrir el Pesaje!</translation>
     </message>
     <message>
         <source>Quebra %: nenhuma meia carcaça pesada</source>
-        <translation type="unfinished"></translation>
+        <translation>Merma %: ninguna media canal pesada</translation>
     </message>
     <message>
         <source>Quebra %: média %1  menor %2  maior %3  fora da faixa (%4 a %5): %6</source>
-        <translation type="unfinished"></translation>
+        <translation>Merma %: promedio %1  menor %2  mayor %3  fuera del rango (%4 a %5): %6</translation>
     </message>
     <message>
         <source>Qualidade da Câmara</source>
-        <translation type="unfinished"></translation>
+        <translation>Calidad de la Cámara</translation>
     </message>
     <message>
         <source>Exportar PDF</source>
-        <translation type="unfinished">Exportar PDF</translation>
+        <translation>Exportar PDF</translation>
     </message>
     <message>
         <source>Qualidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Calidad</translation>
     </message>
     <message>
         <source>Mostra ou esconde o painel de qualidade da câmara</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestra u oculta el panel de calidad de la cámara</translation>
     </message>
     <message>
         <source>Lidas: %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Leídas: %1 / %2</translation>
     </message>
     <message>
         <source>Pesadas: %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Pesadas: %1 / %2</translation>
     </message>
     <message>
         <source>Média pH: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Promedio pH: %1</translation>
     </message>
     <message>
         <source>Fora do limite: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuera del límite: %1</translation>
     </message>
     <message>
         <source>Limites (linhas vermelhas): %1 a %2%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites (líneas rojas): %1 a %2%3</translation>
     </message>
     <message>
         <source> (maturada)</source>
-        <translation type="unfinished"></translation>
+        <translation> (madurada)</translation>
     </message>
     <message>
         <source> (não maturada)</source>
-        <translation type="unfinished"></translation>
+        <translation> (no madurada)</translation>
     </message>
     <message>
         <source>Quebra %: média %1  desvio %2  fora da faixa: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Merma %: promedio %1  desvío %2  fuera del rango: %3</translation>
     </message>
     <message>
         <source>Desde a primeira leitura: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Desde la primera lectura: %1</translation>
     </message>
     <message>
         <source>Nenhuma leitura ainda</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna lectura todavía</translation>
     </message>
     <message>
         <source>Abate desta meia carcaça: há %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Faena de esta media canal: hace %1</translation>
     </message>
     <message>
         <source>Meias carcaças lidas</source>
-        <translation type="unfinished"></translation>
+        <translation>Medias canales leídas</translation>
     </message>
     <message>
         <source>Média pH</source>
-        <translation type="unfinished"></translation>
+        <translation>Promedio pH</translation>
     </message>
     <message>
         <source>Fora do limite</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuera del límite</translation>
     </message>
     <message>
         <source>Limites pH</source>
-        <translation type="unfinished"></translation>
+        <translation>Límites pH</translation>
     </message>
     <message>
         <source>Classificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Clasificación</translation>
     </message>
     <message>
         <source>Desde a primeira leitura</source>
-        <translation type="unfinished"></translation>
+        <translation>Desde la primera lectura</translation>
     </message>
     <message>
         <source>Pesadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Pesadas</translation>
     </message>
     <message>
         <source>Quebra % (média / desvio / fora da faixa)</source>
-        <translation type="unfinished"></translation>
+        <translation>Merma % (promedio / desvío / fuera del rango)</translation>
     </message>
     <message>
         <source>Arquivos PDF (*.pdf)</source>
-        <translation type="unfinished">Archivos PDF (*.pdf)</translation>
+        <translation>Archivos PDF (*.pdf)</translation>
     </message>
     <message>
         <source>Erro</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Não foi possível gravar o PDF: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No fue posible grabar el PDF: %1</translation>
     </message>
     <message>
         <source>Detalhes da Digitação de PH</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles de la Digitación de PH</translation>
     </message>
     <message>
         <source>Linha de Produção</source>
-        <translation type="unfinished"></translation>
+        <translation>Línea de Producción</translation>
     </message>
     <message>
         <source>Data Abate</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha Faena</translation>
     </message>
     <message>
         <source>Câmara</source>
-        <translation type="unfinished"></translation>
+        <translation>Cámara</translation>
     </message>
     <message>
         <source>Data/Hora Fechamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha/Hora Cierre</translation>
     </message>
     <message>
         <source>Sequência Fechamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Secuencia Cierre</translation>
     </message>
     <message>
         <source>Data/Hora Abertura</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha/Hora Apertura</translation>
     </message>
     <message>
         <source>Sequência Abertura</source>
-        <translation type="unfinished"></translation>
+        <translation>Secuencia Apertura</translation>
     </message>
     <message>
         <source>Data Início Coleta</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha Inicio Colecta</translation>
     </message>
     <message>
         <source>Data Final Coleta</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha Final Colecta</translation>
     </message>
     <message>
         <source>Inspetor de Qualidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Inspector de Calidad</translation>
     </message>
     <message>
         <source>Maturação</source>
-        <translation type="unfinished"></translation>
+        <translation>Maduración</translation>
     </message>
     <message>
         <source>Inicia Leitura de Pesos da Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Inicia Lectura de Pesos de la Balanza</translation>
     </message>
     <message>
         <source>F2-&amp;E&amp;storno</source>
-        <translation type="unfinished"></translation>
+        <translation>F2-&amp;E&amp;storno</translation>
     </message>
     <message>
         <source>Estorna última Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>Anula último Pesaje</translation>
     </message>
     <message>
         <source>F3-2a &amp;Via Etq. Garrão</source>
-        <translation type="unfinished"></translation>
+        <translation>F3-2a &amp;Vía Etq. Garrón</translation>
     </message>
     <message>
         <source>Imprime Segunda Via Etiqueta Garrão</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprime Segunda Vía Etiqueta Garrón</translation>
     </message>
     <message>
         <source>F4-Baixar &amp;Carcaça</source>
-        <translation type="unfinished"></translation>
+        <translation>F4-Dar de baja &amp;Canal</translation>
     </message>
     <message>
         <source>Baixar Carcaças</source>
-        <translation type="unfinished"></translation>
+        <translation>Dar de baja Canales</translation>
     </message>
     <message>
         <source>F6-Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>F6-Balanza</translation>
     </message>
     <message>
         <source>Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Balanza</translation>
     </message>
     <message>
         <source>Status Conexão Leitor Código Barra</source>
-        <translation type="unfinished"></translation>
+        <translation>Estado Conexión Lector Código Barras</translation>
     </message>
     <message>
         <source>Status Conexão Leitor PH</source>
-        <translation type="unfinished"></translation>
+        <translation>Estado Conexión Lector PH</translation>
     </message>
     <message>
         <source>Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>Pesaje</translation>
     </message>
     <message>
         <source>Linha Produção Tendal:</source>
-        <translation type="unfinished"></translation>
+        <translation>Línea Producción Tendal:</translation>
     </message>
     <message>
         <source>O.P.</source>
-        <translation type="unfinished"></translation>
+        <translation>O.P.</translation>
     </message>
     <message>
         <source>Tara &lt;F8&gt;:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tara &lt;F8&gt;:</translation>
     </message>
     <message>
         <source>&lt;F5&gt; - &amp;Confirma</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;F5&gt; - &amp;Confirma</translation>
     </message>
     <message>
         <source>Pesagem Automática</source>
-        <translation type="unfinished"></translation>
+        <translation>Pesaje Automático</translation>
     </message>
     <message>
         <source>Lote/Sequência/Banda</source>
-        <translation type="unfinished"></translation>
+        <translation>Lote/Secuencia/Media</translation>
     </message>
     <message>
         <source>Nº D.I.A.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nº D.I.A.</translation>
     </message>
     <message>
         <source>pH</source>
-        <translation type="unfinished"></translation>
+        <translation>pH</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Estado</translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Procedência</source>
-        <translation type="unfinished"></translation>
+        <translation>Procedencia</translation>
     </message>
     <message>
         <source>Peso Resfriado</source>
-        <translation type="unfinished"></translation>
+        <translation>Peso Enfriado</translation>
     </message>
     <message>
         <source>Quebra %</source>
-        <translation type="unfinished"></translation>
+        <translation>Merma %</translation>
     </message>
     <message>
         <source>Conferir</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificar</translation>
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar Todos</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Desmarcar Todos</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation type="unfinished"></translation>
+        <translation>Invertir Selección</translation>
     </message>
     <message>
         <source>Desclassificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Descalificación</translation>
     </message>
     <message>
         <source>PH</source>
-        <translation type="unfinished"></translation>
+        <translation>PH</translation>
     </message>
     <message>
         <source>Ponto </source>
-        <translation type="unfinished"></translation>
+        <translation>Punto </translation>
     </message>
     <message>
         <source>Motivo Desclassificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Motivo Descalificación</translation>
     </message>
     <message>
         <source>Resultado Desclassificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Resultado Descalificación</translation>
     </message>
     <message>
         <source>Incluir Anomalia</source>
-        <translation type="unfinished"></translation>
+        <translation>Incluir Anomalía</translation>
     </message>
     <message>
         <source>Excluir Anomalia</source>
-        <translation type="unfinished"></translation>
+        <translation>Excluir Anomalía</translation>
     </message>
     <message>
         <source>Mensagem de Leitura</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje de Lectura</translation>
     </message>
 </context>
 <context>
     <name>TF_DigitacaoPHDetalheBaixaManual</name>
     <message>
         <source>Baixa de Carcaça Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Baja de Canal Manual</translation>
     </message>
     <message>
         <source>&amp;Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ok</translation>
     </message>
     <message>
         <source>Confirmar</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmar</translation>
     </message>
     <message>
         <source>&amp;Cancelar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cancelar</translation>
     </message>
     <message>
         <source>% Quebra</source>
-        <translation type="unfinished"></translation>
+        <translation>% Merma</translation>
     </message>
     <message>
         <source>Justificativa</source>
-        <translation type="unfinished"></translation>
+        <translation>Justificación</translation>
     </message>
     <message>
         <source>Confirmação</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmación</translation>
     </message>
     <message>
         <source>Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Confirma la actualización de los Pesos Enfriados de las canales seleccionadas?</translation>
     </message>
 </context>
 <context>
     <name>TF_DigitacaoPHDetalheBalanca</name>
     <message>
         <source>Configuração Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuración Balanza</translation>
     </message>
     <message>
         <source>Balança</source>
-        <translation type="unfinished"></translation>
+        <translation>Balanza</translation>
     </message>
 </context>
 <context>
     <name>TF_DigitacaoPHDetalheEstorno</name>
     <message>
         <source>Estorno Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>Anulación Pesaje</translation>
     </message>
     <message>
         <source>&lt;F5&gt; &amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;F5&gt; &amp;OK</translation>
     </message>
     <message>
         <source>&lt;F4&gt; &amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;F4&gt; &amp;Cancelar</translation>
     </message>
     <message>
         <source>&lt;F8&gt; Con&amp;figurar</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;F8&gt; Con&amp;figurar</translation>
     </message>
     <message>
         <source>Forma de Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Forma de Entrada</translation>
     </message>
     <message>
         <source>Leitor</source>
-        <translation type="unfinished"></translation>
+        <translation>Lector</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual</translation>
     </message>
     <message>
         <source>&lt;F2&gt; Última Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;F2&gt; Último Pesaje</translation>
     </message>
     <message>
         <source>&lt;F3&gt; Etiqueta</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;F3&gt; Etiqueta</translation>
     </message>
     <message>
         <source>Detalhes da Etiqueta</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles de la Etiqueta</translation>
     </message>
     <message>
         <source>Produto</source>
-        <translation type="unfinished"></translation>
+        <translation>Producto</translation>
     </message>
     <message>
         <source>Lote</source>
-        <translation type="unfinished"></translation>
+        <translation>Lote</translation>
     </message>
     <message>
         <source>Data de Produção</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha de Producción</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>Número de Série</source>
-        <translation type="unfinished"></translation>
+        <translation>Número de Serie</translation>
     </message>
     <message>
         <source>Peso Bruto</source>
-        <translation type="unfinished"></translation>
+        <translation>Peso Bruto</translation>
     </message>
     <message>
         <source>Tara</source>
-        <translation type="unfinished"></translation>
+        <translation>Tara</translation>
     </message>
     <message>
         <source>Peso Líquido</source>
-        <translation type="unfinished"></translation>
+        <translation>Peso Neto</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished"></translation>
+        <translation>Usuario</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é um número de etiqueta válido.</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; no es un número de etiqueta válido.</translation>
     </message>
     <message>
         <source>Número de Etiqueta inexistente!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Número de Etiqueta inexistente!</translation>
     </message>
     <message>
         <source>Última Pesagem</source>
-        <translation type="unfinished"></translation>
+        <translation>Último Pesaje</translation>
     </message>
     <message>
         <source>Etiqueta Informada</source>
-        <translation type="unfinished"></translation>
+        <translation>Etiqueta Informada</translation>
     </message>
     <message>
         <source>Confirmação</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmación</translation>
     </message>
     <message>
         <source>Confirma o estorno da </source>
-        <translation type="unfinished"></translation>
+        <translation>Confirma la anulación de la </translation>
     </message>
     <message>
         <source>Estorno de Etiqueta realizado com sucesso!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Anulación de Etiqueta realizada con éxito!</translation>
     </message>
 </context>
 <context>
