@@ -334,7 +334,6 @@ void ItensHistoricoCamara::depoisDeGravar()
 {
     if (m_selecionandoRegistros)
         return;
-    Query& q = *m_itens;
     struct Fim
     {
         ItensHistoricoCamara* t;
