@@ -248,7 +248,7 @@
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation>Cerrar la ventana</translation>
+        <translation>Cierre la ventana</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
@@ -387,7 +387,7 @@
     </message>
     <message>
         <source>&amp;Envia</source>
-        <translation>&amp;Envía</translation>
+        <translation>&amp;Envia</translation>
     </message>
     <message>
         <source>Enviar E-mail</source>
@@ -399,7 +399,7 @@
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation>Cerrar la ventana</translation>
+        <translation>Cierre la ventana</translation>
     </message>
 </context>
 <context>

@@ -103,8 +103,8 @@ int main(int argc, char** argv)
         for (const char* idioma : idiomas) {
             std::vector<std::unique_ptr<QTranslator>> tradutores;
             if (QString::fromLatin1(idioma) != QStringLiteral("pt"))
-                for (const char* qm : {":/i18n/forms/zunda_print_%1.qm", ":/i18n/forms/zunda_forms_%1.qm",
-                                       ":/i18n/ph/i18n/zunda_ph_planilha_%1.qm"}) {
+                for (const char* qm :
+                     {":/i18n/forms/zunda_forms_%1.qm", ":/i18n/ph/i18n/zunda_ph_detalhe_%1.qm"}) {
                     auto t = std::make_unique<QTranslator>();
                     if (t->load(QString::fromLatin1(qm).arg(QString::fromLatin1(idioma)))) {
                         QCoreApplication::installTranslator(t.get());
