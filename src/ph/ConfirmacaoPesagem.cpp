@@ -81,6 +81,9 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
     m_erro.clear();
     if (p.pesoGravar <= 0)
         return Resultado::SemPeso;
+    // A connection found lost since (the server could not be reached then) is opened again first.
+    if (Database& banco = m_item.database(); !banco.Connected())
+        banco.Reconnect();
     const double idItem = m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
     // The row as stored now (a change that waits in the cache for the connection is kept): only what
     // this weighing changes is written, over what the database holds.
@@ -150,6 +153,17 @@ bool ConfirmacaoPesagem::releitura()
     }
 }
 
+bool ConfirmacaoPesagem::voltarAoItem(double idItem)
+{
+    // What the screen does on moving to the row (its anomalies, say) may need the server; that it cannot
+    // be read now takes nothing from the confirmation's own outcome.
+    try {
+        return m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
+    } catch (const std::exception&) {
+        return m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat() == idItem;
+    }
+}
+
 void ConfirmacaoPesagem::desfazerNaLinha()
 {
     // Nothing of the attempt is stored: the rows show what the database holds (another workstation's
@@ -157,14 +171,28 @@ void ConfirmacaoPesagem::desfazerNaLinha()
     const double idItem = m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
     if (editando(m_item))
         m_item.Cancel();
-    if (releitura()) {
-        m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem));
+    // Both sides of the carcass are read as stored: the rolled-back row is unchanged in the database, so
+    // reading only the rows changed since would leave the attempt's weights on the screen. A connection
+    // the server dropped (it also undid the transaction) is opened again at once: the side can be read and
+    // weighed again as soon as the operator has been told.
+    const double registro = m_item.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
+    auto relerCarcaca = [&] {
+        try {
+            m_itens.relerRegistro(registro);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    Database& banco = m_item.database();
+    if (relerCarcaca() || (!banco.Connected() && banco.Reconnect() && relerCarcaca())) {
+        voltarAoItem(idItem);
         return;
     }
-    // The connection is gone: the row gets its weighing columns back as they were before the attempt,
-    // in the screen only (the database never kept them), so the side does not read as weighed. The next
-    // confirmation reads the row again once the connection is back.
-    if (!m_item.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(idItem)))
+    // The server cannot be reached: the row gets its weighing columns back as they were before the
+    // attempt, in the screen only (the database never kept them), so the side does not read as weighed.
+    // The next confirmation connects and reads the row again.
+    if (!voltarAoItem(idItem))
         return;
     const bool pendente = m_item.UpdatesPending();
     auto antes = std::move(m_item.BeforePost);

@@ -62,6 +62,8 @@ private:
     // The rows changed since they were read, as the database holds them; false when they cannot be read.
     bool releitura();
     void desfazerNaLinha();
+    // Back on the side's row; true when the item query stands on it.
+    bool voltarAoItem(double idItem);
 
     zunda::db::Query* m_mestre;
     ItensHistoricoCamara& m_itens;

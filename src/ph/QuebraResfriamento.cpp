@@ -85,4 +85,9 @@ QString aviso(double p, const Faixa& f)
         .arg(formatar(p), formatar(f.minima), formatar(f.maxima));
 }
 
+QColor corForaDaFaixa()
+{
+    return QColor(255, 190, 190);
+}
+
 } // namespace QuebraResfriamento

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -40,5 +41,7 @@ Faixa faixaDaEmpresa(double codigoEmpresa);
 QString formatar(double percentual);
 // Message line text for a side weighed outside the band.
 QString aviso(double percentual, const Faixa& faixa);
+// Background of the grid's shrink cell of a side outside the band.
+QColor corForaDaFaixa();
 
 } // namespace QuebraResfriamento

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace zunda::db;
@@ -95,6 +96,14 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     cxGridColunaQuebra->focusable = false;
     cxGridColunaQuebra->displayFormat = QStringLiteral("0.00");
     cxGridColunaQuebra->visible = false;
+    // A side weighed outside the company's band is marked in its own cell, from the shrink the row holds.
+    cxGridColunaQuebra->cellBackground = [this](const QVariant& quebra, int) {
+        bool numero = false;
+        const double p = quebra.isNull() ? 0 : quebra.toDouble(&numero);
+        return numero && QuebraResfriamento::foraDaFaixa(p, m_faixaQuebra)
+                   ? QuebraResfriamento::corForaDaFaixa()
+                   : QColor();
+    };
     lblQuebraRodape = new QLabel(cxGrid1);
     lblQuebraRodape->setObjectName(QStringLiteral("lblQuebraRodape"));
     if (auto* lay = cxGrid1->layout())
@@ -413,10 +422,14 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
                                  ? tr("Aguardando Leitura da Carcaça...")
                                  : aviso + QStringLiteral("  ") + tr("Aguardando Leitura da Carcaça..."));
     };
+    // However it ends, this carcass is not confirmed again by the next scale string: it is read again.
+    auto desarmar = qScopeGuard([&] { fim({}); });
+    // The connection the server dropped since the last use (a weighing that failed with it) first.
+    if (Database& banco = Q_Historico_Abertura_Camara_Item->database(); !banco.Connected())
+        banco.Reconnect();
     if (!buscarOPTendalAtiva()) {
         m_erroLeitura = true;
         Pesando = false;
-        fim({});
         return;
     }
     ConfirmacaoPesagem c(MainTable, *m_itens, *Q_GravaPesagem);
@@ -451,6 +464,7 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
         leuEtiqueta = false;
         break;
     }
+    desarmar.dismiss();
     fim(aviso);
 }
 

@@ -4,6 +4,7 @@
 // the chamber history list. Checked in the database through connections of its own. The library's
 // classes are hidden: its windows are found by object name, as a tester finds them.
 #include <QAbstractProxyModel>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,10 @@
 #include "BoundaryHelpers.h"
 #include "Modais.h"
 #include "SimuladorDispositivos.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -143,6 +148,20 @@ class TstE2EPesagem : public QObject
         return QByteArray::number(abate * (1 - quebra / 100) + 3.0, 'f', 3);
     }
 
+    // The side's shrink as stored, with two decimals and the plant's comma.
+    QString quebraNoBanco(const Meia& m)
+    {
+        return valor(QStringLiteral(
+                         "select to_char(round((1 - i.peso_liquido / case i.banda when 1 then c.peso1"
+                         " else c.peso2 end) * 100, 2), 'FM990.00') from"
+                         " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
+                         " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
+                         " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
+                         " and i.id_registro_abate = $2 and i.banda = $3"),
+                     {historico, QString::number(m.id), QString::number(m.banda)})
+            .replace(u'.', u',');
+    }
+
     void pesar(QWidget* tela, SimuladorDispositivos& balanca, const Meia& m, const QByteArray& peso,
                bool marcada = false)
     {
@@ -161,21 +180,48 @@ class TstE2EPesagem : public QObject
                                       kPrazo);
             return;
         }
-        const QString quebra =
-            valor(QStringLiteral("select to_char(round((1 - i.peso_liquido / case i.banda when 1 then c.peso1"
-                                 " else c.peso2 end) * 100, 2), 'FM990.00') from"
-                                 " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
-                                 " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
-                                 " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
-                                 " and i.id_registro_abate = $2 and i.banda = $3"),
-                  {historico, QString::number(m.id), QString::number(m.banda)})
-                .replace(u'.', u',');
+        const QString quebra = quebraNoBanco(m);
         QTRY_COMPARE_WITH_TIMEOUT(
             mensagem->text(),
             QStringLiteral("Quebra %1 % fora da faixa (0,50 % a 4,00 %)!  Aguardando Leitura"
                            " da Carcaça...")
                 .arg(quebra),
             kPrazo);
+    }
+
+    // The "Quebra %" cell of a side in the screen's item grid, as painted: its text and its background.
+    static std::pair<QString, QVariant> celulaQuebra(QWidget* tela, const Meia& m)
+    {
+        auto* grade = tela->findChild<QTableView*>(QStringLiteral("cxGrid1DBTableView1"));
+        auto* proxy = grade ? qobject_cast<QAbstractProxyModel*>(grade->model()) : nullptr;
+        if (!proxy)
+            return {};
+        QAbstractItemModel* fonte = proxy->sourceModel();
+        auto colunaFonte = [&](const char* nome) {
+            for (int c = 0; c < fonte->columnCount(); ++c)
+                if (fonte->headerData(c, Qt::Horizontal)
+                        .toString()
+                        .compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                    return c;
+            return -1;
+        };
+        int coluna = -1;
+        for (int c = 0; c < proxy->columnCount(); ++c)
+            if (proxy->headerData(c, Qt::Horizontal).toString() == QLatin1String("Quebra %"))
+                coluna = c;
+        const int registro = colunaFonte("ID_REGISTRO_ABATE");
+        const int banda = colunaFonte("BANDA");
+        if (coluna < 0 || registro < 0 || banda < 0 || grade->isColumnHidden(coluna))
+            return {};
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            const QModelIndex linha = proxy->mapToSource(proxy->index(r, 0));
+            if (fonte->index(linha.row(), registro).data(Qt::EditRole).toLongLong() == m.id &&
+                fonte->index(linha.row(), banda).data(Qt::EditRole).toInt() == m.banda) {
+                const QModelIndex celula = proxy->index(r, coluna);
+                return {celula.data(Qt::DisplayRole).toString(), celula.data(Qt::BackgroundRole)};
+            }
+        }
+        return {};
     }
 
     // A key as the operator presses it: to the control that has the focus in the screen.
@@ -314,6 +360,14 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QCOMPARE(quartos(b).section(u'|', 0, 0), QStringLiteral("3"));
+                // In the grid: the side outside the band has its shrink cell marked, the one inside has
+                // its shrink shown unmarked.
+                const auto [textoA, fundoA] = celulaQuebra(tela, a);
+                const auto [textoB, fundoB] = celulaQuebra(tela, b);
+                QCOMPARE(textoA, quebraNoBanco(a));
+                QVERIFY2(!fundoA.isValid(), qPrintable(fundoA.value<QBrush>().color().name()));
+                QCOMPARE(textoB, quebraNoBanco(b));
+                QVERIFY(fundoB.canConvert<QBrush>() && fundoB.value<QBrush>().style() != Qt::NoBrush);
             },
             &textos);
         if (QTest::currentTestFailed())
@@ -380,6 +434,116 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(textos.filter(QStringLiteral("\"COM1\"")).size() == 1, qPrintable(textos.join(u'\n')));
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // The screen's database connection killed while the confirmation waits inside the quartering: the
+    // operator is told, nothing of the side is stored (neither its weights nor quarters), and once the screen
+    // has connected again the same side is weighed as usual.
+    void conexaoPerdidaNaConfirmacao()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        const int pid = PQbackendPID(sessao.conn.get());
+        QVERIFY(pid > 0);
+        Meia c;
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                c = item(9); // the screen generates the history's items when it opens
+                QVERIFY(c.id > 0);
+                const QString antes = doItem(QStringLiteral("row(peso_bruto, peso_liquido, tara,"
+                                                            " usuario_pesagem, nome_terminal)"),
+                                             c);
+                tecla(tela, Qt::Key_F1);
+                QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
+                                          QStringLiteral("Ativo"), kPrazo);
+                (*sim)(ler(c));
+                QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
+                                          qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+
+                // Another session holds the side's slaughter record, so the quartering waits there; the
+                // screen's backend is ended while it waits, and then the record is let go.
+                PGconn* trava = tdb.connectAdmin();
+                PQclear(PQexec(trava, "BEGIN"));
+                PQclear(PQexec(trava, QStringLiteral("SELECT 1 FROM zunda_pec.registro_abate"
+                                                     " WHERE id_registro_abate = %1 FOR UPDATE")
+                                          .arg(c.id)
+                                          .toUtf8()
+                                          .constData()));
+                std::atomic<bool> terminado{false};
+                std::atomic<bool> parar{false};
+                std::thread matador([&] {
+                    PGconn* admin = tdb.connectAdmin();
+                    const QByteArray sql =
+                        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = %1"
+                                       " AND wait_event_type = 'Lock'")
+                            .arg(pid)
+                            .toUtf8();
+                    // Given up after the usual time, so a screen that never waits there is not held forever.
+                    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPrazo);
+                    while (!terminado && !parar && std::chrono::steady_clock::now() < limite) {
+                        PGresult* r = PQexec(admin, sql.constData());
+                        terminado = PQntuples(r) == 1;
+                        PQclear(r);
+                        if (!terminado)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                    PQclear(PQexec(trava, "ROLLBACK"));
+                    PQfinish(admin);
+                });
+                struct Fim
+                {
+                    std::atomic<bool>& parar;
+                    std::thread& matador;
+                    PGconn* trava;
+                    ~Fim()
+                    {
+                        parar = true;
+                        matador.join();
+                        PQfinish(trava);
+                    }
+                };
+                {
+                    const Fim fim{parar, matador, trava};
+                    (*sim)("hang " + bruto(c, 2.0));
+                    QTRY_VERIFY2_WITH_TIMEOUT(
+                        !m_modais->textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).isEmpty(),
+                        qPrintable(m_modais->textos.join(u'\n') + u'\n' +
+                                   doItem(QStringLiteral("peso_bruto"), c)),
+                        kPrazo);
+                }
+                QVERIFY2(terminado, qPrintable(m_modais->textos.join(u'\n')));
+                QCOMPARE(doItem(QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem,"
+                                               " nome_terminal)"),
+                                c),
+                         antes);
+                QCOMPARE(doItem(QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
+                QCOMPARE(quartos(c), QStringLiteral("0|0|0"));
+                QCOMPARE(mensagem->text(), QStringLiteral("Aguardando Leitura da Carcaça..."));
+
+                // The scale emptied and the side read again: weighed and quartered.
+                (*sim)("off");
+                QTest::qWait(600);
+                pesar(tela, *sim, c, bruto(c, 2.0));
+                if (QTest::currentTestFailed())
+                    return;
+                QCOMPARE(quartos(c).section(u'|', 0, 0), QStringLiteral("3"));
+                QCOMPARE(doItem(QStringLiteral("usuario_pesagem"), c),
+                         TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")));
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).size() == 1,
+                 qPrintable(textos.join(u'\n')));
         sessao.lista->close();
         sessao.lib.sair();
     }

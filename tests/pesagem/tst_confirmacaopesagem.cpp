@@ -344,6 +344,43 @@ private slots:
         QCOMPARE(quartos(item), QStringLiteral("3|241.700|241.700|3|3"));
     }
 
+    // The quartering refused with the connection alive (here: it waits too long for the slaughter record
+    // another session holds): nothing stored, the row shows the side as unweighed, and the next
+    // confirmation stores all of it, weighing user and terminal included.
+    void quarteioRecusado()
+    {
+        const QString item = naCarcaca(9);
+        QVERIFY(!item.isEmpty());
+        const QString registro = itens->FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsString();
+        const QString antes = linhaNoBanco(item);
+        PGconn* trava = tdb.connectAdmin();
+        PQclear(PQexec(trava, "BEGIN"));
+        PQclear(
+            PQexec(trava, QStringLiteral("SELECT 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = %1"
+                                         " FOR UPDATE")
+                              .arg(registro)
+                              .toUtf8()
+                              .constData()));
+        db->ExecRaw("SET lock_timeout = '300ms'");
+        ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
+        const R r = c.confirmar(pesagem(238.4));
+        db->ExecRaw("RESET lock_timeout");
+        PQclear(PQexec(trava, "ROLLBACK"));
+        PQfinish(trava);
+        QCOMPARE(r, R::Falhou);
+        QVERIFY(db->Connected());
+        QCOMPARE(linhaNoBanco(item), antes);
+        QCOMPARE(quartos(item), QStringLiteral("0|0|0|0|0"));
+        QCOMPARE(itens->FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsString(), item);
+        QCOMPARE(itens->FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 0.0);
+        QVERIFY(itens->FieldByName(QStringLiteral("USUARIO_PESAGEM")).IsNull());
+
+        QCOMPARE(c.confirmar(pesagem(238.4)), R::Gravada);
+        QCOMPARE(linhaNoBanco(item),
+                 QStringLiteral("241.600|238.400|3.200|1|%1|B|BALANCA-TESTE").arg(operador));
+        QCOMPARE(quartos(item), QStringLiteral("3|238.400|238.400|3|3"));
+    }
+
     // Slaughter-weight mode: the side's slaughter weight, 0 when it is empty (then refused as no weight).
     void pesoAbate()
     {
@@ -426,7 +463,7 @@ private slots:
                       " where i.id_historico_abertura_camara = %1 and i.peso_liquido > 0) x")
                       .arg(historico));
         const QuebraResfriamento::Resumo r = QuebraResfriamento::resumir(*itens, {});
-        QCOMPARE(esperado.section(u'|', 0, 0).toInt(), 4);
+        QCOMPARE(esperado.section(u'|', 0, 0).toInt(), 5);
         QCOMPARE(QStringLiteral("%1|%2|%3|%4")
                      .arg(r.pesadas)
                      .arg(r.media, 0, 'f', 6)

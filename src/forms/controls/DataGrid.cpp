@@ -1,6 +1,7 @@
 #include "forms/controls/DataGrid.h"
 #include "db/ShortDateFormat.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -400,6 +401,13 @@ QVariant DataGridModel::data(const QModelIndex& idx, int role) const
             return int(c->alignment);
         if (isNumber(raw))
             return int(Qt::AlignRight | Qt::AlignVCenter);
+        return src.data(role);
+    case Qt::BackgroundRole:
+        if (c->cellBackground) {
+            const QColor cor = c->cellBackground(raw, idx.row());
+            if (cor.isValid())
+                return QBrush(cor);
+        }
         return src.data(role);
     default:
         return src.data(role);

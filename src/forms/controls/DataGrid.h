@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QVariant>
 
+#include <functional>
+
 namespace zunda {
 
 class DataGrid;
@@ -39,6 +41,10 @@ public:
     int width = -1;        // pixels; -1 leaves the width alone
     int band = -1;         // index into DataGrid::bands() for banded views
     Qt::Alignment alignment;
+    // Background of a cell from its own value and row (a mark such as a value outside a band); an invalid
+    // colour keeps the grid's look. Called while the cells are painted: it decides from what it is given,
+    // never by querying or walking the rows.
+    std::function<QColor(const QVariant& value, int row)> cellBackground;
 
     DataGrid* grid() const;
     // Applies the settings above to the grid after they changed.
