@@ -1,5 +1,6 @@
 #include "devices/Advertencia.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -15,12 +16,12 @@ Sink g_sink;
 
 QString titulo()
 {
-    return QStringLiteral(".:: Advertência ::.");
+    return QCoreApplication::translate("Advertencia", ".:: Advertência ::.");
 }
 
 QString tituloAviso()
 {
-    return QStringLiteral("Advertência");
+    return QCoreApplication::translate("Advertencia", "Advertência");
 }
 
 Sink definir(Sink sink)
@@ -46,13 +47,22 @@ void mostrar(const QString& texto, const QString& tituloCaixa)
 
 QString textoPorta(const QString& porta)
 {
-    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.")
+    return QCoreApplication::translate(
+               "Advertencia", "Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.")
         .arg(porta);
 }
 
 QString textoDispositivoDesconhecido()
 {
-    return QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
+    return QCoreApplication::translate("Advertencia",
+                                       "Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
+}
+
+QString textoBalancaNaoLocalizada()
+{
+    return QCoreApplication::translate(
+        "Advertencia", "Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                       "conectada na Estação de Trabalho!!");
 }
 
 } // namespace Advertencia

@@ -6,7 +6,8 @@
 
 // Device warnings for the operator. The routines here need no widgets: the application installs a sink
 // that shows a message box (caption and warning icon); without one the texts go to the log. Tests
-// install a sink that records the texts.
+// install a sink that records the texts. The texts are Portuguese sources translated in the context
+// "Advertencia" (QCoreApplication::translate), in the language the library's dispatcher installed.
 namespace Advertencia {
 
 using Sink = std::function<void(const QString& titulo, const QString& texto)>;
@@ -24,5 +25,7 @@ void mostrar(const QString& texto, const QString& tituloCaixa = titulo());
 QString textoPorta(const QString& porta);
 // "Dispositivo desconhecido.<CR>Entre em contato com o suporte técnico!"
 QString textoDispositivoDesconhecido();
+// "Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!"
+QString textoBalancaNaoLocalizada();
 
 } // namespace Advertencia

@@ -40,8 +40,7 @@ void CanalBalancaSerial::abrir()
             emit portaDetectada(achada);
         }
         if (!aberta) {
-            emit falha(QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                                      "conectada na Estação de Trabalho!!"));
+            emit falha(Advertencia::textoBalancaNaoLocalizada());
             return;
         }
     }

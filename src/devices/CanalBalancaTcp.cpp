@@ -2,6 +2,7 @@
 
 #include "devices/Advertencia.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
@@ -61,7 +62,8 @@ CanalBalancaTcp::CanalBalancaTcp(const QString& host, quint16 porta, QObject* pa
 
 QString CanalBalancaTcp::textoSilencio(const QString& descricao, int ms)
 {
-    return QStringLiteral("A balança %1 não envia peso há %2 segundos. Verifique a balança e a rede.")
+    return QCoreApplication::translate(
+               "Advertencia", "A balança %1 não envia peso há %2 segundos. Verifique a balança e a rede.")
         .arg(descricao)
         .arg((ms + 999) / 1000);
 }

@@ -223,10 +223,7 @@ QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSeri
         }
     }
     porta->fechar();
-    Advertencia::mostrar(
-        QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                       "conectada na Estação de Trabalho!!"),
-        Advertencia::tituloAviso());
+    Advertencia::mostrar(Advertencia::textoBalancaNaoLocalizada(), Advertencia::tituloAviso());
     return QString();
 }
 

@@ -10,12 +10,14 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -263,6 +265,36 @@ private slots:
                  QStringLiteral("A balança %1 não envia peso há 1 segundos. Verifique a balança e a rede.")
                      .arg(c.descricao()));
         QCOMPARE(m_avisos.size(), 1);
+    }
+
+    // The scale's warnings follow the language the library installed: each is looked up in the context
+    // "Advertencia" (here a catalogue that marks every text it translates).
+    void avisosNoIdiomaInstalado()
+    {
+        class Catalogo : public QTranslator
+        {
+        public:
+            QString translate(const char* contexto, const char* fonte, const char*, int) const override
+            {
+                return qstrcmp(contexto, "Advertencia") == 0
+                           ? QStringLiteral("ES: ") + QString::fromUtf8(fonte)
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } catalogo;
+        QVERIFY(QCoreApplication::installTranslator(&catalogo));
+        const auto remover = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogo); });
+        QCOMPARE(
+            CanalBalancaTcp::textoSilencio(QStringLiteral("10.0.0.9:4001"), 3000),
+            QStringLiteral("ES: A balança 10.0.0.9:4001 não envia peso há 3 segundos. Verifique a balança e a"
+                           " rede."));
+        QCOMPARE(Advertencia::textoPorta(QStringLiteral("COM1")),
+                 QStringLiteral(
+                     "ES: Porta de Comunicação parametrizada \"COM1\" não existe ou está indisponível."));
+        for (const QString& t :
+             {Advertencia::textoBalancaNaoLocalizada(), Advertencia::textoDispositivoDesconhecido(),
+              Advertencia::titulo(), Advertencia::tituloAviso()})
+            QVERIFY2(t.startsWith(QLatin1String("ES: ")), qPrintable(t));
     }
 
     // A peer that floods: nothing lost, never more than the limit held, the event loop keeps turning.
