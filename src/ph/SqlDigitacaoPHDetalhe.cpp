@@ -44,6 +44,14 @@ QStringList selecao(const QString& procedencia)
     };
 }
 
+// The same selection of given items only (no condition on the chamber, which the items imply).
+QStringList selecaoDosItens(const QString& procedencia, const QString& itens)
+{
+    QStringList s = selecao(procedencia);
+    s.last() = QStringLiteral(" where h.id_hist_abertura_camara_item = ANY (%1)").arg(itens);
+    return s;
+}
+
 const QString kProcedencia1 = QStringLiteral("r.procedencia_final");
 const QString kProcedencia2 = QStringLiteral("COALESCE(r.procedencia_final_b, r.procedencia_final)");
 
@@ -59,16 +67,21 @@ QStringList itens(bool alterados)
       << QStringLiteral("  from (");
     if (alterados) {
         // A few rows after each reading: one selection for both sides keeps the statement quick to plan
-        // (the provenance of each side chosen by a CASE), and the changed slaughter records come as an
-        // array read first, so the planner sees a plain index condition instead of one more join. A
-        // changed item changes its record's classification, which both sides show.
-        s << selecao(
-            QStringLiteral("CASE WHEN h.banda = 1 THEN %1 ELSE %2 END").arg(kProcedencia1, kProcedencia2));
+        // (the provenance of each side chosen by a CASE). A changed item changes its record's
+        // classification, which both sides show: the items of both sides of the changed records come as
+        // an array of keys read first, so the rows are fetched by their primary key whatever the
+        // planner's statistics say about the chamber (a chamber's items are new when it is weighed, and
+        // a condition on the chamber read the whole chamber for two rows).
+        s << selecaoDosItens(
+            QStringLiteral("CASE WHEN h.banda = 1 THEN %1 ELSE %2 END").arg(kProcedencia1, kProcedencia2),
+            QStringLiteral("ARRAY(select o.id_hist_abertura_camara_item"
+                           " from zunda_pec.historico_abertura_camara_item v"
+                           " join zunda_pec.historico_abertura_camara_item o"
+                           " on o.id_historico_abertura_camara = v.id_historico_abertura_camara"
+                           " and o.id_registro_abate = v.id_registro_abate"
+                           " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
+                           " and v.versao > :versao)"));
         s << QStringLiteral("   and h.banda in (1, 2)");
-        s << QStringLiteral("   and h.id_registro_abate = ANY (ARRAY(select v.id_registro_abate"
-                            " from zunda_pec.historico_abertura_camara_item v"
-                            " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
-                            " and v.versao > :versao))");
         s << QStringLiteral(") x");
         return s;
     }
