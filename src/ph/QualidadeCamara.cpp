@@ -163,6 +163,10 @@ void QualidadeCamara::somar(const Linha& l, int sinal)
         m_somaQuadQuebra += sinal * l.quebra * l.quebra;
         if (l.quebraFora)
             m_quebrasFora += sinal;
+        if (sinal > 0)
+            m_valoresQuebra.insert(l.quebra);
+        else if (const auto v = m_valoresQuebra.find(l.quebra); v != m_valoresQuebra.end())
+            m_valoresQuebra.erase(v);
     }
 }
 
@@ -173,6 +177,7 @@ void QualidadeCamara::recontar()
     m_lidas = m_pesadas = m_fora = m_quebras = m_quebrasFora = 0;
     m_somaCentesimos = 0;
     m_somaQuebra = m_somaQuadQuebra = 0;
+    m_valoresQuebra.clear();
     m_classes.fill(0);
     m_histograma.fill(0);
     m_recontar = false;
@@ -249,6 +254,10 @@ QualidadeCamara::Quebra QualidadeCamara::quebra() const
         q.media = m_somaQuebra / m_quebras;
         // Population standard deviation; never below zero through rounding.
         q.desvio = std::sqrt(std::max(0.0, m_somaQuadQuebra / m_quebras - q.media * q.media));
+    }
+    if (!m_valoresQuebra.empty()) {
+        q.menor = *m_valoresQuebra.begin();
+        q.maior = *m_valoresQuebra.rbegin();
     }
     return q;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <set>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -73,10 +74,11 @@ public:
 
     struct Quebra
     {
-        int pesadas = 0;     // weighed sides with a slaughter weight
-        double media = 0;    // %
-        double desvio = 0;   // standard deviation, %
-        int foraDaFaixa = 0; // outliers against the company's band
+        int pesadas = 0;             // weighed sides with a slaughter weight
+        double media = 0;            // %
+        double desvio = 0;           // standard deviation, %
+        int foraDaFaixa = 0;         // outliers against the company's band
+        double menor = 0, maior = 0; // lowest and highest, %
     };
     Quebra quebra() const;
 
@@ -122,4 +124,5 @@ private:
     std::array<int, Classes> m_histograma{};
     int m_quebras = 0, m_quebrasFora = 0;
     double m_somaQuebra = 0, m_somaQuadQuebra = 0;
+    std::multiset<double> m_valoresQuebra; // for the lowest and highest without reading the rows again
 };

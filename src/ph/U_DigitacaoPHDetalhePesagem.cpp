@@ -24,6 +24,7 @@
 #include "ph/ConfirmacaoPesagem.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/LinhaTendal.h"
+#include "ph/QualidadeCamara.h"
 #include "ph/QuebraResfriamento.h"
 #include "ph/SqlPesagem.h"
 #include "ph/U_DigitacaoPHDetalheBalanca.h"
@@ -182,6 +183,8 @@ void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
         return;
     limparPesagem();
     m_faixaQuebra = QuebraResfriamento::faixaDaEmpresa(m_linha.codigo_empresa.toDouble());
+    if (m_qualidade)
+        m_qualidade->setFaixaQuebra(m_faixaQuebra);
     atualizarQuebra();
 
     Q_Linha->Close();
@@ -565,8 +568,18 @@ void TF_DigitacaoPHDetalhe::atualizarQuebra()
     atualizarQualidade();
     if (!lblQuebraRodape || !Q_Historico_Abertura_Camara_Item->Active())
         return;
-    const QuebraResfriamento::Resumo r =
-        QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
+    // The chamber's figures follow the changed rows (a confirmation does not read the chamber again).
+    QuebraResfriamento::Resumo r;
+    if (m_qualidade) {
+        const QualidadeCamara::Quebra q = m_qualidade->quebra();
+        r.pesadas = q.pesadas;
+        r.media = q.media;
+        r.menor = q.menor;
+        r.maior = q.maior;
+        r.foraDaFaixa = q.foraDaFaixa;
+    } else {
+        r = QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
+    }
     if (r.pesadas == 0) {
         lblQuebraRodape->setText(tr("Quebra %: nenhuma meia carcaça pesada"));
         return;

@@ -368,6 +368,21 @@ private slots:
                 QVERIFY2(!fundoA.isValid(), qPrintable(fundoA.value<QBrush>().color().name()));
                 QCOMPARE(textoB, quebraNoBanco(b));
                 QVERIFY(fundoB.canConvert<QBrush>() && fundoB.value<QBrush>().style() != Qt::NoBrush);
+                // The footer follows the two weighings: mean, lowest and highest, one outside the band.
+                const QString figuras =
+                    valor(QStringLiteral(
+                              "select to_char(round(avg(q), 2), 'FM990.00') || '  menor ' ||"
+                              " to_char(round(min(q), 2), 'FM990.00') || '  maior ' ||"
+                              " to_char(round(max(q), 2), 'FM990.00') from (select (1 - i.peso_liquido /"
+                              " case i.banda when 1 then c.peso1 else c.peso2 end) * 100 q from"
+                              " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
+                              " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
+                              " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
+                              " and i.peso_liquido > 0) x"),
+                          {historico})
+                        .replace(u'.', u',');
+                QCOMPARE(tela->findChild<QLabel*>(QStringLiteral("lblQuebraRodape"))->text(),
+                         QStringLiteral("Quebra %: média %1  fora da faixa (0,50 a 4,00): 1").arg(figuras));
             },
             &textos);
         if (QTest::currentTestFailed())

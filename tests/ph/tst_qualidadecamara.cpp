@@ -79,7 +79,8 @@ select count(valor_ph), count(*), coalesce(avg(valor_ph), -1),
                    from (select floor(valor_ph * 20)::int b, count(*) n from itens
                           where valor_ph is not null group by 1) x), ''),
        count(quebra), coalesce(avg(quebra), 0), coalesce(stddev_pop(quebra), 0),
-       count(*) filter (where round(quebra, 2) < fx.minima or round(quebra, 2) > fx.maxima)
+       count(*) filter (where round(quebra, 2) < fx.minima or round(quebra, 2) > fx.maxima),
+       coalesce(min(quebra), 0), coalesce(max(quebra), 0)
   from itens, lim,
        (select coalesce(pp.quebra_resfriamento_minima, 0.5) minima, coalesce(pp.quebra_resfriamento_maxima, 4) maxima
           from zunda_pec.historico_abertura_camara h
@@ -159,7 +160,7 @@ class TstQualidadeCamara : public QObject
     void comparaComSQL(double historico)
     {
         const QStringList s = linha(QString::fromUtf8(kFiguras).arg(id(historico)));
-        QCOMPARE(s.size(), 12);
+        QCOMPARE(s.size(), 14);
         const QualidadeCamara& q = *tela->qualidade();
         QCOMPARE(q.lidas(), s[0].toInt());
         QCOMPARE(q.total(), s[1].toInt());
@@ -181,6 +182,8 @@ class TstQualidadeCamara : public QObject
         QVERIFY2(std::abs(qb.media - s[9].toDouble()) < 1e-6, qPrintable(s[9]));
         QVERIFY2(std::abs(qb.desvio - s[10].toDouble()) < 1e-6, qPrintable(s[10]));
         QCOMPARE(qb.foraDaFaixa, s[11].toInt());
+        QVERIFY2(std::abs(qb.menor - s[12].toDouble()) < 1e-6, qPrintable(s[12]));
+        QVERIFY2(std::abs(qb.maior - s[13].toDouble()) < 1e-6, qPrintable(s[13]));
         // What the operator reads (drawn just after the reading).
         QTRY_COMPARE(tela->lblLidas->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
         QCOMPARE(tela->lblForaLimite->text(), QStringLiteral("Fora do limite: %1").arg(s[3]));
