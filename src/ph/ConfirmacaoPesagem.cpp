@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 using namespace zunda::db;
 
 namespace {
@@ -95,6 +97,9 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
         return Resultado::JaPesada;
 
     // The chamber is opened by its first weighing; the stamp is stored with the master's own save.
+    const bool mestreIntacto =
+        !m_mestre || (m_mestre->State() == DataSetState::Browse && !m_mestre->UpdatesPending() &&
+                      !m_mestre->FieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).IsNull());
     if (m_mestre && m_mestre->FieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).IsNull()) {
         if (m_mestre->State() != DataSetState::Edit)
             m_mestre->Edit();
@@ -118,7 +123,15 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
         m_item.FieldByName(QStringLiteral("USUARIO_PESAGEM")).SetAsString(p.usuario);
         m_item.FieldByName(QStringLiteral("TIPO_PESAGEM")).SetAsString(QStringLiteral("B"));
         m_item.FieldByName(QStringLiteral("NOME_TERMINAL")).SetAsString(p.terminal);
-        gravarLinha(m_item);
+        {
+            // The rows are read back once, after the commit, with the quartering's weights. A master
+            // change posted with the row may change every row's classification: then the row's own
+            // read-back (the whole chamber) is kept.
+            std::optional<ItensHistoricoCamara::Lote> semReleitura;
+            if (mestreIntacto)
+                semReleitura.emplace(m_itens);
+            gravarLinha(m_item);
+        }
 
         m_grava.ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
             .SetAsFloat(m_item.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
