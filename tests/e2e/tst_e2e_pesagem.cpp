@@ -557,7 +557,8 @@ private slots:
             &textos);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).size() == 1,
+        QVERIFY2(textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).size() == 1 &&
+                     textos.filter(QStringLiteral("Erro na Rotina de Pesagem")).isEmpty(),
                  qPrintable(textos.join(u'\n')));
         sessao.lista->close();
         sessao.lib.sair();
