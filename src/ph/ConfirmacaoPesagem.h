@@ -18,7 +18,8 @@ class Query;
 // half carcass to store and its post rules run as for any item change. The item's weights and weighing
 // columns and the quartering of the side (quarters and their entry lots) are stored in one transaction:
 // either all of it is committed or none of it is. Afterwards the side's rows show what the database
-// holds (its weights, or another workstation's weighing that came first).
+// holds (its weights, or another workstation's weighing that came first). A connection the server dropped
+// is connected again (at once after the failure it caused, else at the next confirmation).
 class ConfirmacaoPesagem
 {
 public:
