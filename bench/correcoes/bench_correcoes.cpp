@@ -96,7 +96,7 @@ void BM_BaixaManual(benchmark::State& state)
         state.PauseTiming();
         itens.linhas->marcarLinhas(1);
         const auto memoriaAntes = memoria();
-        BaixaManualCarcacas baixa(*itens.linhas, *itens.grava);
+        BaixaManualCarcacas baixa(*itens.linhas);
         Relogio::time_point ultimo = Relogio::now();
         double maiorIntervalo = 0;
         baixa.progresso = [&](int, int) {
@@ -112,7 +112,6 @@ void BM_BaixaManual(benchmark::State& state)
         p.justificativa = QStringLiteral("Balança parada");
         p.tara = 3.2;
         p.idTabelaPcp = 1;
-        p.usuario = zunda::UsuarioBanco();
         p.terminal = QStringLiteral("ZUNDABENCH");
         state.ResumeTiming();
         const auto t0 = Relogio::now();

@@ -318,3 +318,137 @@ BEGIN
     RETURN NEW;
 END
 $$;
+
+-- pkg_historico_abertura_camara.baixa_manual: the manual write-off of a list of sides in one call, each
+-- side exactly as the screen writes off one: the stamps on the item in the operator's own name, the
+-- quartering routine with the chilled net weight, the justification. It runs with the caller's own rights
+-- (the operator's rules and column rights apply to every write as they do to the screen's statements),
+-- so it lets nobody do more than the screen.
+--
+-- p_lados: in the run's order, one object a side with what the screen read of it:
+--   {"id": item, "peso_liquido": n, "tipo_pesagem": "B"|"M"|null, "usuario_baixa": ..., "data_baixa":
+--    "YYYY-MM-DD HH:MI:SS.mmm"|null, "quebra_manual": n|null, "id_tabela_pcp_tendal": n|null,
+--    "nome_terminal": ...|null}
+-- Net weight: the slaughter weight of the side less the shrink, the exact decimal result rounded to the
+-- gram (half away from zero). Gross weight: net weight plus the tare.
+--
+-- One row a side handled, in order: situacao 'B' written off, 'F' refused by the database (motivo: its
+-- message; nothing of that side stored), 'A' changed by another workstation since the screen read it
+-- (nothing stored), 'P' weighed on the scale as the screen read it: the run stops there and the sides
+-- after it are not handled. Each side runs in a subtransaction of its own, so a refused side leaves
+-- nothing behind and the others go on; the call commits as one transaction.
+--
+-- The screen's guard: a column the write-off changes must still hold what the screen read (or already
+-- the new value). A moment is compared to the millisecond, the precision the screen reads, so a moment
+-- another program wrote with microseconds still matches what the screen shows of it.
+CREATE OR REPLACE FUNCTION pkg_historico_abertura_camara.baixa_manual(
+    p_lados jsonb, p_percentual double precision, p_tara double precision,
+    p_id_tabela_pcp double precision, p_nome_terminal text, p_justificativa text)
+RETURNS TABLE (id_hist_abertura_camara_item integer, situacao text, motivo text)
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS
+$$
+DECLARE
+    v_lido record;
+    v_item zunda_pec.historico_abertura_camara_item%ROWTYPE;
+    v_quebra numeric(7,3);
+    v_tara numeric(12,3);
+    v_tabela integer;
+    v_terminal text := NULLIF(p_nome_terminal, '');
+    v_momento timestamp;
+    v_abate numeric;
+    v_liquido numeric(12,3);
+BEGIN
+    CALL zunda.exige_operador();
+    CALL zunda.exige_valor_valido(p_percentual, 'Quebra');
+    CALL zunda.exige_valor_valido(p_tara, 'Tara');
+    IF p_percentual > 90 THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = 'ZUNDA-20079: É Necessário Informar a Quebra entre os percentuais de 0 a 90!';
+    END IF;
+    -- As the item columns hold them.
+    v_quebra := round(p_percentual::numeric, 2);
+    v_tara := round(p_tara::numeric, 3);
+    v_tabela := p_id_tabela_pcp::integer;
+    FOR v_lido IN
+        SELECT x.*
+          FROM jsonb_to_recordset(p_lados) AS x(id integer, peso_liquido numeric, tipo_pesagem text,
+               usuario_baixa text, data_baixa timestamp, quebra_manual numeric, id_tabela_pcp_tendal numeric,
+               nome_terminal text)
+    LOOP
+        id_hist_abertura_camara_item := v_lido.id;
+        motivo := NULL;
+        -- A side the screen shows weighed on the scale stops the run.
+        IF COALESCE(v_lido.peso_liquido, 0) > 0 AND v_lido.tipo_pesagem = 'B' THEN
+            situacao := 'P';
+            RETURN NEXT;
+            RETURN;
+        END IF;
+        BEGIN
+            SELECT * INTO v_item FROM zunda_pec.historico_abertura_camara_item i
+             WHERE i.id_hist_abertura_camara_item = v_lido.id
+               FOR UPDATE;
+            IF NOT FOUND THEN
+                RAISE EXCEPTION USING ERRCODE = 'ZU001',
+                    MESSAGE = format('ZUNDA-20030: Item %s do histórico de abertura de câmara não encontrado!',
+                                     v_lido.id);
+            END IF;
+            -- Never the same moment twice for a side (a second write-off must change it).
+            v_momento := date_trunc('milliseconds', clock_timestamp()::timestamp);
+            IF v_momento <= v_item.data_baixa THEN
+                v_momento := date_trunc('milliseconds', v_item.data_baixa) + interval '1 millisecond';
+            END IF;
+            SELECT round(round(CASE WHEN v_item.banda = 1 THEN cp.peso1 ELSE cp.peso2 END, 3)
+                         * (10000 - round(v_quebra * 100)) / 10000, 3)
+              INTO v_abate
+              FROM zunda_pec.registro_abate r
+              LEFT JOIN zunda_pec.carcaca_pesagem cp ON cp.id_carcaca_pesagem = r.id_carcaca_pesagem
+             WHERE r.id_registro_abate = v_item.id_registro_abate;
+            v_liquido := COALESCE(v_abate, 0);
+            IF NOT ((v_lido.peso_liquido IS NOT DISTINCT FROM v_item.peso_liquido
+                     OR v_item.peso_liquido = v_liquido)
+                    AND (v_lido.tipo_pesagem IS NOT DISTINCT FROM 'M'
+                         OR v_item.tipo_pesagem IS NOT DISTINCT FROM v_lido.tipo_pesagem
+                         OR v_item.tipo_pesagem = 'M')
+                    AND (v_lido.usuario_baixa IS NOT DISTINCT FROM current_user::text
+                         OR v_item.usuario_baixa IS NOT DISTINCT FROM v_lido.usuario_baixa
+                         OR v_item.usuario_baixa = current_user::text)
+                    AND date_trunc('milliseconds', v_item.data_baixa)
+                        IS NOT DISTINCT FROM date_trunc('milliseconds', v_lido.data_baixa)
+                    AND (v_lido.quebra_manual IS NOT DISTINCT FROM v_quebra
+                         OR v_item.quebra_manual IS NOT DISTINCT FROM v_lido.quebra_manual
+                         OR v_item.quebra_manual = v_quebra)
+                    AND (v_lido.id_tabela_pcp_tendal IS NOT DISTINCT FROM v_tabela
+                         OR v_item.id_tabela_pcp_tendal IS NOT DISTINCT FROM v_lido.id_tabela_pcp_tendal
+                         OR v_item.id_tabela_pcp_tendal IS NOT DISTINCT FROM v_tabela)
+                    AND (v_lido.nome_terminal IS NOT DISTINCT FROM v_terminal
+                         OR v_item.nome_terminal IS NOT DISTINCT FROM v_lido.nome_terminal
+                         OR v_item.nome_terminal IS NOT DISTINCT FROM v_terminal)) THEN
+                situacao := 'A';
+                RETURN NEXT;
+                CONTINUE;
+            END IF;
+            UPDATE zunda_pec.historico_abertura_camara_item i
+               SET usuario_baixa = current_user, tipo_pesagem = 'M', data_baixa = v_momento,
+                   quebra_manual = v_quebra, id_tabela_pcp_tendal = v_tabela, nome_terminal = v_terminal
+             WHERE i.id_hist_abertura_camara_item = v_item.id_hist_abertura_camara_item;
+            CALL pkg_quarteio.gera_quarteio_aut_abert_camara(v_item.id_hist_abertura_camara_item,
+                                                             (v_tara + v_liquido)::double precision,
+                                                             v_liquido::double precision,
+                                                             v_tara::double precision,
+                                                             v_item.id_registro_abate::double precision,
+                                                             v_item.banda::double precision);
+            CALL pkg_historico_abertura_camara.grava_justificativa(v_item.id_hist_abertura_camara_item,
+                                                                   p_justificativa);
+            situacao := 'B';
+        EXCEPTION WHEN OTHERS THEN
+            situacao := 'F';
+            motivo := SQLERRM;
+        END;
+        RETURN NEXT;
+    END LOOP;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION pkg_historico_abertura_camara.baixa_manual(jsonb, double precision,
+    double precision, double precision, text, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION pkg_historico_abertura_camara.baixa_manual(jsonb, double precision,
+    double precision, double precision, text, text) TO zunda_user;

@@ -124,4 +124,15 @@ QStringList gravaJustificativa()
     };
 }
 
+QStringList baixaManual()
+{
+    return {
+        QStringLiteral("select /*PRG# 8011*/ b.id_hist_abertura_camara_item, b.situacao, b.motivo"),
+        QStringLiteral("  from pkg_historico_abertura_camara.baixa_manual(cast(:lados as jsonb),"),
+        QStringLiteral("       cast(:percentual as double precision), cast(:tara as double precision),"),
+        QStringLiteral("       cast(:id_tabela_pcp as double precision), cast(:nome_terminal as text),"),
+        QStringLiteral("       cast(:justificativa as text)) b"),
+    };
+}
+
 } // namespace SqlCorrecoes

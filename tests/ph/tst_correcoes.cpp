@@ -169,7 +169,6 @@ class TstCorrecoes : public QObject
         p.justificativa = QStringLiteral("  Balança parada — baixa pela média  ");
         p.tara = 3;
         p.idTabelaPcp = 1;
-        p.usuario = operador;
         p.terminal = QStringLiteral("T2");
         return p;
     }
@@ -306,18 +305,29 @@ private slots:
 
     void baixaManual()
     {
-        Tela tela(historico);
         QStringList ids;
         for (int n = 30; n < 35; ++n)
             ids << item(n);
+        // Rounding: to the gram, half away from zero, from the exact decimal result: 155.9 kg less 2.5 %
+        // is 152.0025 kg.
+        tdb.exec(
+            QStringLiteral("update zunda_pec.carcaca_pesagem c set peso1 = case i.banda when 1 then 155.9"
+                           " else peso1 end, peso2 = case i.banda when 2 then 155.9 else peso2 end"
+                           " from zunda_pec.historico_abertura_camara_item i join"
+                           " zunda_pec.registro_abate r using (id_registro_abate)"
+                           " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+                           " and i.id_hist_abertura_camara_item = %1")
+                .arg(ids[0]));
+        Tela tela(historico);
         for (const QString& id : ids)
             tela.marcar(id);
-        BaixaManualCarcacas baixa(*tela.itens, *tela.grava);
+        BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         const auto r = baixa.executar(parametros(2.5));
         QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join(u'\n')));
         QCOMPARE(r.baixadas(), 5);
+        QCOMPARE(coluna(ids[0], QStringLiteral("peso_liquido")), QStringLiteral("152.003"));
         for (const QString& id : ids) {
             const QString liquido = esperado(id, 2.5);
             QCOMPARE(coluna(id, QStringLiteral("peso_liquido")), liquido);
@@ -338,11 +348,7 @@ private slots:
         QCOMPARE(baixa.executar(parametros(5)).baixadas(), 1);
         QCOMPARE(quartos(ids[0]), QStringLiteral("3|%1|3").arg(esperado(ids[0], 5)));
         QCOMPARE(coluna(ids[0], QStringLiteral("quebra_manual")), QStringLiteral("5.000"));
-        // Rounding: to the gram, half away from zero, from the exact decimal result.
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(155.9, 2.5), 152.003);
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(155.9, 0), 155.9);
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(100.001, 90), 10.0);
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(0.1 + 0.2, 50), 0.15);
+        QCOMPARE(coluna(ids[0], QStringLiteral("peso_liquido")), QStringLiteral("148.105"));
         // Refused values.
         QVERIFY(BaixaManualCarcacas::recusa(90, QStringLiteral("x")) == std::nullopt);
         QVERIFY(BaixaManualCarcacas::recusa(90.01, QStringLiteral("x")));
@@ -358,7 +364,7 @@ private slots:
         Tela tela(historico);
         for (const QString& id : ids)
             tela.marcar(id);
-        BaixaManualCarcacas baixa(*tela.itens, *tela.grava);
+        BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         const auto r = baixa.executar(parametros(2.5));
@@ -389,7 +395,7 @@ private slots:
                            " CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3);"
                            " commit")
                 .arg(a, registro, banda));
-        BaixaManualCarcacas baixa(*tela.itens, *tela.grava);
+        BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         QCOMPARE(baixa.executar(parametros(2.5)).baixadas(), 0);
