@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,6 +69,15 @@ std::pair<double, double> memoria()
     return {atual, pico};
 }
 
+// CPU time of this process (user and system, s).
+double cpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // The screen's item query of the history, opened with its rules.
 struct Itens
 {
@@ -97,9 +108,13 @@ void BM_BaixaManual(benchmark::State& state)
         itens.linhas->marcarLinhas(1);
         const auto memoriaAntes = memoria();
         BaixaManualCarcacas baixa(*itens.linhas);
+        if (const int passo = qEnvironmentVariableIntValue("ZUNDA_BENCH_PASSO_MS"); passo > 0)
+            baixa.passoMs = passo;
         Relogio::time_point ultimo = Relogio::now();
         double maiorIntervalo = 0;
+        int passos = 0;
         baixa.progresso = [&](int, int) {
+            ++passos;
             const auto agora = Relogio::now();
             maiorIntervalo =
                 std::max(maiorIntervalo, std::chrono::duration<double, std::milli>(agora - ultimo).count());
@@ -114,9 +129,15 @@ void BM_BaixaManual(benchmark::State& state)
         p.idTabelaPcp = 1;
         p.terminal = QStringLiteral("ZUNDABENCH");
         state.ResumeTiming();
+        const double cpu0 = cpu();
         const auto t0 = Relogio::now();
+        ultimo = t0;
         const auto r = baixa.executar(p);
         const auto t1 = Relogio::now();
+        const double cpu1 = cpu();
+        // The stretch after the last progress call (the rows read back) counts as well.
+        maiorIntervalo =
+            std::max(maiorIntervalo, std::chrono::duration<double, std::milli>(t1 - ultimo).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (r.baixadas() != itens.linhas->query().RecordCount()) {
             state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 written off: %3")
@@ -128,7 +149,9 @@ void BM_BaixaManual(benchmark::State& state)
         const auto memoriaDepois = memoria();
         state.counters["lados"] = r.baixadas();
         state.counters["total_s"] = std::chrono::duration<double>(t1 - t0).count();
+        state.counters["cpu_cliente_s"] = cpu1 - cpu0;
         state.counters["maior_intervalo_ms"] = maiorIntervalo;
+        state.counters["passos"] = passos;
         state.counters["rss_antes_MB"] = memoriaAntes.first;
         state.counters["rss_depois_MB"] = memoriaDepois.first;
         state.counters["rss_pico_MB"] = memoriaDepois.second;
