@@ -422,6 +422,35 @@ private slots:
         QCOMPARE(tela.q().FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 0.0);
     }
 
+    // A write-off moment another program stored with microseconds: the screen reads it to the
+    // millisecond, and its write-off over that side still finds the side as it read it.
+    void baixaSobreMomentoEmMicrossegundos()
+    {
+        const QString a = item(52);
+        const QString registro = coluna(a, QStringLiteral("id_registro_abate"));
+        const QString banda = coluna(a, QStringLiteral("banda"));
+        outraEstacao(
+            QStringLiteral(
+                "begin; update zunda_pec.historico_abertura_camara_item set usuario_baixa ="
+                " current_user, tipo_pesagem = 'M', data_baixa = date_trunc('second',"
+                " LOCALTIMESTAMP) - interval '1 hour' + interval '0.123456 second', quebra_manual = 1,"
+                " nome_terminal = 'OUTRA' where id_hist_abertura_camara_item = %1;"
+                " CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3);"
+                " commit")
+                .arg(a, registro, banda));
+        QCOMPARE(coluna(a, QStringLiteral("to_char(data_baixa, 'US')")), QStringLiteral("123456"));
+        Tela tela(historico);
+        tela.marcar(a);
+        BaixaManualCarcacas baixa(*tela.itens);
+        QStringList mensagens;
+        baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
+        QCOMPARE(baixa.executar(parametros(2.5)).baixadas(), 1);
+        QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join(u'\n')));
+        QCOMPARE(coluna(a, QStringLiteral("nome_terminal || quebra_manual || peso_liquido")),
+                 QStringLiteral("T22.500") + esperado(a, 2.5));
+        QCOMPARE(quartos(a), QStringLiteral("3|%1|3").arg(esperado(a, 2.5)));
+    }
+
     void anomalias()
     {
         Query a(QStringLiteral("Data_Base"));
