@@ -153,7 +153,30 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
         "TF_DigitacaoPHDetalhe",
         "Esta meia carcaça foi alterada em outra estação enquanto era lida. Nada foi "
         "gravado: a linha mostra agora o que está no banco.");
-    std::vector<double> baixadas;
+    // After each batch: the sides written off are no longer ticked (the others stay ticked), and the rows
+    // show what the database holds: the stored weights and stamps, and whatever other workstations
+    // changed meanwhile. Batch by batch, so the screen never waits for all of it at the end.
+    auto mostrar = [&](const std::vector<double>& baixadas) {
+        if (!baixadas.empty()) {
+            ItensHistoricoCamara::Lote quieto(m_itens);
+            const bool pendentes = q.UpdatesPending();
+            semRegras(q, [&] {
+                for (double id : baixadas) {
+                    if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(id)))
+                        continue;
+                    q.Edit();
+                    q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
+                    q.Post();
+                }
+                if (!pendentes)
+                    q.CommitUpdates();
+            });
+        }
+        try {
+            m_itens.atualizarAlterados();
+        } catch (const std::exception&) {
+        }
+    };
     int feitos = 0;
     int lote = 50; // sides of the first batch; then as many as take about passoMs
     bool parou = false;
@@ -218,6 +241,7 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
             feitos = total;
             break;
         }
+        std::vector<double> baixadas;
         for (const Lado& lado : doLote) {
             r.lados << lado;
             if (lado.situacao == Situacao::Baixada) {
@@ -232,6 +256,8 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
                 mensagem(aviso ? lado.motivo : tr("Erro: ") + lado.motivo, aviso ? 27 : 16);
         }
         feitos += int(doLote.size());
+        if (!baixadas.empty())
+            mostrar(baixadas);
         if (parou)
             break;
         const qint64 ms = std::max<qint64>(relogio.elapsed(), 1);
@@ -240,29 +266,9 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
     if (progresso && r.algumSelecionado)
         progresso(total, total);
 
-    // The sides written off are no longer ticked; the others stay ticked. Then the rows show what the
-    // database holds: the stored weights and stamps, and whatever other workstations changed meanwhile.
-    if (!baixadas.empty()) {
-        ItensHistoricoCamara::Lote quieto(m_itens);
-        const bool pendentes = q.UpdatesPending();
-        semRegras(q, [&] {
-            for (double id : baixadas) {
-                if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(id)))
-                    continue;
-                q.Edit();
-                q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
-                q.Post();
-            }
-            if (!pendentes)
-                q.CommitUpdates();
-        });
-    }
-    if (r.algumSelecionado) {
-        try {
-            m_itens.atualizarAlterados();
-        } catch (const std::exception&) {
-        }
-    }
+    // What the database holds now, also when nothing was written off (other workstations' work).
+    if (r.algumSelecionado)
+        mostrar({});
     q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), volta);
     if (!r.algumSelecionado && mensagem)
         mensagem(tr("É Necessário Selecionar os Registros para a Baixa!"), 27);
