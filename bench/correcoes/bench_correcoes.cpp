@@ -1,11 +1,13 @@
 // Timings of the corrections on a chamber history of 10,000 half carcasses:
 //   * the manual write-off of the whole chamber (every row ticked, 2.5 %): time until everything is
 //     stored and shown, the longest stretch between two progress calls (the screen paints its gauge and
-//     stays responsive only there), and the memory the process holds;
+//     stays responsive only there), the memory the process holds, and the CPU time of this process and
+//     of its server process (the figures that do not depend on what else the machine runs);
 //   * a reversal from the operator's OK to the screen showing what the database holds: the label read
 //     again, the refusals, the reversal committed, the changed rows read back.
 //
 //   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." bench_correcoes
+//   ZUNDA_BENCH_PASSO_MS=n: the time a write-off batch should take (the gauge's step), 150 ms unless set
 //
 // The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000).
 // bench/correcoes/run.sh starts a throwaway cluster, loads it and runs the program.
@@ -24,6 +26,7 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +81,23 @@ double cpu()
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// CPU time (user and system, s) of this session's server process, when the server runs on this machine
+// (its /proc entry is readable), else -1: the server's share of a run whatever else the machine runs.
+double cpuServidor()
+{
+    static const QString pid = valor(QStringLiteral("select pg_backend_pid()"));
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray linha = f.readAll();
+    // Fields after the command name (which may hold spaces): state is the 3rd, utime and stime the 14th
+    // and 15th of the line.
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return -1;
+    return (campos[11].toDouble() + campos[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
 // The screen's item query of the history, opened with its rules.
 struct Itens
 {
@@ -130,11 +150,13 @@ void BM_BaixaManual(benchmark::State& state)
         p.terminal = QStringLiteral("ZUNDABENCH");
         state.ResumeTiming();
         const double cpu0 = cpu();
+        const double servidor0 = cpuServidor();
         const auto t0 = Relogio::now();
         ultimo = t0;
         const auto r = baixa.executar(p);
         const auto t1 = Relogio::now();
         const double cpu1 = cpu();
+        const double servidor1 = cpuServidor();
         // The stretch after the last progress call (the rows read back) counts as well.
         maiorIntervalo =
             std::max(maiorIntervalo, std::chrono::duration<double, std::milli>(t1 - ultimo).count());
@@ -150,6 +172,8 @@ void BM_BaixaManual(benchmark::State& state)
         state.counters["lados"] = r.baixadas();
         state.counters["total_s"] = std::chrono::duration<double>(t1 - t0).count();
         state.counters["cpu_cliente_s"] = cpu1 - cpu0;
+        if (servidor0 >= 0 && servidor1 >= 0)
+            state.counters["cpu_servidor_s"] = servidor1 - servidor0;
         state.counters["maior_intervalo_ms"] = maiorIntervalo;
         state.counters["passos"] = passos;
         state.counters["rss_antes_MB"] = memoriaAntes.first;

@@ -568,11 +568,6 @@ BEGIN
        AND h.data_abertura_camara IS NULL;
 END
 $$;
--- Every statement planned for the values and table sizes of its own run: a run writes off thousands of
--- sides in one session while the quarters and lots tables grow, and a plan kept from when they were
--- small (a sequential scan behind each key check) would make each side slower than the one before.
-ALTER FUNCTION pkg_historico_abertura_camara.baixa_manual(jsonb, double precision, double precision,
-    double precision, text, text) SET plan_cache_mode = force_custom_plan;
 REVOKE EXECUTE ON FUNCTION pkg_historico_abertura_camara.baixa_manual(jsonb, double precision,
     double precision, double precision, text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION pkg_historico_abertura_camara.baixa_manual(jsonb, double precision,
