@@ -116,14 +116,6 @@ QStringList estorno()
     };
 }
 
-QStringList gravaJustificativa()
-{
-    return {
-        QStringLiteral("CALL /*PRG# 8011*/ pkg_historico_abertura_camara.grava_justificativa("
-                       ":ID_HIST_ABERTURA_CAMARA_ITEM, :JUSTIFIACATIVA)"),
-    };
-}
-
 QStringList baixaManual()
 {
     return {
