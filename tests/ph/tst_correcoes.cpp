@@ -378,6 +378,47 @@ private slots:
             QCOMPARE(coluna(ids[i], QStringLiteral("peso_liquido")), QStringLiteral("0.000"));
     }
 
+    // A side the database refuses (no slaughter weight: no net weight to store) leaves nothing of it
+    // behind; the run goes on with the next, and the refused side stays ticked.
+    void baixaComLadoRecusado()
+    {
+        QStringList ids;
+        for (int n = 70; n < 73; ++n)
+            ids << item(n);
+        tdb.exec(QStringLiteral("update zunda_pec.carcaca_pesagem c set peso1 = case i.banda when 1 then null"
+                                " else peso1 end, peso2 = case i.banda when 2 then null else peso2 end"
+                                " from zunda_pec.historico_abertura_camara_item i join"
+                                " zunda_pec.registro_abate r using (id_registro_abate)"
+                                " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+                                " and i.id_hist_abertura_camara_item = %1")
+                     .arg(ids[1]));
+        Tela tela(historico);
+        for (const QString& id : ids)
+            tela.marcar(id);
+        BaixaManualCarcacas baixa(*tela.itens);
+        QStringList mensagens;
+        baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
+        const auto r = baixa.executar(parametros(2.5));
+        QCOMPARE(r.baixadas(), 2);
+        QCOMPARE(r.lados.size(), 3);
+        QCOMPARE(r.lados[1].situacao, BaixaManualCarcacas::Situacao::Falhou);
+        QVERIFY2(r.lados[1].motivo.startsWith(QLatin1String("ZUNDA-20032")), qPrintable(r.lados[1].motivo));
+        QCOMPARE(mensagens, QStringList{QStringLiteral("Erro: ") + r.lados[1].motivo});
+        QCOMPARE(
+            coluna(ids[1], QStringLiteral("peso_liquido || coalesce(tipo_pesagem, '-') ||"
+                                          " coalesce(usuario_baixa, '-') || coalesce(justificativa, '-')")),
+            QStringLiteral("0.000---"));
+        QCOMPARE(quartos(ids[1]), QStringLiteral("0|0|0"));
+        for (int i : {0, 2})
+            QCOMPARE(quartos(ids[i]), QStringLiteral("3|%1|3").arg(esperado(ids[i], 2.5)));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(tela.q().Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
+                                    Variant::fromDouble(ids[i].toDouble())));
+            QCOMPARE(tela.q().FieldByName(QStringLiteral("SELECIONADO")).AsInteger(), i == 1 ? 1 : 0);
+        }
+        QVERIFY(!tela.q().UpdatesPending());
+    }
+
     // A stale screen never undoes what another workstation did meanwhile.
     void duasEstacoes()
     {
