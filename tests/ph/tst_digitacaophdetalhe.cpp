@@ -1334,7 +1334,7 @@ private slots:
         zunda::DataGrid* g = tela->cxGrid1DBTableView1;
         const QModelIndex celula = g->model()->index(linha, g->columnIndex(tela->cxGgridConferirPesagem));
         QCOMPARE(celula.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-        Modais modais;
+        Modais modais(Modais::Ficar);
         QCOMPARE(g->model()->setData(celula, Qt::Checked, Qt::CheckStateRole), aceito);
         if (aceito) {
             QVERIFY2(modais.textos.isEmpty(), qPrintable(modais.textos.join(u'\n')));
