@@ -380,6 +380,11 @@ BEGIN
     v_quebra := round(p_percentual::numeric, 2);
     v_tara := round(p_tara::numeric, 3);
     v_tabela := p_id_tabela_pcp::integer;
+    -- The lots name the rail order (0: none).
+    IF v_tabela <> 0 AND NOT EXISTS (SELECT 1 FROM zunda_pcp.tabela_pcp t WHERE t.id_tabela_pcp = v_tabela) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZU001',
+            MESSAGE = format('ZUNDA-20080: Ordem de produção %s não cadastrada!', v_tabela);
+    END IF;
     FOR v_lido IN
         SELECT x.*
           FROM jsonb_to_recordset(p_lados) AS x(id integer, peso_liquido numeric, tipo_pesagem text,
