@@ -15,7 +15,6 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "library/U_ZUNDA.h"
 #include "ph/BaixaManualCarcacas.h"
 #include "ph/EstornoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"

@@ -189,8 +189,7 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
             lados.append(marcadas[i].lido);
         QElapsedTimer relogio;
         relogio.start();
-        // The batch's answer counts only once all of it was read: until then its transaction may still
-        // fail as a whole, and then none of its sides was stored.
+        // A batch is one call and one transaction: when the call fails, none of its sides was stored.
         QList<Lado> doLote;
         try {
             baixa.Close();

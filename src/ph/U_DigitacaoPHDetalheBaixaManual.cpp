@@ -13,7 +13,6 @@
 #include "forms/U_MensagemPadrao.h"
 #include "forms/controls/SpeedButton.h"
 #include "forms/controls/StatusLamp.h"
-#include "library/U_ZUNDA.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
