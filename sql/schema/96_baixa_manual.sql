@@ -2,8 +2,10 @@
 -- shrink), and its justification is stored with it.
 --
 -- A write-off stores the stamps on the item in the operator's own name (tipo_pesagem 'M', write-off user
--- and moment, shrink), then calls the quartering routine, then stores the justification, all in one
--- transaction. The first write-off of a side creates its quarters and entry lots as a weighing does; a
+-- and moment, shrink), the quarters and entry lots, and the justification, all in one transaction: the
+-- screen writes off its ticked sides in batches through pkg_historico_abertura_camara.baixa_manual (one
+-- call a batch); one side at a time, the stamps, the quartering routine and grava_justificativa do the
+-- same. The first write-off of a side creates its quarters and entry lots as a weighing does; a
 -- write-off of a side already written off by hand updates the weights of the quarters and lots it has
 -- (never a second set). A side weighed on the scale is never written off: it has to be reversed first.
 
@@ -251,8 +253,8 @@ END
 $$;
 
 -- pkg_historico_abertura_camara.grava_justificativa: the justification of a manual write-off. Only on a
--- side written off by hand in the calling operator's name (the write-off stores it right after the
--- quartering, in the same transaction); operators have no right on the column itself.
+-- side written off by hand in the calling operator's name (stored right after the quartering, in the
+-- same transaction); operators have no right on the column itself.
 CREATE OR REPLACE PROCEDURE pkg_historico_abertura_camara.grava_justificativa(
     p_id_hist_abertura_camara_item double precision, p_justificativa text)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
