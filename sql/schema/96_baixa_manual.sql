@@ -13,7 +13,7 @@
 -- off by hand. The pieces keep their shares (percentual_peso of zunda_pcp.peca_quarteio; one whole-side
 -- piece takes all), the last piece taking the rounding rest, as when they were created. Refused when a
 -- lot of the side was shipped, read at deboning or cancelled (as a reversal is). Internal: called by
--- gera_quarteio_aut_abert_camara only, with the item row locked.
+-- gera_quarteio_aut_abert_camara and pkg_historico_abertura_camara.baixa_manual only, with the item row locked.
 CREATE OR REPLACE PROCEDURE pkg_quarteio.atualiza_quarteio_baixa_manual(
     p_id_hist_abertura_camara_item integer, p_bruto numeric, p_liquido numeric, p_tara numeric)
 LANGUAGE plpgsql AS
