@@ -163,6 +163,7 @@ void TstFilasCups::initTestCase()
     qputenv("CUPS_SERVER", (d + QStringLiteral("/cups.sock")).toLocal8Bit());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+    qputenv("HOME", d.toLocal8Bit()); // no printer options of whoever runs the test (~/.cups)
     qputenv("ZUNDA_DATA", d.toLocal8Bit());
     MapaPortas::recarregar();
 
