@@ -401,7 +401,7 @@ bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoS
             return false;
         }
         return ImprimirSpooler(d.fila.isEmpty() ? QStringLiteral("Generic") : d.fila,
-                               QString::fromUtf8(dados));
+                               QString::fromUtf8(dados), &motivo);
     case MapaPortas::Destino::Invalido:
         break;
     }
@@ -418,7 +418,7 @@ void EnviarImpressora(const QString& texto, const QString& porta)
     try {
         const MapaPortas::Destino d = MapaPortas::resolver(porta);
         if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
-            ok = ImprimirSpooler(d.fila.isEmpty() ? QStringLiteral("Generic") : d.fila, texto);
+            ok = ImprimirSpooler(d.fila.isEmpty() ? QStringLiteral("Generic") : d.fila, texto, &motivo);
         else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
             ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
         else
@@ -434,16 +434,18 @@ void EnviarImpressora(const QString& texto, const QString& porta)
     }
 }
 
-bool ImprimirSpooler(const QString& parteNome, const QString& texto)
+bool ImprimirSpooler(const QString& parteNome, const QString& texto, QString* erro)
 {
     const QString fila = filaContendo(parteNome);
     QStringList args{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-t"),
                      QStringLiteral("Spooler Document Name")};
     if (!fila.isEmpty())
         args << QStringLiteral("-d") << fila;
-    QString erro;
-    if (!executarCups(QStringLiteral("lp"), args, texto.toUtf8(), nullptr, &erro)) {
-        qCWarning(lcEtiqueta) << "raw job not queued:" << erro;
+    QString motivo;
+    if (!executarCups(QStringLiteral("lp"), args, texto.toUtf8(), nullptr, &motivo)) {
+        qCWarning(lcEtiqueta) << "raw job not queued:" << motivo;
+        if (erro)
+            *erro = motivo;
         return false;
     }
     return true;

@@ -596,7 +596,7 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
     QString motivo;
     bool ok;
     if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
-        ok = ImprimirSpooler(porta, texto);
+        ok = ImprimirSpooler(porta, texto, &motivo);
     else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
         ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
     else
