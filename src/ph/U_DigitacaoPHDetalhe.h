@@ -338,6 +338,8 @@ protected:
     void retranslateUi() override;
 
 private:
+    // Enabled, shown and taking the focus.
+    static bool podeFocar(const QWidget* w);
     void ajustarLargurasItens();
     void montarTela();
     void montarGrade();
