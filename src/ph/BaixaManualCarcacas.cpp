@@ -178,6 +178,9 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
         }
     };
     int feitos = 0;
+    // Each side of a batch is a subtransaction of the server; past 64 of them in one transaction every
+    // other session's snapshot checks slow down, so a batch holds at most maxLote sides.
+    constexpr int maxLote = 60;
     int lote = 50; // sides of the first batch; then as many as take about passoMs
     bool parou = false;
     while (feitos < total && !parou) {
@@ -260,7 +263,7 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
         if (parou)
             break;
         const qint64 ms = std::max<qint64>(relogio.elapsed(), 1);
-        lote = int(std::clamp<qint64>(qint64(lote) * passoMs / ms, 10, 2000));
+        lote = int(std::clamp<qint64>(qint64(lote) * passoMs / ms, 10, maxLote));
     }
     if (progresso && r.algumSelecionado)
         progresso(total, total);
