@@ -8,7 +8,7 @@ ZUNDA_PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-l10n-tools qt6-translations-l10n libqt6svg6
     libpq-dev postgresql-15 postgresql-client-15
-    socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl python3
+    socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl python3 clang-format
 )
 
 say() { printf '\033[1m[zunda]\033[0m %s\n' "$*" >&2; }

@@ -124,6 +124,6 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
 // The statement CarregarParametrizacaoPeriferico runs, one line a list entry (exposed for tests).
 QStringList SqlParametrizacaoPeriferico(int itemBalanca);
 
-// Stores the scale port found by detection (DetectarPortaSerialBalanca) as the scale item's port, through
-// the plant's routine. An empty name stores nothing. Database errors are thrown to the caller.
+// Stores the scale port found by detection (CanalBalancaSerial::portaDetectada) as the scale item's port,
+// through the plant's routine. An empty name stores nothing. Database errors are thrown to the caller.
 void GravarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const QString& nomePorta);

@@ -207,23 +207,8 @@ qint64 PortaSerial::escrever(const QByteArray& dados)
     return n;
 }
 
-QByteArray PortaSerial::lerDireto(int esperaMs, qint64 maximo)
-{
-    if (!m_porta->isOpen())
-        return {};
-    m_leituraDireta = true;
-    if (m_porta->bytesAvailable() == 0)
-        m_porta->waitForReadyRead(esperaMs);
-    m_leituraDireta = false;
-    if (!m_porta->isOpen())
-        return {};
-    return m_porta->read(maximo);
-}
-
 void PortaSerial::aoLer()
 {
-    if (m_leituraDireta)
-        return;
     QByteArray dados = m_porta->readAll();
     if (m_descartarNulos)
         dados.replace(QByteArrayView("\0", 1), QByteArrayView());

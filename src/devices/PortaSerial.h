@@ -64,8 +64,6 @@ public:
     // Drops what is waiting in the input and output buffers (and any partial packet of a bound packet).
     void limparBuffers();
     qint64 escrever(const QByteArray& dados);
-    // Waits up to esperaMs for data and reads at most maximo bytes, bypassing dadosRecebidos.
-    QByteArray lerDireto(int esperaMs, qint64 maximo);
 
     // Settings in an INI file, in the section named after this object ("ComPort" when it has no name).
     bool gravarConfiguracao(const QString& arquivoIni) const;
@@ -99,7 +97,6 @@ private:
     TParidadePeriferico m_paridade = ppNenhum;
     TControleFluxo m_fluxo = cfNenhum;
     bool m_descartarNulos = false;
-    bool m_leituraDireta = false;
     bool m_avisado = false;
     int m_intervaloReabertura = 2000;
     QString m_ultimoErro;

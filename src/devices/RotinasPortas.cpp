@@ -189,47 +189,6 @@ bool PortaSerialExiste(const QString& nomePorta)
     return true;
 }
 
-QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta)
-{
-    if (!porta)
-        return QString();
-    porta->fechar();
-    porta->setNome(nomePorta);
-    if (!porta->abrir())
-        return QString();
-    // Up to 31 polls 4 ms apart (about 124 ms): a scale on continuous output sends several strings in it.
-    for (int i = 0; i < 31; ++i) {
-        const QByteArray lido = porta->lerDireto(4, 1024);
-        if (!porta->conectada())
-            return QString();
-        if (!lido.isEmpty())
-            return QString::fromLatin1(lido);
-    }
-    return QString();
-}
-
-QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& p, PortaSerial* porta)
-{
-    if (p.detectar_porta_serial != 1 || !porta)
-        return QString();
-    const QString atual = porta->nome();
-    if (!LerPortaSerial(porta, atual).isEmpty())
-        return atual;
-    for (int i = 1; i <= 20; ++i) {
-        const QString nome = QStringLiteral("COM%1").arg(i);
-        if (!LerPortaSerial(porta, nome).isEmpty()) {
-            qCInfo(lcRotinas) << "scale found on" << nome;
-            return nome;
-        }
-    }
-    porta->fechar();
-    Advertencia::mostrar(
-        QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                       "conectada na Estação de Trabalho!!"),
-        Advertencia::tituloAviso());
-    return QString();
-}
-
 namespace {
 
 // Makes one folder of the work path exist as the user's own private folder: created 0700 when missing;

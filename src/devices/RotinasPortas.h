@@ -13,7 +13,8 @@ class PortaSerial;
 // the warning sink (Advertencia.h), never throws and never writes to the database. Without parameters
 // (Parametrizado false) a port takes the settings last stored in "PORT.INI" in PastaTemporaria().
 
-// The scale's serial port (the scale channel, CanalBalancaSerial, opens it through this).
+// The scale's serial port (the scale channel, CanalBalancaSerial, opens it through this and looks for
+// the scale on other ports when detection is on).
 bool ConectarPortaBalanca(PortaSerial* porta, const TParametrizacaoPeriferico& parametros);
 bool ConectarPortaLeitor(PortaSerial* porta, PacoteDados* pacote,
                          const TParametrizacaoPeriferico& parametros);
@@ -25,15 +26,6 @@ void DesconectarPorta(QAbstractSocket* socket);
 void GravarConfiguracaoPorta(PortaSerial* porta, const QString& pasta, const QString& arquivo);
 // True when the workstation port name maps to a device that opens exclusively now.
 bool PortaSerialExiste(const QString& nomePorta);
-// Opens porta on nomePorta and returns what the device sends within about 124 ms (empty: nothing, or the
-// port did not open).
-QString LerPortaSerial(PortaSerial* porta, const QString& nomePorta);
-// With detection on (detectar_porta_serial = 1), finds the port the scale talks on: the port's current
-// name first, then COM1 to COM20. Returns that name with porta left open on it; returns an empty name when
-// detection is off, or when no port answered (porta closed, the operator warned). Storing a port that
-// differs from the parameters is the caller's (GravarPortaSerialBalanca).
-QString DetectarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, PortaSerial* porta);
-
 // The work folder: "BROVENNA/" private to the user under the user's cache location
 // (~/.cache/zunda-ph/BROVENNA/), created 0700 when missing; ends with a slash. Throws when the folder is
 // not the user's own (another user's, or a link).

@@ -7,8 +7,11 @@
 #include "devices/CanalBalancaTcp.h"
 #include "devices/MapaPortas.h"
 #include "devices/ParametrizacaoPeriferico.h"
+#include "devices/PortaSerial.h"
+#include "devices/RotinasPortas.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -123,6 +127,79 @@ private:
     CanalBalancaFalso m_canal;
 };
 
+// The ports a scale search goes through: COM1 and COM2 silent terminals, the scale on COM3, COM4 to
+// COM20 mapped to paths where nothing is.
+class PortasDeteccao
+{
+public:
+    explicit PortasDeteccao(const QString& pasta)
+        : m_silencio1(pasta + QStringLiteral("/s1A"), pasta + QStringLiteral("/s1B")),
+          m_silencio2(pasta + QStringLiteral("/s2A"), pasta + QStringLiteral("/s2B")),
+          m_balanca(pasta + QStringLiteral("/detA"), pasta + QStringLiteral("/detB"))
+    {
+        for (int i = 4; i <= 20; ++i)
+            MapaPortas::definir(QStringLiteral("COM%1").arg(i), pasta + QStringLiteral("/ausente%1").arg(i));
+    }
+    ~PortasDeteccao()
+    {
+        m_escala.reset();
+        for (int i = 1; i <= 20; ++i)
+            MapaPortas::definir(QStringLiteral("COM%1").arg(i), QString());
+    }
+    bool iniciar()
+    {
+        if (!m_silencio1.iniciar() || !m_silencio2.iniciar() || !m_balanca.iniciar())
+            return false;
+        MapaPortas::definir(QStringLiteral("COM1"), m_silencio1.a());
+        MapaPortas::definir(QStringLiteral("COM2"), m_silencio2.a());
+        MapaPortas::definir(QStringLiteral("COM3"), m_balanca.a());
+        m_escala = std::make_unique<Dispositivo>(m_balanca.b());
+        return m_escala->aberto();
+    }
+    Dispositivo& balanca() { return *m_escala; }
+    // No port of the search is held by this process.
+    bool todasLivres() const
+    {
+        for (int i = 1; i <= 3; ++i)
+            if (!PortaSerialExiste(QStringLiteral("COM%1").arg(i)))
+                return false;
+        return true;
+    }
+
+private:
+    ParPty m_silencio1;
+    ParPty m_silencio2;
+    ParPty m_balanca;
+    std::unique_ptr<Dispositivo> m_escala;
+};
+
+// Ticks every 10 ms, counting its ticks and remembering the longest gap between two: the event loop's
+// responsiveness.
+class Relogio
+{
+public:
+    Relogio()
+    {
+        m_total.start();
+        m_desdeUltimo.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_maior = std::max(m_maior, m_desdeUltimo.restart());
+            ++m_voltas;
+        });
+        m_timer.start(10);
+    }
+    qint64 maiorIntervalo() const { return std::max(m_maior, m_desdeUltimo.elapsed()); }
+    qint64 decorrido() const { return m_total.elapsed(); }
+    int voltas() const { return m_voltas; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_total;
+    QElapsedTimer m_desdeUltimo;
+    qint64 m_maior = 0;
+    int m_voltas = 0;
+};
+
 } // namespace
 
 class TstCanalBalanca : public QObject
@@ -131,6 +208,7 @@ class TstCanalBalanca : public QObject
 
     QTemporaryDir m_dados;
     QStringList m_avisos;
+    QStringList m_titulos;
 
     std::unique_ptr<Bancada> bancada(const QString& tipo)
     {
@@ -148,9 +226,17 @@ private slots:
         qputenv("ZUNDA_DATA", m_dados.path().toLocal8Bit());
         qputenv("TMPDIR", m_dados.path().toLocal8Bit());
         MapaPortas::recarregar();
-        Advertencia::definir([this](const QString&, const QString& texto) { m_avisos << texto; });
+        qputenv("XDG_CACHE_HOME", m_dados.path().toLocal8Bit()); // the port settings file stays here
+        Advertencia::definir([this](const QString& titulo, const QString& texto) {
+            m_titulos << titulo;
+            m_avisos << texto;
+        });
     }
-    void init() { m_avisos.clear(); }
+    void init()
+    {
+        m_avisos.clear();
+        m_titulos.clear();
+    }
 
     void contract_data()
     {
@@ -301,35 +387,141 @@ private slots:
         c.fechar();
     }
 
-    // Detection finds the scale on another port: the channel opens there and tells the owner, who stores it.
-    void detectionReportsThePort()
+    // Detection: COM1 and COM2 are silent terminals, the scale sits on COM3, COM4 to COM20 are missing.
+    // The search runs while the event loop turns (a 10 ms timer keeps firing: generous bounds on its
+    // longest gap, not a speed goal), finds the first port that talks, and tells of it once.
+    void detection_data()
     {
-        ParPty balanca(m_dados.path() + QStringLiteral("/detA"), m_dados.path() + QStringLiteral("/detB"));
-        QVERIFY(balanca.iniciar());
-        for (int i = 1; i <= 20; ++i)
-            MapaPortas::definir(QStringLiteral("COM%1").arg(i),
-                                m_dados.path() + QStringLiteral("/ausente%1").arg(i));
-        MapaPortas::definir(QStringLiteral("COM7"), balanca.a());
-        Dispositivo escala(balanca.b());
-        escala.repetir("[0245.300]\r\n", 20);
+        QTest::addColumn<QString>("parametro"); // the parameters' port
+        QTest::addColumn<bool>("balancaFala");
+        QTest::addColumn<QString>("detectada"); // portaDetectada, empty: none
+
+        QTest::newRow("scale on the third mapped port") << "COM1" << true << "COM3";
+        QTest::newRow("scale on the parameters' port") << "COM3" << true << "";
+        QTest::newRow("no port answers") << "COM1" << false << "";
+    }
+
+    void detection()
+    {
+        QFETCH(QString, parametro);
+        QFETCH(bool, balancaFala);
+        QFETCH(QString, detectada);
+        PortasDeteccao portas(m_dados.path());
+        QVERIFY(portas.iniciar());
+        if (balancaFala)
+            portas.balanca().repetir("[0245.300]\r\n", 20);
 
         TParametrizacaoPeriferico p;
         p.Parametrizado = true;
         p.detectar_porta_serial = 1;
-        p.PortaComunicacao = QStringLiteral("COM3");
+        p.PortaComunicacao = parametro;
         CanalBalancaSerial c(p);
-        QSignalSpy detectada(&c, &CanalBalancaSerial::portaDetectada);
+        QSignalSpy achada(&c, &CanalBalancaSerial::portaDetectada);
         QSignalSpy aberto(&c, &CanalBalanca::aberto);
+        QSignalSpy falha(&c, &CanalBalanca::falha);
+        QByteArray recebido;
+        connect(&c, &CanalBalanca::dadosRecebidos, this, [&](const QByteArray& d) { recebido += d; });
+        qsizetype antesDeAberto = -1;
+        connect(&c, &CanalBalanca::aberto, this, [&] { antesDeAberto = recebido.size(); });
+        Relogio relogio;
+
         c.abrir();
-        QCOMPARE(detectada.size(), 1);
-        QCOMPARE(detectada.at(0).at(0).toString(), QStringLiteral("COM7"));
+        QCOMPARE(aberto.size() + falha.size(), 0); // the outcome comes later, from the event loop
+        QTRY_COMPARE_WITH_TIMEOUT(aberto.size() + falha.size(), 1, 10000);
+        // A search that stood the event loop still would show one gap as long as itself, one that stood it
+        // still for each port a gap per port and few ticks; the bounds leave room for a loaded machine.
+        const qint64 maiorIntervalo = relogio.maiorIntervalo();
+        const qint64 decorrido = relogio.decorrido();
+        const QByteArray parado = QStringLiteral("%1 ticks, the longest gap %2 ms, in %3 ms of detection")
+                                      .arg(relogio.voltas())
+                                      .arg(maiorIntervalo)
+                                      .arg(decorrido)
+                                      .toUtf8();
+        QVERIFY2(maiorIntervalo < 2 * CanalBalancaSerial::janelaDeteccao, parado.constData());
+        if (decorrido > 2 * CanalBalancaSerial::janelaDeteccao) {
+            QVERIFY2(maiorIntervalo < decorrido / 2, parado.constData());
+            QVERIFY2(relogio.voltas() >= decorrido / 25, parado.constData());
+        }
+
+        if (!balancaFala) {
+            QCOMPARE(falha.size(), 1);
+            const QString texto = QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança "
+                                                 "está ligada e conectada na Estação de Trabalho!!");
+            QCOMPARE(falha.at(0).at(0).toString(), texto);
+            QCOMPARE(m_avisos, QStringList{texto});
+            QCOMPARE(m_titulos, QStringList{Advertencia::tituloAviso()});
+            // Four silent ports (the parameters' first) were heard for a window each.
+            QVERIFY(decorrido >= 4 * CanalBalancaSerial::janelaDeteccao * 9 / 10);
+            QTest::qWait(300); // no retry, no second word
+            QCOMPARE(falha.size(), 1);
+            QCOMPARE(aberto.size(), 0);
+            QCOMPARE(m_avisos.size(), 1);
+            QVERIFY(!c.ativo());
+            QVERIFY(portas.todasLivres());
+            return;
+        }
         QCOMPARE(aberto.size(), 1); // once, not once for every port tried
+        QCOMPARE(falha.size(), 0);
+        QVERIFY(m_avisos.isEmpty());
+        QCOMPARE(achada.size(), detectada.isEmpty() ? 0 : 1);
+        if (!detectada.isEmpty())
+            QCOMPARE(achada.at(0).at(0).toString(), detectada);
         QVERIFY(c.ativo());
-        QCOMPARE(c.descricao(), QStringLiteral("COM7"));
+        QCOMPARE(c.descricao(), QStringLiteral("COM3"));
+        QCOMPARE(antesDeAberto, 0); // what proved the port is not a weight
+        QTRY_VERIFY(recebido.contains("[0245.300]\r\n"));
         c.fechar();
-        escala.pararRepeticao();
-        for (int i = 1; i <= 20; ++i)
-            MapaPortas::definir(QStringLiteral("COM%1").arg(i), QString());
+        QVERIFY(portas.todasLivres());
+    }
+
+    // fechar() or the channel's end half-way through a search: no word afterwards, every port free, and
+    // the port being tried is not written down as the scale's.
+    void detectionStoppedHalfWay_data()
+    {
+        QTest::addColumn<bool>("destruir");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    void detectionStoppedHalfWay()
+    {
+        QFETCH(bool, destruir);
+        PortasDeteccao portas(m_dados.path());
+        QVERIFY(portas.iniciar());
+        const QString portIni = PastaTemporaria() + QStringLiteral("PORT.INI");
+        QFile::remove(portIni);
+
+        TParametrizacaoPeriferico p;
+        p.Parametrizado = true;
+        p.detectar_porta_serial = 1;
+        p.PortaComunicacao = QStringLiteral("COM1");
+        auto c = std::make_unique<CanalBalancaSerial>(p);
+        int sinais = 0;
+        const auto contar = [&] { ++sinais; };
+        connect(c.get(), &CanalBalancaSerial::portaDetectada, this, contar);
+        connect(c.get(), &CanalBalanca::aberto, this, contar);
+        connect(c.get(), &CanalBalanca::falha, this, contar);
+        connect(c.get(), &CanalBalanca::dadosRecebidos, this, contar);
+        c->abrir();
+        QTest::qWait(2 * CanalBalancaSerial::janelaDeteccao + 40); // on COM2 by now
+        QVERIFY(c->detectando());
+        QVERIFY(!c->ativo());
+        QVERIFY(!c->escrever("P\r\n"));
+        if (destruir) {
+            c.reset();
+        } else {
+            c->fechar();
+            QVERIFY(!c->detectando());
+            QCOMPARE(c->porta()->nome(), QStringLiteral("COM1"));
+        }
+        portas.balanca().repetir("[0245.300]\r\n", 20);       // it talks now: nobody is listening
+        QTest::qWait(8 * CanalBalancaSerial::janelaDeteccao); // longer than the rest of a search
+        QCOMPARE(sinais, 0);
+        QVERIFY(m_avisos.isEmpty());
+        QVERIFY(portas.todasLivres());
+        QVERIFY(!QFile::exists(portIni));
+        if (c)
+            QVERIFY(!c->ativo());
     }
 
     void channelFromParameters()

@@ -5,11 +5,12 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/Advertencia.h"
+#include "devices/CanalBalancaSerial.h"
 #include "devices/MapaPortas.h"
 #include "devices/PortaSerial.h"
 #include "devices/ParametrizacaoPeriferico.h"
-#include "devices/RotinasPortas.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -194,22 +195,28 @@ private slots:
         const TParametrizacaoPeriferico p =
             CarregarParametrizacaoPeriferico(empresa, QStringLiteral("ESTACAO-T1"));
         QCOMPARE(p.PortaComunicacao, QStringLiteral("COM3"));
-        PortaSerial porta;
-        QVERIFY(ConectarPortaBalanca(&porta, p)); // COM3 exists but stays silent
-        // Detection only finds the port; the owner of the scale stores it.
-        const QString achada = DetectarPortaSerialBalanca(p, &porta);
+        // COM3 opens but stays silent; the channel finds the scale on COM7 and only says so: the owner of
+        // the scale stores it.
+        CanalBalancaSerial canal(p);
+        QSignalSpy detectada(&canal, &CanalBalancaSerial::portaDetectada);
+        QSignalSpy aberto(&canal, &CanalBalanca::aberto);
+        canal.abrir();
+        QTRY_COMPARE_WITH_TIMEOUT(aberto.size(), 1, 10000);
+        QCOMPARE(detectada.size(), 1);
+        const QString achada = detectada.at(0).at(0).toString();
         QCOMPARE(achada, QStringLiteral("COM7"));
         QCOMPARE(valor(QStringLiteral("SELECT porta FROM zunda_pcp.parametro_balanca_item WHERE "
                                       "id_parametro_balanca_item = 9201")),
                  QStringLiteral("COM3"));
         GravarPortaSerialBalanca(p, achada);
-        QVERIFY(porta.conectada());
-        QCOMPARE(porta.nome(), QStringLiteral("COM7"));
+        QVERIFY(canal.ativo());
+        QCOMPARE(canal.porta()->nome(), QStringLiteral("COM7"));
         QVERIFY(avisos.isEmpty());
         QCOMPARE(
             valor(QStringLiteral(
                 "SELECT porta FROM zunda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 9201")),
             QStringLiteral("COM7"));
+        canal.fechar();
         Advertencia::definir({});
         for (int i = 1; i <= 20; ++i)
             MapaPortas::definir(QStringLiteral("COM%1").arg(i), QString());

@@ -325,53 +325,6 @@ private slots:
         DesconectarPorta(&porta);
         MapaPortas::definir(QStringLiteral("COM8"), QString());
     }
-
-    void detectScaleOnTheSeventhPort()
-    {
-        // COM1 and COM2 are silent terminals, COM3 to COM6 missing, the scale talks on COM7.
-        ParPty silencio1(link("s1A"), link("s1B"));
-        ParPty silencio2(link("s2A"), link("s2B"));
-        ParPty balanca(link("balA"), link("balB"));
-        QVERIFY(silencio1.iniciar() && silencio2.iniciar() && balanca.iniciar());
-        MapaPortas::definir(QStringLiteral("COM1"), silencio1.a());
-        MapaPortas::definir(QStringLiteral("COM2"), silencio2.a());
-        for (int i = 3; i <= 6; ++i)
-            MapaPortas::definir(QStringLiteral("COM%1").arg(i), link("ausente%1").arg(i));
-        MapaPortas::definir(QStringLiteral("COM7"), balanca.a());
-        for (int i = 8; i <= 20; ++i)
-            MapaPortas::definir(QStringLiteral("COM%1").arg(i), link("ausente%1").arg(i));
-        Dispositivo escala(balanca.b());
-        escala.repetir("[0245.300]\r\n", 20);
-
-        TParametrizacaoPeriferico p;
-        p.Parametrizado = true;
-        p.detectar_porta_serial = 1;
-        p.PortaComunicacao = QStringLiteral("COM7"); // stored already: nothing to write back
-        PortaSerial porta;
-        porta.setNome(QStringLiteral("COM3"));
-        QCOMPARE(DetectarPortaSerialBalanca(p, &porta), QStringLiteral("COM7"));
-        QVERIFY(porta.conectada());
-        QCOMPARE(porta.nome(), QStringLiteral("COM7"));
-        QVERIFY(m_avisos.isEmpty());
-
-        // The scale goes quiet: every port is tried and the operator is told.
-        escala.pararRepeticao();
-        QTest::qWait(100);
-        porta.limparBuffers();
-        QCOMPARE(DetectarPortaSerialBalanca(p, &porta), QString());
-        QVERIFY(!porta.conectada());
-        QCOMPARE(m_avisos, QStringList{QStringLiteral(
-                               "Advertência|Atenção! Balança não localizada! Verifique se a Balança "
-                               "está ligada e conectada na Estação de Trabalho!!")});
-
-        // Detection off: nothing is read.
-        m_avisos.clear();
-        p.detectar_porta_serial = 0;
-        QCOMPARE(DetectarPortaSerialBalanca(p, &porta), QString());
-        QVERIFY(m_avisos.isEmpty());
-        for (int i = 1; i <= 20; ++i)
-            MapaPortas::definir(QStringLiteral("COM%1").arg(i), QString());
-    }
 };
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 // over real pseudo-terminals, typed codes and pH in both typing modes, the refusals, the shipped and
 // boned blocks, bad meter strings and a database connection lost in the middle of a post.
 #include "ClusterProprio.h"
+#include "Modais.h"
 #include "ParPty.h"
 #include "RecordingSound.h"
 #include "TestDatabase.h"
@@ -44,40 +45,6 @@
 using namespace zunda::db;
 
 namespace {
-
-// Closes every modal window that opens while it lives and keeps its text (floor message or box). A box
-// with the answer given gets that answer.
-class Modais : public QObject
-{
-public:
-    QStringList textos;
-    explicit Modais(QMessageBox::StandardButton resposta = QMessageBox::NoButton)
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this, resposta] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || qobject_cast<TF_DigitacaoPHDetalhe*>(w))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                textos << box->text();
-                if (QAbstractButton* b = box->button(resposta))
-                    b->click();
-                else
-                    box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
-            } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
-                textos << msg->text();
-                w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-            } else {
-                textos << w->objectName();
-                static_cast<QDialog*>(w)->reject();
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
 
 QString codigo(qint64 id, int banda, int origem = 2)
 {
@@ -382,7 +349,7 @@ private slots:
 
     void abreEFechaPelaEntrada()
     {
-        Modais modais;
+        Modais modais(Modais::Ficar);
         int resultado = -1;
         QTimer::singleShot(300, this, [] {
             if (F_DigitacaoPHDetalhe)
@@ -562,7 +529,7 @@ private slots:
             tela->btnAbrirPesagem->setText(QStringLiteral("F1-E&ncerrar Pesagem")); // the weighing is open
         const int antes = itens().RecNo();
         {
-            Modais modais;
+            Modais modais(Modais::Ficar);
             QVERIFY(leitorDev->escrever((codigo + QStringLiteral("\r\n")).toLatin1()));
             if (mensagem.isEmpty()) {
                 QTest::qWait(400);
@@ -691,7 +658,7 @@ private slots:
         QTRY_VERIFY(localizado(i));
         QTest::qWait(20);
         {
-            Modais modais;
+            Modais modais(Modais::Ficar);
             QVERIFY(medidorDev->escrever("0630\r\n"));
             QTRY_COMPARE(modais.textos.size(), 1);
             QCOMPARE(modais.textos.first(), mensagem);
@@ -713,7 +680,7 @@ private slots:
         QTest::qWait(20);
         sons.clear();
         {
-            Modais modais;
+            Modais modais(Modais::Ficar);
             QVERIFY(medidorDev->escrever("ERR-\r\n"));
             QTRY_COMPARE(modais.textos.size(), 1);
             QCOMPARE(modais.textos.first(), QStringLiteral("Leitura do pH inválida! (ERR-)"));
@@ -791,7 +758,7 @@ private slots:
     {
         abrirTela();
         const auto a = item(62), b = item(63), c = item(64);
-        Modais modais;
+        Modais modais(Modais::Ficar);
         enviarCodigo(a);
         QTRY_VERIFY(localizado(a));
         QVERIFY(medidorDev->escrever("0560\r\n"));
@@ -841,7 +808,7 @@ private slots:
     {
         abrirTela();
         const auto a = item(65), b = item(66);
-        Modais modais;
+        Modais modais(Modais::Ficar);
         enviarCodigo(a);
         QTRY_VERIFY(localizado(a));
         sons.clear();
@@ -866,7 +833,7 @@ private slots:
     {
         abrirTela();
         const auto i = item(40);
-        Modais modais;
+        Modais modais(Modais::Ficar);
         enviarCodigo(i);
         QTRY_VERIFY(localizado(i));
         QTest::qWait(20);
@@ -905,7 +872,7 @@ private slots:
         QVERIFY(itens().UpdatesPending());
         QCOMPARE(itens().FieldByName(QStringLiteral("VALOR_PH")).AsFloat(), 6.02);
         {
-            Modais modais; // the question has no OK: closing it is "stay"
+            Modais modais(Modais::Ficar); // the question has no OK: closing it is "stay"
             tela->B_Sair->click();
             QTRY_COMPARE(modais.textos.size(), 1);
             QVERIFY(modais.textos.first().contains(QStringLiteral("não foram gravadas")));
@@ -913,7 +880,7 @@ private slots:
             QVERIFY(tela->isVisible());
             QVERIFY(tela->ComPortLeitorPH->conectada()); // the readers go on reading
         }
-        Modais modais;
+        Modais modais(Modais::Ficar);
         admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name()));
         QTRY_COMPARE_WITH_TIMEOUT(phNoBanco(i), QStringLiteral("6.02"), 10000);
         QTRY_VERIFY(!itens().UpdatesPending());
@@ -1009,7 +976,7 @@ private slots:
             QTest::qWait(3500);
             QVERIFY(phNoBanco(pendente).isEmpty());
         } else {
-            Modais modais;
+            Modais modais(Modais::Ficar);
             QTRY_COMPARE_WITH_TIMEOUT(phNoBanco(pendente), QStringLiteral("6.22"), 10000);
             QTRY_VERIFY(!itens().UpdatesPending());
             comparaComRecarga();
@@ -1060,7 +1027,7 @@ private slots:
 
         abrirTela();
         const auto i = item(paradoNaLeitura ? 11 : 10);
-        Modais modais;
+        Modais modais(Modais::Ficar);
         enviarCodigo(i);
         QTRY_VERIFY(localizado(i));
         QTest::qWait(20);
@@ -1127,7 +1094,7 @@ private slots:
         const qint64 antes = memoria();
         sons.clear();
         {
-            Modais modais;
+            Modais modais(Modais::Ficar);
             QByteArray lote;
             for (int n = 0; n < 10; ++n)
                 lote += "\x13\xff" + QByteArray::number(n) + "R00?\r\n";
@@ -1260,7 +1227,7 @@ private slots:
                                  " where id_historico_abertura_camara = %1")
                       .arg(historico));
         abrirTela();
-        Modais modais;
+        Modais modais(Modais::Ficar);
         enviarCodigo(i);
         QTRY_VERIFY(localizado(i));
         // The other workstation, between this screen's read and its store: as an operator, except the

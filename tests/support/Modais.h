@@ -15,13 +15,17 @@
 #include <cstdio>
 
 // Answers every modal window but the screens named while it lives, and keeps what each said: the text of
-// a message box or floor message, the error form's memo, else the window's name. A question gets the
-// answer given (Yes: the save asked when a screen closes), a warning is acknowledged, a file dialog gets
-// the file set in arquivo, anything else is closed. With eco set each text also goes to stderr (programs
-// that take pictures, not tests).
+// a message box or floor message, the error form's memo, else the window's name. A message box gets the
+// answer given when it has that button (Yes by default: the save asked when a screen closes), else its OK,
+// else it is closed; with Ficar nothing is chosen, so a question without OK is closed, which a screen
+// takes as "stay". A file dialog gets the file set in arquivo, anything else is closed. With eco set each
+// text also goes to stderr (programs that take pictures, not tests).
 class Modais : public QObject
 {
 public:
+    // No answer: OK where the box has one, else the box closed.
+    static constexpr QMessageBox::StandardButton Ficar = QMessageBox::NoButton;
+
     QStringList textos;
     bool eco = false;
     QString arquivo; // a file dialog is answered with this file (none: the dialog is cancelled)

@@ -1,0 +1,61 @@
+# cmake -DSOURCE_DIR=<checkout> [-DCLANG_FORMAT=<program>] -P FormatCheck.cmake
+# Fails when a tracked C++ file differs from what the committed .clang-format makes of it, naming each
+# file; "clang-format -i <file>" fixes it. Says "clang-format not found" (the format test is then
+# skipped) when clang-format is missing. Without git (an exported tree) every C++ file under the source
+# folders is checked.
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+if(NOT CLANG_FORMAT)
+    find_program(CLANG_FORMAT clang-format)
+endif()
+if(NOT CLANG_FORMAT)
+    message("clang-format not found: the format check is skipped")
+    return()
+endif()
+
+set(arquivos "")
+find_program(GIT git)
+if(GIT)
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files -- "*.cpp" "*.h"
+        OUTPUT_VARIABLE lista RESULT_VARIABLE rc ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(rc EQUAL 0 AND lista)
+        string(REPLACE "\n" ";" arquivos "${lista}")
+    endif()
+endif()
+if(NOT arquivos)
+    foreach(pasta src tests bench host tools)
+        file(GLOB_RECURSE achados RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${pasta}/*.cpp ${SOURCE_DIR}/${pasta}/*.h)
+        list(APPEND arquivos ${achados})
+    endforeach()
+endif()
+list(LENGTH arquivos total)
+if(total EQUAL 0)
+    message(FATAL_ERROR "no C++ file found under ${SOURCE_DIR}")
+endif()
+
+# A file deleted in the working tree but still tracked is not checked.
+set(existentes "")
+foreach(a IN LISTS arquivos)
+    if(EXISTS ${SOURCE_DIR}/${a})
+        list(APPEND existentes ${a})
+    endif()
+endforeach()
+
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror --style=file ${existentes}
+    WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE rc ERROR_VARIABLE erros OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    string(REGEX MATCHALL "[^\n:]+:[0-9]+:[0-9]+: error: code should be clang-formatted" linhas "${erros}")
+    set(fora "")
+    foreach(l IN LISTS linhas)
+        string(REGEX REPLACE ":[0-9]+:[0-9]+: error.*" "" f "${l}")
+        list(APPEND fora ${f})
+    endforeach()
+    list(REMOVE_DUPLICATES fora)
+    list(JOIN fora "\n  " nomes)
+    if(NOT nomes)
+        message(FATAL_ERROR "clang-format failed:\n${erros}")
+    endif()
+    message(FATAL_ERROR "not formatted with the committed .clang-format (fix: clang-format -i <file>):\n  ${nomes}")
+endif()
+message("${total} C++ files formatted")
