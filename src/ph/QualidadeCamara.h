@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -80,6 +81,12 @@ public:
     };
     Quebra quebra() const;
 
+    // The upper limits of the half carcasses whose destination has a pH limit of its own and disqualifies
+    // by pH (the classification then takes that limit instead of phMaximo, plus acrescimoNaoMaturado),
+    // for every half carcass of the chamber, read or not; ascending, without the company's own
+    // limiteSuperior().
+    std::vector<double> limitesDestino() const;
+
     // Outside the limits for that pH and the row's destination (desclassifica = 1 lets limiteDestino
     // replace phMaximo).
     bool foraDoLimite(double ph, bool desclassifica, std::optional<double> limiteDestino) const;
@@ -100,6 +107,9 @@ private:
         double quebra = 0; // %, when temQuebra
         bool temQuebra = false;
         bool quebraFora = false;
+        int limiteDestino = -1; // x 100: the destination's own upper limit, -1 without one
+
+        bool operator==(const Linha&) const = default;
     };
     Linha ler(int rec) const;
     void somar(const Linha& l, int sinal);
@@ -120,6 +130,7 @@ private:
     long long m_somaCentesimos = 0;
     std::array<int, 3> m_classes{};
     std::array<int, Classes> m_histograma{};
+    std::map<int, int> m_limitesDestino; // destination upper limit x 100 -> half carcasses
     int m_quebras = 0, m_quebrasFora = 0;
     double m_somaQuebra = 0, m_somaQuadQuebra = 0;
 };

@@ -171,6 +171,7 @@ public:
     QLabel* lblMediaPH;
     QLabel* lblForaLimite;
     QLabel* lblClassesPH;
+    QLabel* lblLimitesPH;
     QLabel* lblPrimeiraLeitura;
     QLabel* lblDesdeAbate;
     QLabel* lblQuebraQualidade;
