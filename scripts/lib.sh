@@ -9,6 +9,7 @@ ZUNDA_PACKAGES=(
     qt6-l10n-tools qt6-translations-l10n libqt6svg6
     libpq-dev postgresql-15 postgresql-client-15
     socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl python3 clang-format
+    cups-daemon cups-client cups
 )
 
 say() { printf '\033[1m[zunda]\033[0m %s\n' "$*" >&2; }

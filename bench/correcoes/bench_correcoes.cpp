@@ -1,11 +1,13 @@
 // Timings of the corrections on a chamber history of 10,000 half carcasses:
 //   * the manual write-off of the whole chamber (every row ticked, 2.5 %): time until everything is
 //     stored and shown, the longest stretch between two progress calls (the screen paints its gauge and
-//     stays responsive only there), and the memory the process holds;
+//     stays responsive only there), the memory the process holds, and the CPU time of this process and
+//     of its server process (the figures that do not depend on what else the machine runs);
 //   * a reversal from the operator's OK to the screen showing what the database holds: the label read
 //     again, the refusals, the reversal committed, the changed rows read back.
 //
 //   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." bench_correcoes
+//   ZUNDA_BENCH_PASSO_MS=n: the time a write-off batch should take (the gauge's step), 150 ms unless set
 //
 // The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000).
 // bench/correcoes/run.sh starts a throwaway cluster, loads it and runs the program.
@@ -13,7 +15,6 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "library/U_ZUNDA.h"
 #include "ph/BaixaManualCarcacas.h"
 #include "ph/EstornoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"
@@ -22,6 +23,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +71,32 @@ std::pair<double, double> memoria()
     return {atual, pico};
 }
 
+// CPU time of this process (user and system, s).
+double cpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time (user and system, s) of this session's server process, when the server runs on this machine
+// (its /proc entry is readable), else -1: the server's share of a run whatever else the machine runs.
+double cpuServidor()
+{
+    static const QString pid = valor(QStringLiteral("select pg_backend_pid()"));
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray linha = f.readAll();
+    // Fields after the command name (which may hold spaces): state is the 3rd, utime and stime the 14th
+    // and 15th of the line.
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return -1;
+    return (campos[11].toDouble() + campos[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
 // The screen's item query of the history, opened with its rules.
 struct Itens
 {
@@ -96,10 +126,14 @@ void BM_BaixaManual(benchmark::State& state)
         state.PauseTiming();
         itens.linhas->marcarLinhas(1);
         const auto memoriaAntes = memoria();
-        BaixaManualCarcacas baixa(*itens.linhas, *itens.grava);
+        BaixaManualCarcacas baixa(*itens.linhas);
+        if (const int passo = qEnvironmentVariableIntValue("ZUNDA_BENCH_PASSO_MS"); passo > 0)
+            baixa.passoMs = passo;
         Relogio::time_point ultimo = Relogio::now();
         double maiorIntervalo = 0;
+        int passos = 0;
         baixa.progresso = [&](int, int) {
+            ++passos;
             const auto agora = Relogio::now();
             maiorIntervalo =
                 std::max(maiorIntervalo, std::chrono::duration<double, std::milli>(agora - ultimo).count());
@@ -112,12 +146,19 @@ void BM_BaixaManual(benchmark::State& state)
         p.justificativa = QStringLiteral("Balança parada");
         p.tara = 3.2;
         p.idTabelaPcp = 1;
-        p.usuario = zunda::UsuarioBanco();
         p.terminal = QStringLiteral("ZUNDABENCH");
         state.ResumeTiming();
+        const double cpu0 = cpu();
+        const double servidor0 = cpuServidor();
         const auto t0 = Relogio::now();
+        ultimo = t0;
         const auto r = baixa.executar(p);
         const auto t1 = Relogio::now();
+        const double cpu1 = cpu();
+        const double servidor1 = cpuServidor();
+        // The stretch after the last progress call (the rows read back) counts as well.
+        maiorIntervalo =
+            std::max(maiorIntervalo, std::chrono::duration<double, std::milli>(t1 - ultimo).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (r.baixadas() != itens.linhas->query().RecordCount()) {
             state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 written off: %3")
@@ -129,7 +170,11 @@ void BM_BaixaManual(benchmark::State& state)
         const auto memoriaDepois = memoria();
         state.counters["lados"] = r.baixadas();
         state.counters["total_s"] = std::chrono::duration<double>(t1 - t0).count();
+        state.counters["cpu_cliente_s"] = cpu1 - cpu0;
+        if (servidor0 >= 0 && servidor1 >= 0)
+            state.counters["cpu_servidor_s"] = servidor1 - servidor0;
         state.counters["maior_intervalo_ms"] = maiorIntervalo;
+        state.counters["passos"] = passos;
         state.counters["rss_antes_MB"] = memoriaAntes.first;
         state.counters["rss_depois_MB"] = memoriaDepois.first;
         state.counters["rss_pico_MB"] = memoriaDepois.second;

@@ -174,6 +174,12 @@ void BM_CodigoAteLinha(benchmark::State& state)
 // pH strings alternate inside and outside the limits, so that each one changes the classification.
 void leituras(benchmark::State& state, bool primeiroPH, bool painel = false)
 {
+    // A run before this one (the same case without the panel) stored its readings in these rows: without
+    // clearing them, a reading would find its value already there and end before it is stored.
+    if (primeiroPH)
+        executar(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = NULL"
+                                " WHERE id_historico_abertura_camara = %1 AND valor_ph IS NOT NULL")
+                     .arg(historico(int(state.range(0)))));
     Tela t(historico(int(state.range(0))), painel);
     // Rows never read before: each reading is the first pH of its half carcass (collection stamps, master
     // save). Otherwise one row read again and again.

@@ -389,5 +389,20 @@ INSERT INTO zunda_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
 
 COMMIT;
 
-ANALYZE;
+-- Statistics of the tables that hold rows. A table left empty (lots, quarters, ...) keeps none, as in a
+-- plant where it was never empty: statistics that say "empty" would have every session that fills it
+-- keep plans made for an empty table (a sequential scan behind each key check) while it grows.
+DO $$
+DECLARE
+    t regclass;
+BEGIN
+    FOR t IN SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+              WHERE c.relkind = 'r' AND n.nspname LIKE 'zunda%'
+    LOOP
+        IF EXISTS (SELECT 1 FROM pg_catalog.pg_class WHERE oid = t AND pg_catalog.pg_relation_size(t) > 0) THEN
+            EXECUTE format('ANALYZE %s', t);
+        END IF;
+    END LOOP;
+END
+$$;
 \o

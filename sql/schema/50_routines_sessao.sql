@@ -75,11 +75,15 @@ $$ SELECT zunda.permissao_empresa_usuario(current_user, p_codigo_empresa) $$;
 
 -- True when the statement runs with the server's rights (a routine of the plant database, a trigger
 -- fired by one, or the administrator), false for an operator's own statement.
+-- In plpgsql so that its statement is planned once a session: the row triggers ask it for every row
+-- written, and a SQL function called from them is planned again at every call.
 CREATE OR REPLACE FUNCTION zunda.escrita_do_servidor()
-RETURNS boolean LANGUAGE sql STABLE AS
+RETURNS boolean LANGUAGE plpgsql STABLE AS
 $$
-    SELECT NOT pg_catalog.pg_has_role(current_user, 'zunda_user', 'MEMBER')
-           OR COALESCE((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false)
+BEGIN
+    RETURN NOT pg_catalog.pg_has_role(current_user, 'zunda_user', 'MEMBER')
+           OR COALESCE((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false);
+END
 $$;
 
 -- Refuses a caller that is not an operator of the plant (a member of zunda_user, or the administrator).

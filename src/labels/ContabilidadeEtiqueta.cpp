@@ -112,10 +112,9 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
 
     if (e.origemProcessoLinha == QLatin1String("T")) {
         if (e.imprimeCodigoFabricaCodBar && e.codigoFabricaCodBar.trimmed().isEmpty())
-            Invalidar(QStringLiteral(
-                          "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! "
-                          "Linha código => ") +
-                          TextoId(e.idLinhaProducao),
+            Invalidar(tr("É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! "
+                         "Linha código => %1")
+                          .arg(TextoId(e.idLinhaProducao)),
                       20);
     } else if (e.operacaoProcessoTela != QLatin1String("RE") &&
                e.operacaoProcessoTela != QLatin1String("RP")) {
@@ -124,32 +123,30 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
                 consulta({QStringLiteral("SELECT 1 FROM ZUNDA_PCP.TABELA_PCP WHERE ID_TABELA_PCP = :ID")},
                          {{QStringLiteral("ID"), comoNumero(e.idTabelaPcp)}});
             if (q->IsEmpty())
-                Invalidar(QStringLiteral("Ordem de Produção não informada!\rÉ necessário Informar!"), 24);
+                Invalidar(tr("Ordem de Produção não informada!\rÉ necessário Informar!"), 24);
         }
         if (validouEtq) {
             auto q =
                 consulta({QStringLiteral("SELECT 1 FROM ZUNDA_PCP.PARAMETRO_LOTE WHERE NUMERO_LOTE = :LOTE")},
                          {{QStringLiteral("LOTE"), Variant::fromDouble(e.numeroLote)}});
             if (q->IsEmpty())
-                Invalidar(QStringLiteral("Informe o Lote!"), 35);
+                Invalidar(tr("Informe o Lote!"), 35);
         }
         if (validouEtq && e.codigoProduto.trimmed().isEmpty())
-            Invalidar(QStringLiteral("Informe o Produto!"), 35);
+            Invalidar(tr("Informe o Produto!"), 35);
         if (validouEtq && e.qtdPC == 0)
-            Invalidar(QStringLiteral("Informe a Quantidade de Peças!"), 35);
+            Invalidar(tr("Informe a Quantidade de Peças!"), 35);
         if (validouEtq && e.validaTara && e.tara < 0)
-            Invalidar(QStringLiteral("Tara inválida, não pode ser negativa!"), 30);
+            Invalidar(tr("Tara inválida, não pode ser negativa!"), 30);
         if (validouEtq && e.validaPeso && e.pesoLiquido == 0)
-            Invalidar(QStringLiteral("Peso inválido!\rPeso 0(zerado)!"), 30);
+            Invalidar(tr("Peso inválido!\rPeso 0(zerado)!"), 30);
         if (validouEtq && e.validaQtdMinima && e.qtdPC < e.qtdPcMinima)
-            Invalidar(QStringLiteral(
-                          "Quantidade inferior à quantidade mínima exigida para cada caixa!\r( Mínimo: ") +
-                          QString::number(e.qtdPcMinima) + QStringLiteral(" )"),
+            Invalidar(tr("Quantidade inferior à quantidade mínima exigida para cada caixa!\r( Mínimo: %1 )")
+                          .arg(QString::number(e.qtdPcMinima)),
                       20);
         if (validouEtq && e.validaQtdMaxima && e.qtdPC > e.qtdPcMaxima)
-            Invalidar(QStringLiteral(
-                          "Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: ") +
-                          QString::number(e.qtdPcMaxima) + QStringLiteral(" )"),
+            Invalidar(tr("Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )")
+                          .arg(QString::number(e.qtdPcMaxima)),
                       20);
         if (validouEtq) {
             try {
@@ -169,15 +166,13 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
                 if (!q->IsEmpty()) {
                     const QString situacao = q->Fields(0).AsString();
                     if (situacao == QLatin1String("P"))
-                        Invalidar(QStringLiteral("Item em Pausa!"), 35);
+                        Invalidar(tr("Item em Pausa!"), 35);
                     else if (situacao == QLatin1String("C"))
-                        Invalidar(QStringLiteral("Item já concluído!"), 35);
+                        Invalidar(tr("Item já concluído!"), 35);
                     else if (q->FieldByName(QStringLiteral("MANUAIS")).AsInteger() > 0)
-                        Invalidar(QStringLiteral(
-                                      "Operação não permitida! Já existe lançamento de produção manual para "
-                                      "este produto ") +
-                                      e.codigoProduto + QStringLiteral(" e OP ") + e.idTabelaPcp.toString() +
-                                      QStringLiteral(" !"),
+                        Invalidar(tr("Operação não permitida! Já existe lançamento de produção manual para "
+                                     "este produto %1 e OP %2 !")
+                                      .arg(e.codigoProduto, e.idTabelaPcp.toString()),
                                   18);
                     else if (situacao == QLatin1String("A") && e.OrdemProducaoGenerica) {
                         const bool unidades =
@@ -192,8 +187,8 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
                             c.ParamByName(QStringLiteral("item")).SetValue(comoNumero(e.idItemTabelaPcp));
                             c.ExecSQL();
                             if (e.etiquetaRetornoMateriaPrima)
-                                Invalidar(QStringLiteral("Peso do retorno Matéria-Prima, ultrapassou o item "
-                                                         "programado na OP!"),
+                                Invalidar(tr("Peso do retorno Matéria-Prima, ultrapassou o item "
+                                             "programado na OP!"),
                                           35);
                         }
                     }
@@ -208,12 +203,12 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
                               {{QStringLiteral("SEQ"), Variant::fromDouble(e.sequencialProduto)},
                                {QStringLiteral("IDIOMA"), comoNumero(e.idIdioma)}});
             if (q->IsEmpty())
-                Invalidar(QStringLiteral("Idioma não cadastrado para o produto selecionado!"), 20);
+                Invalidar(tr("Idioma não cadastrado para o produto selecionado!"), 20);
         }
         if (validouEtq && e.validaPesoMinimoMaximo &&
             (e.pesoLiquido < e.pesoMinimo || e.pesoLiquido > e.pesoMaximo))
-            Invalidar(QStringLiteral("Peso inválido!\rDeve estar entre ") + kg(e.pesoMinimo, 3) +
-                          QStringLiteral(" Kg e ") + kg(e.pesoMaximo, 3) + QStringLiteral(" Kg"),
+            Invalidar(tr("Peso inválido!\rDeve estar entre %1 Kg e %2 Kg")
+                          .arg(kg(e.pesoMinimo, 3), kg(e.pesoMaximo, 3)),
                       23);
     }
     const double agora = DataHoraServidor();
@@ -228,27 +223,22 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
         const int dias = q->IsEmpty() ? 0 : int(q->Fields(0).AsInteger());
         const double maior = std::floor(agora) + dias;
         if (std::floor(e.dataProducao) > maior)
-            Invalidar(QStringLiteral("Data de Produção(") + dataTexto(e.dataProducao) +
-                          QStringLiteral(") inválida!!") + QStringLiteral("\r") +
-                          QStringLiteral(
-                              "A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias "
-                              "Futuro Estoque\") é ") +
-                          dataTexto(maior) + QStringLiteral(".") + QStringLiteral("\r") +
-                          QStringLiteral(
-                              "Altere o parâmetro ou modifique a data de produção na Ordem de Produção."),
+            Invalidar(tr("Data de Produção(%1) inválida!!\r"
+                         "A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias "
+                         "Futuro Estoque\") é %2.\r"
+                         "Altere o parâmetro ou modifique a data de produção na Ordem de Produção.")
+                          .arg(dataTexto(e.dataProducao), dataTexto(maior)),
                       20);
     }
     if (validouEtq && e.dataValidade < agora)
-        Invalidar(QStringLiteral("Data de Validade(") + dataTexto(e.dataValidade) +
-                      QStringLiteral(") inválida!!"),
-                  20);
+        Invalidar(tr("Data de Validade(%1) inválida!!").arg(dataTexto(e.dataValidade)), 20);
 
     const bool desossa = e.utilizaRendimento && e.origemProcessoLinha == QLatin1String("D");
     if (validouEtq && desossa && e.operacaoProcessoTela != QLatin1String("RE")) {
         auto q = consulta({QStringLiteral("SELECT pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(:ID)")},
                           {{QStringLiteral("ID"), comoNumero(e.idTabelaPcp)}});
         if (q->Fields(0).AsString() != QLatin1String("Iniciada"))
-            Invalidar(QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+            Invalidar(tr("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
     }
     if (validouEtq && desossa && e.producao == 1) {
         auto q = consulta(
@@ -261,28 +251,27 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
              QStringLiteral(" WHERE p.sequencial_produto = :SEQ")},
             {{QStringLiteral("SEQ"), Variant::fromDouble(e.sequencialProduto)}});
         if (q->IsEmpty())
-            Invalidar(QStringLiteral("Rendimento ativado!!!\rProduto ") + e.codigoProduto +
-                          QStringLiteral(" não possui \"parâmetro de rendimento\" cadastrado.") +
-                          QStringLiteral("\r") + QStringLiteral("Processo abortado!"),
+            Invalidar(tr("Rendimento ativado!!!\rProduto %1 não possui \"parâmetro de rendimento\" "
+                         "cadastrado.\rProcesso abortado!")
+                          .arg(e.codigoProduto),
                       25);
     }
     if (validouEtq && !e.idRastreioOrigem.isNull() && e.idRastreioOrigem.toDouble() != 0) {
         const TRastreioOrigem r = BuscarRastreioOrigem(e.idRastreioOrigem);
         const double pedido = e.etiquetaRetornoMateriaPrima ? e.pesoRetornoMateriaPrima : e.pesoLiquido;
         if (r.unidadeMedida.toUpper() == QLatin1String("KG") && r.saldoProduzir < pedido)
-            Invalidar(QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
-                          kg(r.pesoRecepcionado, 2) + QStringLiteral(" Kg, Quantidade Produzida ") +
-                          kg(r.pesoProduzido, 2) + QStringLiteral(" Kg. Ordem de Recebimento ") +
-                          TextoId(r.idOrdemRecebimento) + QStringLiteral(" de ") +
-                          dataTexto(r.dataRecebimento) + QStringLiteral(" ID. Rastreio: ") +
-                          TextoId(r.idRastreioOrigem),
+            Invalidar(tr("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade "
+                         "Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5")
+                          .arg(kg(r.pesoRecepcionado, 2), kg(r.pesoProduzido, 2),
+                               TextoId(r.idOrdemRecebimento), dataTexto(r.dataRecebimento),
+                               TextoId(r.idRastreioOrigem)),
                       18);
     }
     if (validouEtq && e.etiquetaRetornoMateriaPrima) {
         auto s = consulta({QStringLiteral("SELECT pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(:ID)")},
                           {{QStringLiteral("ID"), comoNumero(e.idTabelaPcp)}});
         if (s->Fields(0).AsString() != QLatin1String("Iniciada")) {
-            Invalidar(QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+            Invalidar(tr("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
         } else {
             auto q = consulta(
                 {QStringLiteral("SELECT COALESCE(max(saldo), 0) FROM ("),
@@ -297,14 +286,11 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
                 {{QStringLiteral("ID"), comoNumero(e.idTabelaPcp)}});
             const double saldo = q->Fields(0).AsFloat();
             if (saldo < e.pesoRetornoMateriaPrima)
-                Invalidar(
-                    QStringLiteral(
-                        "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é "
-                        "necessário que exista ao menos ") +
-                        QLocale(QLocale::Portuguese, QLocale::Brazil)
-                            .toString(e.pesoRetornoMateriaPrima - saldo, 'f', 3) +
-                        QStringLiteral("Kg lançados na Entrada da Produção !"),
-                    25);
+                Invalidar(tr("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é "
+                             "necessário que exista ao menos %1Kg lançados na Entrada da Produção !")
+                              .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                       .toString(e.pesoRetornoMateriaPrima - saldo, 'f', 3)),
+                          25);
         }
     }
 }
@@ -516,9 +502,10 @@ void TGeraEtiquetaTesteira::GerarLoteEntrada()
     if (Query* internas = e.Q_EtiquetaInterna.data(); erro.isEmpty() && internas && internas->Active())
         ReabrirConsulta(e.Q_EtiquetaInterna);
     if (!erro.isEmpty()) {
-        const QString msg = QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + erro;
-        Mensagem(msg, 12);
-        DesfazerEtiqueta(QStringLiteral("05-") + msg);
+        static const char* const texto = QT_TR_NOOP("Problemas ao gerar Etiqueta Testeira! \r");
+        Mensagem(tr(texto) + erro, 12);
+        // The undo record keeps the system's own text, whatever the workstation's language.
+        DesfazerEtiqueta(QStringLiteral("05-") + QString::fromUtf8(texto) + erro);
         throw Abortar{};
     }
 }
@@ -551,9 +538,10 @@ void TGeraEtiquetaTesteira::AtualizarLoteAbate()
     }
     e.listaLoteAbate.clear();
     if (!erro.isEmpty()) {
-        const QString msg = QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") + erro;
-        Mensagem(msg, 12);
-        DesfazerEtiqueta(QStringLiteral("06-") + msg);
+        static const char* const texto = QT_TR_NOOP("Problemas ao gerar Etiqueta Testeira! \r");
+        Mensagem(tr(texto) + erro, 12);
+        // The undo record keeps the system's own text, whatever the workstation's language.
+        DesfazerEtiqueta(QStringLiteral("06-") + QString::fromUtf8(texto) + erro);
         throw Abortar{};
     }
 }

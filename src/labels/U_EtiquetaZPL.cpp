@@ -5,6 +5,7 @@
 #include "labels/LeituraLayout.h"
 #include "library/U_ZUNDA.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocale>
@@ -181,14 +182,17 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& parametros, const QStrin
         l.ParamByName(QStringLiteral("ID_LAYOUT_EXP")).SetAsFloat(idLayout);
         l.Open();
         if (l.IsEmpty())
-            falhar(QStringLiteral("Layout Etiqueta (") + id +
-                   QStringLiteral(") não localizado. Por favor verifique."));
+            falhar(QCoreApplication::translate("EtiquetaZPL",
+                                               "Layout Etiqueta (%1) não localizado. Por favor verifique.")
+                       .arg(id));
         sql = l.Fields(0).AsString();
         modelos = {l.Fields(1).AsString(), l.Fields(2).AsString(), l.Fields(3).AsString()};
     }
     if (sql.trimmed().isEmpty())
-        falhar(QStringLiteral("O campo Comando SQL do Layout Etiqueta (") + id +
-               QStringLiteral(") está vazio. Por favor verifique."));
+        falhar(
+            QCoreApplication::translate(
+                "EtiquetaZPL", "O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.")
+                .arg(id));
     const struct
     {
         const char* codigo;
@@ -197,9 +201,10 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& parametros, const QStrin
     } colunas[] = {{"1", modelos.dpi203, "203"}, {"2", modelos.dpi300, "300"}, {"3", modelos.dpi600, "600"}};
     for (const auto& c : colunas)
         if (resolucao == QLatin1String(c.codigo) && c.modelo.trimmed().isEmpty())
-            falhar(
-                QStringLiteral("O campo Código ZPL %1 dpi do Layout Etiqueta (").arg(QLatin1String(c.dpi)) +
-                id + QStringLiteral(") está vazio. Por favor verifique."));
+            falhar(QCoreApplication::translate(
+                       "EtiquetaZPL", "O campo Código ZPL %1 dpi do Layout Etiqueta (%2) está vazio. "
+                                      "Por favor verifique.")
+                       .arg(QLatin1String(c.dpi), id));
     const QString modelo = ModeloDaResolucao(modelos, resolucao);
     if (!sqlFixa.isEmpty())
         sql = sqlFixa;
@@ -210,17 +215,18 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& parametros, const QStrin
     for (int i = 0; i < dados.ParamCount(); ++i) {
         db::Param& p = dados.Params(i);
         if (!parametros.GetParam(local.toUpper(p.Name())))
-            falhar(QStringLiteral("Parâmetro (") + p.Name() +
-                   QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id +
-                   QStringLiteral(") não previsto na Rotina de Impressão"));
+            falhar(QCoreApplication::translate("EtiquetaZPL",
+                                               "Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) "
+                                               "não previsto na Rotina de Impressão")
+                       .arg(p.Name(), id));
     }
     for (int i = 0; i < dados.ParamCount(); ++i) {
         db::Param& p = dados.Params(i);
         const TParametrosEtiqueta& r = *parametros.GetParam(local.toUpper(p.Name()));
         if (!vincular(p, r))
-            falhar(QStringLiteral("Atenção Problemas no parâmetro ") + p.Name() +
-                   QStringLiteral(" com valor ") + r.valor.toString() + QStringLiteral(" e tipo de dados ") +
-                   QString::number(static_cast<int>(r.tipoDados)));
+            falhar(QCoreApplication::translate(
+                       "EtiquetaZPL", "Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
+                       .arg(p.Name(), r.valor.toString(), QString::number(static_cast<int>(r.tipoDados))));
     }
     AbrirSomenteLeitura(dados);
     for (dados.First(); !dados.Eof(); dados.Next()) {
@@ -395,7 +401,7 @@ bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoS
             return false;
         }
         return ImprimirSpooler(d.fila.isEmpty() ? QStringLiteral("Generic") : d.fila,
-                               QString::fromUtf8(dados));
+                               QString::fromUtf8(dados), &motivo);
     case MapaPortas::Destino::Invalido:
         break;
     }
@@ -412,7 +418,7 @@ void EnviarImpressora(const QString& texto, const QString& porta)
     try {
         const MapaPortas::Destino d = MapaPortas::resolver(porta);
         if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
-            ok = ImprimirSpooler(d.fila.isEmpty() ? QStringLiteral("Generic") : d.fila, texto);
+            ok = ImprimirSpooler(d.fila.isEmpty() ? QStringLiteral("Generic") : d.fila, texto, &motivo);
         else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
             ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
         else
@@ -422,21 +428,24 @@ void EnviarImpressora(const QString& texto, const QString& porta)
     }
     if (!ok) {
         qCWarning(lcEtiqueta) << "printing to" << porta << "failed:" << motivo;
-        falhar(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
-               QStringLiteral(" da impressora !"));
+        falhar(QCoreApplication::translate("EtiquetaZPL",
+                                           "Problemas ao abrir conexão com a porta %1 da impressora !")
+                   .arg(porta));
     }
 }
 
-bool ImprimirSpooler(const QString& parteNome, const QString& texto)
+bool ImprimirSpooler(const QString& parteNome, const QString& texto, QString* erro)
 {
     const QString fila = filaContendo(parteNome);
     QStringList args{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-t"),
                      QStringLiteral("Spooler Document Name")};
     if (!fila.isEmpty())
         args << QStringLiteral("-d") << fila;
-    QString erro;
-    if (!executarCups(QStringLiteral("lp"), args, texto.toUtf8(), nullptr, &erro)) {
-        qCWarning(lcEtiqueta) << "raw job not queued:" << erro;
+    QString motivo;
+    if (!executarCups(QStringLiteral("lp"), args, texto.toUtf8(), nullptr, &motivo)) {
+        qCWarning(lcEtiqueta) << "raw job not queued:" << motivo;
+        if (erro)
+            *erro = motivo;
         return false;
     }
     return true;

@@ -72,8 +72,9 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& parametros, const QStrin
 void EnviarImpressora(const QString& texto, const QString& porta);
 
 // One raw job (UTF-8, nothing added) to the first CUPS queue whose name contains parteNome (upper case
-// compare), else the default queue. Fails silently, as a spooler does; returns whether it was queued.
-bool ImprimirSpooler(const QString& parteNome, const QString& texto);
+// compare), else the default queue. Fails silently, as a spooler does; returns whether it was queued,
+// with the spooler's reason in erro when it was not.
+bool ImprimirSpooler(const QString& parteNome, const QString& texto, QString* erro = nullptr);
 
 // Sends bytes to a destination of the port map; false with a reason on failure. Raw TCP waits for the
 // printer to take the whole job and close its side (a reset or a refusal is a failure).

@@ -206,7 +206,7 @@ void TGeraEtiquetaTesteira::GerarEtiqueta()
     AtualizarBarraStatus();
     ReabrirConsulta(etiqueta.Q_Rastreabilidade);
     ReabrirConsulta(etiqueta.Q_Resumo);
-    ReabrirConsulta(etiqueta.Q_BuscaPallet, QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"));
+    ReabrirConsulta(etiqueta.Q_BuscaPallet, tr("Problemas com a impressão da Etiqueta Pallet!"));
     AtualizarSaldoProducao();
 
     if (validouEtq) {
@@ -332,9 +332,7 @@ bool TGeraEtiquetaTesteira::ImprimirEtiqueta(bool segundoLayout)
         l.ParamByName(QStringLiteral("ID_LAYOUT")).SetAsFloat(idLayout);
         l.Open();
         if (l.IsEmpty()) {
-            Mensagem(QStringLiteral("Verifique a existência do Layout Informado(") + TextoId(idLayout) +
-                         QStringLiteral(")!"),
-                     20);
+            Mensagem(tr("Verifique a existência do Layout Informado(%1)!").arg(TextoId(idLayout)), 20);
             throw Abortar{};
         }
         descricao = l.FieldByName(QStringLiteral("DESCRICAO")).AsString();
@@ -455,9 +453,7 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
         if (QFile::exists(arquivo))
             throw std::runtime_error("Operation aborted");
         if (!ativo) {
-            Mensagem(QStringLiteral("O Layout Informado(") + id +
-                         QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
-                     20);
+            Mensagem(tr("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(id), 20);
             throw std::runtime_error("Operation aborted");
         }
 
@@ -516,14 +512,18 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
         AbrirSomenteLeitura(linhas);
 
         if (linhas.IsEmpty()) {
-            QString msg = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + id +
-                          QStringLiteral(") ! Parametros: ");
+            static const char* const cabecalho =
+                QT_TR_NOOP("Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: ");
+            static const char* const total = QT_TR_NOOP("Total parametros: %1");
+            QString lista;
             for (int i = 0; i < dados.ParamCount(); ++i)
-                msg += dados.Params(i).Name() + QStringLiteral(" = ") + dados.Params(i).Value().toString() +
-                       QLatin1Char('\r');
-            msg += QStringLiteral("Total parametros: ") + QString::number(dados.ParamCount());
-            Mensagem(msg, 20);
-            DesfazerEtiqueta(QStringLiteral("02-") + msg);
+                lista += dados.Params(i).Name() + QStringLiteral(" = ") + dados.Params(i).Value().toString() +
+                         QLatin1Char('\r');
+            const QString n = QString::number(dados.ParamCount());
+            Mensagem(tr(cabecalho).arg(id) + lista + tr(total).arg(n), 20);
+            // The undo record keeps the system's own text, whatever the workstation's language.
+            DesfazerEtiqueta(QStringLiteral("02-") + QString::fromUtf8(cabecalho).arg(id) + lista +
+                             QString::fromUtf8(total).arg(n));
         } else if (Impressaodll) {
             QString texto;
             for (linhas.First(); !linhas.Eof(); linhas.Next())
@@ -547,11 +547,12 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
                 throw std::runtime_error(f.errorString().toStdString());
         }
     } catch (const std::exception& err) {
-        const QString msg = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") +
-                            id + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") +
-                            QString::fromUtf8(err.what());
-        Mensagem(msg, 9);
-        DesfazerEtiqueta(QStringLiteral("03-") + msg);
+        static const char* const texto =
+            QT_TR_NOOP("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r");
+        const QString resto =
+            id + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") + QString::fromUtf8(err.what());
+        Mensagem(tr(texto) + resto, 9);
+        DesfazerEtiqueta(QStringLiteral("03-") + QString::fromUtf8(texto) + resto);
     }
 
     // Closing steps.
@@ -579,18 +580,14 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Mensagem(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo +
-                     QStringLiteral("\"!"),
-                 20);
+        Mensagem(tr("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo), 20);
         return true;
     }
     QString texto;
     bool falha = false;
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (f.error() != QFileDevice::NoError) {
-        Mensagem(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo +
-                     QStringLiteral("\"!"),
-                 20);
+        Mensagem(tr("Problemas ao ler o arquivo de impressão \"%1\"!").arg(arquivo), 20);
         falha = true;
     }
     for (const QString& l : linhas)
@@ -599,16 +596,14 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
     QString motivo;
     bool ok;
     if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
-        ok = ImprimirSpooler(porta, texto);
+        ok = ImprimirSpooler(porta, texto, &motivo);
     else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
         ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
     else
         ok = EnviarBytesPorta(texto.toUtf8() + "\r\n", porta, false, &motivo);
     if (!ok) {
         qCWarning(lcGerador) << "work file to" << porta << "failed:" << motivo;
-        Mensagem(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
-                     QStringLiteral(" da impressora !"),
-                 20);
+        Mensagem(tr("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta), 20);
         falha = true;
     }
     return falha;
@@ -619,18 +614,16 @@ bool TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo)
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
         Mensagem(
-            QStringLiteral(
-                "Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => ") +
-                QString::number(int(f.error())),
+            tr("Problemas ao adicionar a impressão na fila de Impressão!\r\rCódigo Técnico do Erro => %1")
+                .arg(QString::number(int(f.error()))),
             9);
         return false;
     }
     QString motivo;
     if (!EnviarBytesPorta(f.readAll(), QStringLiteral("PRN"), true, &motivo)) {
-        Mensagem(QStringLiteral(
-                     "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou "
-                     "use impressão diretamente para porta da Impressora selecionando por exemplo a porta "
-                     "\"LPT1\"!"),
+        Mensagem(tr("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou "
+                    "use impressão diretamente para porta da Impressora selecionando por exemplo a porta "
+                    "\"LPT1\"!"),
                  9);
         return false;
     }
@@ -750,7 +743,7 @@ void TGeraEtiquetaTesteira::MostrarMensagemSincronizada()
 void TGeraEtiquetaTesteira::IniciarBarraStatus()
 {
     const QPointer<QObject> barra = etiqueta.BarraStatus;
-    const QString texto = QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas);
+    const QString texto = tr("Etiquetas : 1 de %1").arg(QString::number(etiqueta.qtdEtiquetas));
     sincronizar([=] {
         if (barra)
             QMetaObject::invokeMethod(barra, "showMessage", Q_ARG(QString, texto), Q_ARG(int, 0));
@@ -781,9 +774,9 @@ void TGeraEtiquetaTesteira::AvancarBarraProgressao()
 void TGeraEtiquetaTesteira::AtualizarBarraStatus()
 {
     const QPointer<QObject> barra = etiqueta.BarraStatus;
-    const QString texto = QStringLiteral("Etiquetas Impressas: ") +
-                          QString::number(etiqueta.iteracaoEtiquetas) + QStringLiteral(" de ") +
-                          QString::number(etiqueta.qtdEtiquetas);
+    const QString texto =
+        tr("Etiquetas Impressas: %1 de %2")
+            .arg(QString::number(etiqueta.iteracaoEtiquetas), QString::number(etiqueta.qtdEtiquetas));
     sincronizar([=] {
         if (barra)
             QMetaObject::invokeMethod(barra, "showMessage", Q_ARG(QString, texto), Q_ARG(int, 0));

@@ -109,8 +109,7 @@ void TF_MensagemEtiqueta::SpeedButton1Click()
 {
     if (p_DigitacaoPH) {
         auto informar = [](const QString& texto) {
-            QMessageBox caixa(QMessageBox::Information, QStringLiteral("..::Informação::.."), texto,
-                              QMessageBox::Ok);
+            QMessageBox caixa(QMessageBox::Information, tr("..::Informação::.."), texto, QMessageBox::Ok);
             caixa.exec();
         };
         if (!chkTraserio->isChecked() && !chkPontaAgulha->isChecked() && !chkDianteiro->isChecked()) {

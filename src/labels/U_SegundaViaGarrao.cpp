@@ -202,9 +202,8 @@ void SegundaViaGarrao::imprimirEtiquetaGarrao(const ParametrosSegundaVia& p, con
     QString motivo;
     if (!EnviarBytesPorta(texto, porta, nome == QLatin1String("TSPRN") || nome == QLatin1String("PRN"),
                           &motivo))
-        throw std::runtime_error((QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
-                                  QStringLiteral(" da impressora !"))
-                                     .toStdString());
+        throw std::runtime_error(
+            tr("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta).toStdString());
 }
 
 void SegundaViaGarrao::Executar(QWidget* owner, Query& parametroGado,
@@ -215,15 +214,14 @@ void SegundaViaGarrao::Executar(QWidget* owner, Query& parametroGado,
     if (!senha->Conectou)
         return;
     if (!permiteSegundaVia(senha->Usuario->text().trimmed().toUpper())) {
-        MostrarMensagem(
-            QStringLiteral("Usuário sem permissão para emitir segunda via de etiqueta! Verifique as "
+        MostrarMensagem(tr("Usuário sem permissão para emitir segunda via de etiqueta! Verifique as "
                            "permissões no cadastro de funcionário!"),
-            27, true);
+                        27, true);
         return;
     }
     {
         auto janela = std::make_unique<TF_MensagemEtiqueta>(owner);
-        janela->Panel1->setText(QStringLiteral("Selecione a porta da Impressora                 "));
+        janela->Panel1->setText(tr("Selecione a porta da Impressora                 "));
         janela->ComboBox1->setVisible(true);
         janela->p_DigitacaoPH = true;
         if (janela->exec() != QDialog::Accepted)
@@ -235,10 +233,9 @@ void SegundaViaGarrao::Executar(QWidget* owner, Query& parametroGado,
         const ParametrosSegundaVia p = ParametrosSegundaVia::de(parametroGado);
         for (const ItemSegundaVia& item : marcados) {
             if (p.layout == 0) {
-                QMessageBox::warning(
-                    owner, QString(),
-                    QStringLiteral("É necessário informar o layout e quantidade de etiquetas a ser "
-                                   "impressa no programa \"Parâmetros Compra de Gado\" !"));
+                QMessageBox::warning(owner, QString(),
+                                     tr("É necessário informar o layout e quantidade de etiquetas a ser "
+                                        "impressa no programa \"Parâmetros Compra de Gado\" !"));
                 throw std::runtime_error("no layout");
             }
             imprimirEtiquetaGarrao(p, item, porta);
@@ -247,14 +244,13 @@ void SegundaViaGarrao::Executar(QWidget* owner, Query& parametroGado,
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     } catch (const std::exception&) {
-        MostrarMensagem(QStringLiteral("Erro na Impressão da Etiqueta!"), 27, true);
+        MostrarMensagem(tr("Erro na Impressão da Etiqueta!"), 27, true);
     }
     if (impresso)
-        MostrarMensagem(QStringLiteral("Etiqueta Gerada com Sucesso!"), 27, true);
+        MostrarMensagem(tr("Etiqueta Gerada com Sucesso!"), 27, true);
     else
-        MostrarMensagem(
-            QStringLiteral("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!"), 27,
-            true);
+        MostrarMensagem(tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!"), 27,
+                        true);
 }
 
 } // namespace zunda::labels

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/Variant.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ struct ParametrosSegundaVia
 // operation of the collection screen's F3 between closing and reopening its reader.
 class SegundaViaGarrao
 {
+    Q_DECLARE_TR_FUNCTIONS(SegundaViaGarrao)
+
 public:
     // The typed user may print second copies (ZUNDA_RH.FUNCIONARIO.PERMITE_IMPRESSAO_2_VIA = 1).
     static bool permiteSegundaVia(const QString& usuario);

@@ -2,17 +2,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
-#include <cmath>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "db/Database.h"
 #include "db/Query.h"
-#include "forms/ExceptionGuard.h"
-#include "library/U_ZUNDA.h"
 #include "ph/ItensHistoricoCamara.h"
-#include "ph/Recusa.h"
 #include "ph/SqlCorrecoes.h"
 
 using zunda::db::DataSetState;
@@ -57,9 +57,7 @@ int BaixaManualCarcacas::Resultado::baixadas() const
     return n;
 }
 
-BaixaManualCarcacas::BaixaManualCarcacas(ItensHistoricoCamara& itens, Query& gravaPesagem)
-    : horaServidor([] { return zunda::DataHoraServidor(); }), m_itens(itens), m_item(itens.query()),
-      m_grava(gravaPesagem)
+BaixaManualCarcacas::BaixaManualCarcacas(ItensHistoricoCamara& itens) : m_itens(itens), m_item(itens.query())
 {
 }
 
@@ -74,18 +72,6 @@ BaixaManualCarcacas::recusa(double percentual, const QString& justificativa)
     return std::nullopt;
 }
 
-double BaixaManualCarcacas::pesoLiquido(double pesoAbate, double percentual)
-{
-    // In whole grams and hundredths of a percent, so the result is the exact decimal one rounded to the
-    // gram (half away from zero), whatever binary fractions the weights have: 155.9 kg less 2.5 % is
-    // 152.0025 kg, stored as 152.003 kg.
-    const long long gramas = std::llround(pesoAbate * 1000);
-    const long long centesimos = std::llround(percentual * 100);
-    const long long n = gramas * (10000 - centesimos); // grams × 10^-4
-    const long long liquido = (n >= 0 ? n + 5000 : n - 5000) / 10000;
-    return double(liquido) / 1000;
-}
-
 BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p)
 {
     Resultado r;
@@ -95,138 +81,196 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
     if (editando(q))
         q.Post();
     const Variant volta = q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).Value();
-    const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
-    const int colId = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
-    std::vector<Variant> marcadas;
-    for (int rec = 0; rec < q.RecordCount(); ++rec) {
-        const Variant v = q.valueAt(rec, colSel);
-        if (!v.isNull() && v.toDouble() == 1)
-            marcadas.push_back(q.valueAt(rec, colId));
+
+    // The ticked sides in the item query's order, each with what the screen read of the columns the
+    // write-off changes: the database writes a side off only while it still holds that.
+    struct Marcada
+    {
+        double id;
+        QString identificacao;
+        QJsonObject lido;
+    };
+    std::vector<Marcada> marcadas;
+    {
+        const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
+        const int colId = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+        const int colIdent = q.fieldIndex(QStringLiteral("LOTE_SEQ_BANDA"));
+        const int colPeso = q.fieldIndex(QStringLiteral("PESO_LIQUIDO"));
+        const int colData = q.fieldIndex(QStringLiteral("DATA_BAIXA"));
+        const int colQuebra = q.fieldIndex(QStringLiteral("QUEBRA_MANUAL"));
+        const int colTabela = q.fieldIndex(QStringLiteral("ID_TABELA_PCP_TENDAL"));
+        const int colTipo = q.fieldIndex(QStringLiteral("TIPO_PESAGEM"));
+        const int colUsuario = q.fieldIndex(QStringLiteral("USUARIO_BAIXA"));
+        const int colTerminal = q.fieldIndex(QStringLiteral("NOME_TERMINAL"));
+        auto numero = [&](int rec, int col) {
+            const Variant v = q.valueAt(rec, col);
+            return v.isNull() ? QJsonValue() : QJsonValue(v.toDouble());
+        };
+        auto texto = [&](int rec, int col) {
+            const Variant v = q.valueAt(rec, col);
+            return v.isNull() ? QJsonValue() : QJsonValue(v.toString());
+        };
+        for (int rec = 0; rec < q.RecordCount(); ++rec) {
+            const Variant v = q.valueAt(rec, colSel);
+            if (v.isNull() || v.toDouble() != 1)
+                continue;
+            Marcada m;
+            m.id = q.valueAt(rec, colId).toDouble();
+            m.identificacao = q.valueAt(rec, colIdent).toString();
+            const Variant data = q.valueAt(rec, colData);
+            m.lido = QJsonObject{
+                {QStringLiteral("id"), m.id},
+                {QStringLiteral("peso_liquido"), numero(rec, colPeso)},
+                {QStringLiteral("tipo_pesagem"), texto(rec, colTipo)},
+                {QStringLiteral("usuario_baixa"), texto(rec, colUsuario)},
+                {QStringLiteral("data_baixa"),
+                 data.isNull()
+                     ? QJsonValue()
+                     : QJsonValue(data.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))},
+                {QStringLiteral("quebra_manual"), numero(rec, colQuebra)},
+                {QStringLiteral("id_tabela_pcp_tendal"), numero(rec, colTabela)},
+                {QStringLiteral("nome_terminal"), texto(rec, colTerminal)},
+            };
+            marcadas.push_back(std::move(m));
+        }
     }
     r.algumSelecionado = !marcadas.empty();
-    zunda::db::Database& db = q.database();
-    // The server's clock read once, then followed on this workstation's: one round trip less per side.
-    const double inicio = r.algumSelecionado ? horaServidor() : 0;
-    QElapsedTimer relogio;
-    relogio.start();
-    {
-        ItensHistoricoCamara::Lote lote(m_itens);
-        int feitos = 0;
-        for (const Variant& id : marcadas) {
-            if (progresso)
-                progresso(feitos, int(marcadas.size()));
-            ++feitos;
-            // In the item query's order; a side that left the chamber meanwhile is skipped.
-            if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id))
-                continue;
-            Lado lado;
-            lado.idItem = q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat();
-            lado.identificacao = q.FieldByName(QStringLiteral("LOTE_SEQ_BANDA")).AsString();
-            if (q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat() > 0 &&
-                q.FieldByName(QStringLiteral("TIPO_PESAGEM")).AsString() == QLatin1String("B")) {
-                lado.situacao = Situacao::Bloqueada;
-                lado.motivo = tr("Operação não permitida! Existem registros já baixados selecionados!");
-                r.lados << lado;
-                if (mensagem)
-                    mensagem(lado.motivo, 27);
-                break;
-            }
-            const double registro = q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
+    const int total = int(marcadas.size());
+    QHash<double, int> indice;
+    for (int i = 0; i < total; ++i)
+        indice.insert(marcadas[i].id, i);
+
+    Query baixa(QStringLiteral("Data_Base"));
+    for (const QString& l : SqlCorrecoes::baixaManual())
+        baixa.SQL().Add(l);
+    baixa.ParamByName(QStringLiteral("percentual")).SetAsFloat(p.percentual);
+    baixa.ParamByName(QStringLiteral("tara")).SetAsFloat(p.tara);
+    baixa.ParamByName(QStringLiteral("id_tabela_pcp")).SetAsFloat(p.idTabelaPcp);
+    baixa.ParamByName(QStringLiteral("nome_terminal")).SetAsString(p.terminal);
+    baixa.ParamByName(QStringLiteral("justificativa")).SetAsString(p.justificativa);
+
+    const QString alterada = QCoreApplication::translate(
+        "TF_DigitacaoPHDetalhe",
+        "Esta meia carcaça foi alterada em outra estação enquanto era lida. Nada foi "
+        "gravado: a linha mostra agora o que está no banco.");
+    // After each batch: the sides written off are no longer ticked (the others stay ticked), and the rows
+    // show what the database holds: the stored weights and stamps, and whatever other workstations
+    // changed meanwhile. Batch by batch, so the screen never waits for all of it at the end.
+    auto mostrar = [&](const std::vector<double>& baixadas) {
+        if (!baixadas.empty()) {
+            ItensHistoricoCamara::Lote quieto(m_itens);
             const bool pendentes = q.UpdatesPending();
-            const double pesoAbate = q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat();
-            const double liquido = pesoLiquido(pesoAbate, p.percentual);
-            try {
-                zunda::db::TransactionGuard transacao(db);
-                if (!editando(q))
+            semRegras(q, [&] {
+                for (double id : baixadas) {
+                    if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(id)))
+                        continue;
                     q.Edit();
-                q.FieldByName(QStringLiteral("USUARIO_BAIXA")).SetAsString(p.usuario);
-                q.FieldByName(QStringLiteral("TIPO_PESAGEM")).SetAsString(QStringLiteral("M"));
-                q.FieldByName(QStringLiteral("DATA_BAIXA"))
-                    .SetAsDateTime(inicio + double(relogio.elapsed()) / 86400000.0);
-                q.FieldByName(QStringLiteral("QUEBRA_MANUAL")).SetAsFloat(p.percentual);
-                q.FieldByName(QStringLiteral("ID_TABELA_PCP_TENDAL")).SetAsFloat(p.idTabelaPcp);
-                q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
-                q.FieldByName(QStringLiteral("NOME_TERMINAL")).SetAsString(p.terminal);
-                q.Post();
-                if (q.UpdatesPending()) {
-                    q.ApplyUpdates();
-                    q.CommitUpdates();
+                    q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
+                    q.Post();
                 }
-                m_grava.Close();
-                m_grava.ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetAsFloat(lado.idItem);
-                m_grava.ParamByName(QStringLiteral("peso_liquido")).SetAsFloat(liquido);
-                m_grava.ParamByName(QStringLiteral("peso_bruto")).SetAsFloat(p.tara + liquido);
-                m_grava.ParamByName(QStringLiteral("tara")).SetAsFloat(p.tara);
-                m_grava.ParamByName(QStringLiteral("id_registro_abate"))
-                    .SetAsFloat(q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat());
-                m_grava.ParamByName(QStringLiteral("banda"))
-                    .SetAsFloat(q.FieldByName(QStringLiteral("BANDA")).AsFloat());
-                m_grava.ExecSQL();
-                Query just(QStringLiteral("Data_Base"));
-                for (const QString& l : SqlCorrecoes::gravaJustificativa())
-                    just.SQL().Add(l);
-                just.ParamByName(QStringLiteral("JUSTIFIACATIVA")).SetAsString(p.justificativa);
-                just.ParamByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).SetAsFloat(lado.idItem);
-                just.ExecSQL();
-                transacao.commit();
-                // What the quartering and the justification stored; the row never writes them.
                 if (!pendentes)
-                    semRegras(q, [&] {
-                        q.Edit();
-                        q.FieldByName(QStringLiteral("PESO_LIQUIDO")).SetAsFloat(liquido);
-                        q.FieldByName(QStringLiteral("PESO_BRUTO")).SetAsFloat(p.tara + liquido);
-                        q.FieldByName(QStringLiteral("TARA")).SetAsFloat(p.tara);
-                        if (zunda::db::Field* f = q.FindField(QStringLiteral("JUSTIFICATIVA")))
-                            f->SetAsString(p.justificativa.left(500));
-                        q.Post();
-                        q.CommitUpdates();
-                    });
-                lado.situacao = Situacao::Baixada;
-            } catch (const zunda::Abort&) {
-                // Refused by the screen's post rules, which told the operator already.
-                lado.situacao = Situacao::Falhou;
-                lado.motivo = tr("Recusada pelas regras da tela.");
-            } catch (const Recusa& e) {
-                lado.situacao = Situacao::Falhou;
-                lado.motivo = e.texto();
-                if (mensagem)
-                    mensagem(lado.motivo, 27);
-            } catch (const std::exception& e) {
-                lado.situacao = Situacao::Falhou;
-                lado.motivo = QString::fromUtf8(e.what());
-                if (mensagem)
-                    mensagem(tr("Erro: ") + lado.motivo, 16);
-            }
-            if (lado.situacao == Situacao::Falhou) {
-                // Nothing of this side was stored: its rows show what the database holds, and it stays
-                // ticked.
-                try {
-                    if (editando(q))
-                        q.Cancel();
-                    m_itens.relerRegistro(registro);
-                    if (q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
-                                 Variant::fromDouble(lado.idItem)))
-                        semRegras(q, [&] {
-                            q.Edit();
-                            q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(1);
-                            q.Post();
-                            if (!pendentes)
-                                q.CommitUpdates();
-                        });
-                } catch (const std::exception&) {
-                }
-            }
-            r.lados << lado;
+                    q.CommitUpdates();
+            });
         }
+        try {
+            m_itens.atualizarAlterados();
+        } catch (const std::exception&) {
+        }
+    };
+    int feitos = 0;
+    // Each side of a batch is a subtransaction of the server; past 64 of them in one transaction every
+    // other session's snapshot checks slow down, so a batch holds at most maxLote sides.
+    constexpr int maxLote = 60;
+    int lote = 50; // sides of the first batch; then as many as take about passoMs
+    bool parou = false;
+    while (feitos < total && !parou) {
         if (progresso)
-            progresso(int(marcadas.size()), int(marcadas.size()));
+            progresso(feitos, total);
+        const int n = std::min(lote, total - feitos);
+        QJsonArray lados;
+        for (int i = feitos; i < feitos + n; ++i)
+            lados.append(marcadas[i].lido);
+        QElapsedTimer relogio;
+        relogio.start();
+        // A batch is one call and one transaction: when the call fails, none of its sides was stored.
+        QList<Lado> doLote;
+        try {
+            baixa.Close();
+            baixa.ParamByName(QStringLiteral("lados"))
+                .SetAsString(QString::fromUtf8(QJsonDocument(lados).toJson(QJsonDocument::Compact)));
+            baixa.Open();
+            const int colId = baixa.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+            const int colSituacao = baixa.fieldIndex(QStringLiteral("SITUACAO"));
+            const int colMotivo = baixa.fieldIndex(QStringLiteral("MOTIVO"));
+            // One row a side, in the order sent, up to the one that stops the run.
+            for (baixa.First(); !baixa.Eof(); baixa.Next()) {
+                Lado lado;
+                lado.idItem = baixa.Fields(colId).AsFloat();
+                lado.identificacao = indice.contains(lado.idItem)
+                                         ? marcadas[indice.value(lado.idItem)].identificacao
+                                         : QString::number(lado.idItem, 'f', 0);
+                const QString situacao = baixa.Fields(colSituacao).AsString();
+                if (situacao == QLatin1String("B")) {
+                    lado.situacao = Situacao::Baixada;
+                } else if (situacao == QLatin1String("P")) {
+                    lado.situacao = Situacao::Bloqueada;
+                    lado.motivo = tr("Operação não permitida! Existem registros já baixados selecionados!");
+                } else if (situacao == QLatin1String("A")) {
+                    lado.situacao = Situacao::Falhou;
+                    lado.motivo = alterada;
+                } else {
+                    lado.situacao = Situacao::Falhou;
+                    lado.motivo = baixa.Fields(colMotivo).AsString();
+                }
+                doLote << lado;
+            }
+            baixa.Close();
+        } catch (const std::exception& e) {
+            // Nothing of this batch was stored. The run stops here: the sides not written off stay
+            // ticked, and the summary says why.
+            baixa.Close();
+            const QString motivo = QString::fromUtf8(e.what());
+            for (int i = feitos; i < total; ++i) {
+                Lado lado;
+                lado.idItem = marcadas[i].id;
+                lado.identificacao = marcadas[i].identificacao;
+                lado.situacao = Situacao::Falhou;
+                lado.motivo = motivo;
+                r.lados << lado;
+            }
+            if (mensagem)
+                mensagem(tr("Erro: ") + motivo, 16);
+            feitos = total;
+            break;
+        }
+        std::vector<double> baixadas;
+        for (const Lado& lado : doLote) {
+            r.lados << lado;
+            if (lado.situacao == Situacao::Baixada) {
+                baixadas.push_back(lado.idItem);
+                continue;
+            }
+            if (lado.situacao == Situacao::Bloqueada)
+                parou = true;
+            // Refusals of the write-off in large type; a database error as "Erro: " and its text.
+            const bool aviso = parou || lado.motivo == alterada;
+            if (mensagem)
+                mensagem(aviso ? lado.motivo : tr("Erro: ") + lado.motivo, aviso ? 27 : 16);
+        }
+        feitos += int(doLote.size());
+        if (!baixadas.empty())
+            mostrar(baixadas);
+        if (parou)
+            break;
+        const qint64 ms = std::max<qint64>(relogio.elapsed(), 1);
+        lote = int(std::clamp<qint64>(qint64(lote) * passoMs / ms, 10, maxLote));
     }
-    // What the database holds now: the stored weights as the quartering rounded them, and whatever other
-    // workstations changed meanwhile.
-    try {
-        m_itens.atualizarAlterados();
-    } catch (const std::exception&) {
-    }
+    if (progresso && r.algumSelecionado)
+        progresso(total, total);
+
+    // What the database holds now, also when nothing was written off (other workstations' work).
+    if (r.algumSelecionado)
+        mostrar({});
     q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), volta);
     if (!r.algumSelecionado && mensagem)
         mensagem(tr("É Necessário Selecionar os Registros para a Baixa!"), 27);

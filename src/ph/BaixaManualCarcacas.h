@@ -15,10 +15,12 @@ class Query;
 // The manual write-off of the ticked half carcasses of a chamber history, without widgets: for each
 // ticked side, in the item query's order, the chilled net weight is its slaughter weight less the shrink
 // percentage; the item's write-off stamps (in the operator's name), its quarters and entry lots (through
-// the quartering routine) and the justification are stored in one transaction per side. A side that
-// fails is rolled back and shown as the database holds it, and the run goes on; a ticked side weighed on
-// the scale stops the run (the sides before it stay written off). A side written off by hand before is
-// written off again over its own quarters.
+// the quartering routine) and the justification are stored by the database routine
+// pkg_historico_abertura_camara.baixa_manual, which takes the sides in batches: each side in a
+// subtransaction of its own (a side that fails leaves nothing behind and the run goes on), each batch
+// committed as a whole. A ticked side weighed on the scale stops the run (the sides before it stay
+// written off). A side written off by hand before is written off again over its own quarters. A side
+// another workstation changed since the screen read it is left as the database holds it.
 class BaixaManualCarcacas
 {
 public:
@@ -28,7 +30,6 @@ public:
         QString justificativa; // stored as typed
         double tara = 0;       // kg
         double idTabelaPcp = 0;
-        QString usuario;  // database user who writes off
         QString terminal; // workstation name
     };
 
@@ -51,24 +52,21 @@ public:
         int baixadas() const;
     };
 
-    // gravaPesagem is the quartering call (SqlPesagem::gravaPesagem).
-    BaixaManualCarcacas(ItensHistoricoCamara& itens, zunda::db::Query& gravaPesagem);
+    explicit BaixaManualCarcacas(ItensHistoricoCamara& itens);
 
     // The message that refuses the typed values, or nothing when they may be used.
     enum class Campo { Justificativa, Percentual };
     static std::optional<std::pair<Campo, QString>> recusa(double percentual, const QString& justificativa);
-    // Chilled net weight of a side of that slaughter weight (kg, to the gram) less that shrink (%, to
-    // the hundredth): the exact result rounded to the gram, half away from zero.
-    static double pesoLiquido(double pesoAbate, double percentual);
 
     Resultado executar(const Parametros& p);
 
-    // Called between sides (never inside a side's transaction): sides done, ticked sides in all.
+    // Called between batches (never while the database works on one): sides done, ticked sides in all.
     std::function<void(int feitos, int total)> progresso;
     // A message for the operator (text, font size in points).
     std::function<void(const QString& texto, int tamanhoFonte)> mensagem;
-    // Server clock for the write-off moment (days since 1899-12-30); DataHoraServidor unless replaced.
-    std::function<double()> horaServidor;
+    // The time a batch should take (ms): the batch size follows the database's pace so the progress
+    // calls come about this often.
+    int passoMs = 150;
 
     // The operator's summary of a run (what was written off, what was not and why).
     static QString resumo(const Resultado& r);
@@ -76,5 +74,4 @@ public:
 private:
     ItensHistoricoCamara& m_itens;
     zunda::db::Query& m_item;
-    zunda::db::Query& m_grava;
 };

@@ -30,9 +30,9 @@ GraficoQualidade::GraficoQualidade(QChartView* vista, QObject* parent) : QObject
     m_conjunto->setBorderColor(QColor(30, 60, 100));
     m_barras->append(m_conjunto);
     m_grafico->addSeries(m_barras);
-    m_minimo = linha(Qt::red);
-    m_maximo = linha(Qt::red);
-    m_atual = linha(QColor(0, 160, 0));
+    m_minimo = linha(QStringLiteral("linhaMinimo"), Qt::red);
+    m_maximo = linha(QStringLiteral("linhaMaximo"), Qt::red);
+    m_atual = linha(QStringLiteral("linhaAtual"), QColor(0, 160, 0));
     m_eixoX = new QCategoryAxis(m_grafico);
     m_eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_eixoY = new QValueAxis(m_grafico);
@@ -62,6 +62,11 @@ void GraficoQualidade::mostrar(const QualidadeCamara& q, std::optional<double> a
         lo = std::min(lo, QualidadeCamara::classeDoPH(*lim.phMinimo) - 4);
     if (const std::optional<double> sup = lim.limiteSuperior())
         hi = std::max(hi, QualidadeCamara::classeDoPH(*sup) + 4);
+    const std::vector<double> destinos = q.limitesDestino();
+    for (double d : destinos) {
+        lo = std::min(lo, QualidadeCamara::classeDoPH(d) - 4);
+        hi = std::max(hi, QualidadeCamara::classeDoPH(d) + 4);
+    }
     for (int i = 0; i < QualidadeCamara::Classes; ++i)
         if (h[i] > 0) {
             lo = std::min(lo, i - 1);
@@ -116,6 +121,12 @@ void GraficoQualidade::mostrar(const QualidadeCamara& q, std::optional<double> a
     }
     vertical(m_minimo, lim.phMinimo);
     vertical(m_maximo, lim.limiteSuperior());
+    while (m_destinos.size() < static_cast<qsizetype>(destinos.size()))
+        m_destinos << linha(QStringLiteral("linhaDestino"), QColor(230, 120, 0), Qt::DashLine);
+    for (qsizetype i = 0; i < m_destinos.size(); ++i)
+        vertical(m_destinos[i], i < static_cast<qsizetype>(destinos.size())
+                                    ? std::optional<double>(destinos[i])
+                                    : std::nullopt);
     marcar(atual);
 }
 
@@ -141,13 +152,18 @@ QImage GraficoQualidade::imagem(const QSize& tamanho) const
     return img;
 }
 
-QLineSeries* GraficoQualidade::linha(const QColor& cor)
+QLineSeries* GraficoQualidade::linha(const QString& nome, const QColor& cor, Qt::PenStyle estilo)
 {
     auto* s = new QLineSeries(m_grafico);
+    s->setObjectName(nome);
     QPen pen(cor);
     pen.setWidth(2);
+    pen.setStyle(estilo);
     s->setPen(pen);
     m_grafico->addSeries(s);
+    // A line added after the axes (a destination limit) goes on the same axes.
+    for (QAbstractAxis* eixo : m_grafico->axes())
+        s->attachAxis(eixo);
     return s;
 }
 

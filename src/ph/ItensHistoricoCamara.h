@@ -75,9 +75,9 @@ public:
     // True while the query moves for the rules' own reasons (no operator choice of a row).
     bool quieto() const { return m_quieto; }
 
-    // A run over many rows (the write-off of the ticked sides): while it lives the query moves for the
-    // rules' own reasons, and each post stores its row without reading the changed rows back; the caller
-    // refreshes once at the end (atualizarAlterados).
+    // A run over many rows (the write-off unticking the sides it wrote off): while it lives the query
+    // moves for the rules' own reasons, and each post stores its row without reading the changed rows
+    // back; the caller refreshes once at the end (atualizarAlterados).
     class Lote
     {
     public:

@@ -112,17 +112,19 @@ bool QualidadeCamara::foraDoLimite(double ph, bool desclassifica, std::optional<
 QualidadeCamara::Linha QualidadeCamara::ler(int rec) const
 {
     Linha l;
+    const bool desclassifica =
+        m_colDesclassifica >= 0 && m_itens->valueAt(rec, m_colDesclassifica).toDouble() == 1;
+    std::optional<double> limite;
+    if (m_colLimite >= 0) {
+        const Variant v = m_itens->valueAt(rec, m_colLimite);
+        if (!v.isNull())
+            limite = v.toDouble();
+    }
+    if (desclassifica && limite)
+        l.limiteDestino = centesimos(*limite);
     const Variant ph = m_itens->valueAt(rec, m_colPH);
     if (!ph.isNull()) {
         l.centesimos = centesimos(ph.toDouble());
-        const bool desclassifica =
-            m_colDesclassifica >= 0 && m_itens->valueAt(rec, m_colDesclassifica).toDouble() == 1;
-        std::optional<double> limite;
-        if (m_colLimite >= 0) {
-            const Variant v = m_itens->valueAt(rec, m_colLimite);
-            if (!v.isNull())
-                limite = v.toDouble();
-        }
         l.fora = foraDoLimite(ph.toDouble(), desclassifica, limite);
     }
     if (m_colClasse >= 0)
@@ -153,6 +155,12 @@ void QualidadeCamara::somar(const Linha& l, int sinal)
         if (l.fora)
             m_fora += sinal;
     }
+    if (l.limiteDestino >= 0) {
+        int& n = m_limitesDestino[l.limiteDestino];
+        n += sinal;
+        if (n == 0)
+            m_limitesDestino.erase(l.limiteDestino);
+    }
     if (l.classe >= 0)
         m_classes[l.classe] += sinal;
     if (l.pesada)
@@ -180,6 +188,7 @@ void QualidadeCamara::recontar()
     m_valoresQuebra.clear();
     m_classes.fill(0);
     m_histograma.fill(0);
+    m_limitesDestino.clear();
     m_recontar = false;
     if (!m_itens || !m_itens->Active())
         return;
@@ -219,9 +228,7 @@ bool QualidadeCamara::atualizar()
             continue;
         const Linha nova = ler(rec);
         Linha& velha = m_linhas[rec];
-        if (nova.centesimos == velha.centesimos && nova.classe == velha.classe && nova.fora == velha.fora &&
-            nova.pesada == velha.pesada && nova.temQuebra == velha.temQuebra && nova.quebra == velha.quebra &&
-            nova.quebraFora == velha.quebraFora)
+        if (nova == velha)
             continue;
         somar(velha, -1);
         somar(nova, 1);
@@ -237,6 +244,18 @@ std::optional<double> QualidadeCamara::mediaPH() const
     if (m_lidas == 0)
         return std::nullopt;
     return static_cast<double>(m_somaCentesimos) / m_lidas / 100.0;
+}
+
+std::vector<double> QualidadeCamara::limitesDestino() const
+{
+    const std::optional<double> geral = m_limites.limiteSuperior();
+    std::vector<double> r;
+    for (const auto& par : m_limitesDestino) {
+        const double v = par.first / 100.0 + m_limites.acrescimoNaoMaturado;
+        if (!geral || centesimos(v) != centesimos(*geral))
+            r.push_back(v);
+    }
+    return r;
 }
 
 int QualidadeCamara::porClasse(const QString& classe) const

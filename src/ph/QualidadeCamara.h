@@ -4,8 +4,9 @@
 #include <QString>
 
 #include <array>
-#include <set>
+#include <map>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -82,6 +83,12 @@ public:
     };
     Quebra quebra() const;
 
+    // The upper limits of the half carcasses whose destination has a pH limit of its own and disqualifies
+    // by pH (the classification then takes that limit instead of phMaximo, plus acrescimoNaoMaturado),
+    // for every half carcass of the chamber, read or not; ascending, without the company's own
+    // limiteSuperior().
+    std::vector<double> limitesDestino() const;
+
     // Outside the limits for that pH and the row's destination (desclassifica = 1 lets limiteDestino
     // replace phMaximo).
     bool foraDoLimite(double ph, bool desclassifica, std::optional<double> limiteDestino) const;
@@ -102,6 +109,9 @@ private:
         double quebra = 0; // %, when temQuebra
         bool temQuebra = false;
         bool quebraFora = false;
+        int limiteDestino = -1; // x 100: the destination's own upper limit, -1 without one
+
+        bool operator==(const Linha&) const = default;
     };
     Linha ler(int rec) const;
     void somar(const Linha& l, int sinal);
@@ -122,6 +132,7 @@ private:
     long long m_somaCentesimos = 0;
     std::array<int, 3> m_classes{};
     std::array<int, Classes> m_histograma{};
+    std::map<int, int> m_limitesDestino; // destination upper limit x 100 -> half carcasses
     int m_quebras = 0, m_quebrasFora = 0;
     double m_somaQuebra = 0, m_somaQuadQuebra = 0;
     std::multiset<double> m_valoresQuebra; // for the lowest and highest without reading the rows again

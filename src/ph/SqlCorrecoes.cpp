@@ -116,11 +116,14 @@ QStringList estorno()
     };
 }
 
-QStringList gravaJustificativa()
+QStringList baixaManual()
 {
     return {
-        QStringLiteral("CALL /*PRG# 8011*/ pkg_historico_abertura_camara.grava_justificativa("
-                       ":ID_HIST_ABERTURA_CAMARA_ITEM, :JUSTIFIACATIVA)"),
+        QStringLiteral("select /*PRG# 8011*/ b.id_hist_abertura_camara_item, b.situacao, b.motivo"),
+        QStringLiteral("  from pkg_historico_abertura_camara.baixa_manual(cast(:lados as jsonb),"),
+        QStringLiteral("       cast(:percentual as double precision), cast(:tara as double precision),"),
+        QStringLiteral("       cast(:id_tabela_pcp as double precision), cast(:nome_terminal as text),"),
+        QStringLiteral("       cast(:justificativa as text)) b"),
     };
 }
 

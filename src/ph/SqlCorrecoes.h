@@ -28,7 +28,9 @@ QStringList etiqueta();
 // Reverses the weighing of a side (:id_registro_abate, :banda).
 QStringList estorno();
 
-// The justification of a manual write-off (:JUSTIFIACATIVA, :ID_HIST_ABERTURA_CAMARA_ITEM).
-QStringList gravaJustificativa();
+// The manual write-off of a batch of sides (:lados, the JSON list of what the screen read of each;
+// :percentual, :tara, :id_tabela_pcp, :nome_terminal, :justificativa): one row a side handled, with its
+// outcome (ID_HIST_ABERTURA_CAMARA_ITEM, SITUACAO, MOTIVO).
+QStringList baixaManual();
 
 } // namespace SqlCorrecoes

@@ -115,8 +115,18 @@ QStringList modificaItem(const QStringList& colunas)
         s << QStringLiteral("%1 %2 = :%2")
                  .arg(i == 0 ? QStringLiteral("   set") : QStringLiteral("      ,"), colunas[i]);
     s << QStringLiteral(" where ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM");
-    for (const QString& c : colunas)
-        s << QStringLiteral("   and (%1 IS NOT DISTINCT FROM :OLD_%1 OR %1 IS NOT DISTINCT FROM :%1)").arg(c);
+    for (const QString& c : colunas) {
+        // A moment as the screen reads it, to the millisecond: one another program wrote with
+        // microseconds still matches what the screen shows of it.
+        if (c.compare(QLatin1String("DATA_BAIXA"), Qt::CaseInsensitive) == 0)
+            s << QStringLiteral(
+                     "   and (date_trunc('milliseconds', %1) IS NOT DISTINCT FROM CAST(:OLD_%1 AS timestamp)"
+                     " OR date_trunc('milliseconds', %1) IS NOT DISTINCT FROM CAST(:%1 AS timestamp))")
+                     .arg(c);
+        else
+            s << QStringLiteral("   and (%1 IS NOT DISTINCT FROM :OLD_%1 OR %1 IS NOT DISTINCT FROM :%1)")
+                     .arg(c);
+    }
     return s;
 }
 

@@ -1,59 +1,40 @@
 #include "ph/U_DigitacaoPHDetalhe.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
-#include <cmath>
 #include <memory>
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/MesmoValor.h"
-#include "db/QueryTableModel.h"
-#include "db/UpdateSQL.h"
+#include "forms/U_MensagemPadrao.h"
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include "forms/NumEdit.h"
+#include "forms/controls/KeyConventions.h"
+#include "devices/U_RotinaBalanca.h"
 #include "devices/MapaPortas.h"
-#include "devices/MedicaoPH.h"
 #include "devices/PacoteDados.h"
 #include "devices/PortaSerial.h"
 #include "devices/RotinasPortas.h"
-#include "devices/U_RotinaBalanca.h"
-#include "forms/C_PesquisaGlobal5.h"
 #include "forms/ExceptionGuard.h"
-#include "forms/NumEdit.h"
-#include "forms/U_MensagemPadrao.h"
 #include "forms/controls/DBControls.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/DataSource.h"
-#include "forms/controls/KeyConventions.h"
 #include "forms/controls/Sound.h"
 #include "forms/controls/SpeedButton.h"
-#include "forms/controls/StatusLamp.h"
 #include "library/U_ZUNDA.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/Recusa.h"
-#include "ph/LeituraCarcaca.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/SqlPesagem.h"
 #include "ph/U_DigitacaoPH.h"
@@ -84,14 +65,10 @@ TF_DetailGrid5* zunda::criarDigitacaoPHDetalhe(TF_DigitacaoPH* lista)
     return tela;
 }
 
-namespace {
-
-bool podeFocar(QWidget* w)
+bool TF_DigitacaoPHDetalhe::podeFocar(const QWidget* w)
 {
     return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
-
-} // namespace
 
 // ---- construction -----------------------------------------------------------------------------------
 
@@ -391,155 +368,6 @@ void TF_DigitacaoPHDetalhe::abrirAnomalias()
     a.Open();
 }
 
-// ---- grid and query positions -----------------------------------------------------------------------
-
-void TF_DigitacaoPHDetalhe::sincronizarGrade(int rec)
-{
-    if (m_itens->quieto() || m_sincronizando)
-        return;
-    zunda::DataGrid* g = cxGrid1DBTableView1;
-    if (rec < 0 || rec >= g->model()->rowCount())
-        return;
-    const QModelIndex atual = g->currentIndex();
-    if (atual.isValid() && atual.row() == rec)
-        return;
-    const int coluna = atual.isValid() ? atual.column() : 0;
-    m_sincronizando = true;
-    g->setCurrentIndex(g->model()->index(rec, coluna));
-    g->scrollTo(g->currentIndex());
-    m_sincronizando = false;
-}
-
-void TF_DigitacaoPHDetalhe::gradeMudouLinha(int row)
-{
-    if (m_sincronizando || m_itens->quieto() || row < 0)
-        return;
-    Query& q = *Q_Historico_Abertura_Camara_Item;
-    if (!q.Active() || q.RecNo() == row + 1)
-        return;
-    m_sincronizando = true;
-    // Leaving a row posts it; a refused post keeps the grid on the row the query stayed on.
-    runGuarded(this, [&] { q.SetRecNo(row + 1); });
-    m_sincronizando = false;
-    // The operator chose the half carcass: the meter's next reading goes there.
-    if (q.RecNo() == row + 1)
-        m_medidorArmado = true;
-    if (q.RecNo() != row + 1)
-        QMetaObject::invokeMethod(
-            this, [this] { sincronizarGrade(Q_Historico_Abertura_Camara_Item->RecNo() - 1); },
-            Qt::QueuedConnection);
-}
-
-void TF_DigitacaoPHDetalhe::permitirDigitacaoPH(bool permitir)
-{
-    m_permitirDigitacaoPH = permitir;
-    atualizarEdicaoPH();
-}
-
-// Columns the cell focus skips. They stay selectable for the view: the grid header asks, at every
-// change of row, whether each column is wholly selected, and for a column without selectable cells
-// that question walks all the rows (10,000 of them at every reading).
-bool TF_DigitacaoPHDetalhe::colunaFocavel(int coluna) const
-{
-    const zunda::DataGridColumn* c = cxGrid1DBTableView1->column(coluna);
-    if (!c || !c->visible)
-        return false;
-    if (c == cxGrid1DBTableView1LOTE_SEQ_BANDA || c == cxGrid1DBTableView1NUMERO_DIA ||
-        c == cxGrid1DBTableView1STATUS)
-        return false;
-    return c != cxGrid1DBTableView1VALOR_PH || m_permitirDigitacaoPH;
-}
-
-void TF_DigitacaoPHDetalhe::gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior)
-{
-    if (m_pulandoColuna || !atual.isValid() || colunaFocavel(atual.column()))
-        return;
-    zunda::DataGrid* g = cxGrid1DBTableView1;
-    const int n = int(g->columns().size());
-    // Onwards in the direction the focus went (Enter and Tab go right, wrapping to the first column).
-    const int passo = anterior.isValid() && anterior.row() == atual.row() &&
-                              anterior.column() > atual.column() &&
-                              !(anterior.column() == n - 1 && atual.column() == 0)
-                          ? -1
-                          : 1;
-    for (int i = 1; i < n; ++i) {
-        const int c = ((atual.column() + passo * i) % n + n) % n;
-        if (!colunaFocavel(c))
-            continue;
-        m_pulandoColuna = true;
-        g->setCurrentIndex(g->model()->index(atual.row(), c));
-        m_pulandoColuna = false;
-        return;
-    }
-}
-
-// A ticked row's pH cannot be typed while it is the selected row.
-void TF_DigitacaoPHDetalhe::atualizarEdicaoPH()
-{
-    Query& q = *Q_Historico_Abertura_Camara_Item;
-    bool marcada = false;
-    if (q.Active() && !q.IsEmpty()) {
-        const Field* s = q.FindField(QStringLiteral("SELECIONADO"));
-        marcada = s && !s->IsNull() && s->AsInteger() == 1;
-    }
-    cxGrid1DBTableView1VALOR_PH->readOnly = !m_permitirDigitacaoPH || marcada;
-}
-
-void TF_DigitacaoPHDetalhe::guardarPosicao()
-{
-    m_itens->guardarPosicao();
-}
-
-void TF_DigitacaoPHDetalhe::reabrirNaPosicao()
-{
-    m_itens->reabrirNaPosicao();
-    atualizarEdicaoPH();
-}
-
-void TF_DigitacaoPHDetalhe::marcarLinhas(int modo)
-{
-    m_itens->marcarLinhas(modo);
-    atualizarEdicaoPH();
-}
-
-void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
-{
-    Query& q = *Q_Historico_Abertura_Camara_Item;
-    const bool naLinha = q.Active() && q.State() == DataSetState::Edit && q.Modified();
-    if (!naLinha && !m_itens->pendentes()) {
-        m_pendentes->stop();
-        return;
-    }
-    bool gravou = false;
-    try {
-        if (naLinha) {
-            if (!q.database().Connected() && !q.database().Reconnect())
-                return;
-            q.Post();
-            gravou = true;
-        } else {
-            gravou = m_itens->gravarPendentes();
-        }
-    } catch (const zunda::db::DatabaseError& e) {
-        if (e.isConnectionLost())
-            return; // the server is still away: the next tick tries again
-        m_pendentes->stop();
-        zunda::presentException(this, std::current_exception());
-        return;
-    } catch (...) {
-        m_pendentes->stop();
-        zunda::presentException(this, std::current_exception());
-        return;
-    }
-    if (!gravou)
-        return;
-    m_pendentes->stop();
-    atualizarEdicaoPH();
-    atualizarQualidade();
-    MostrarMensagem(tr("A conexão com o banco de dados voltou: as leituras pendentes foram gravadas."), 27,
-                    false);
-}
-
 template <typename F> void TF_DigitacaoPHDetalhe::comRecusa(F&& operacao)
 {
     try {
@@ -553,53 +381,6 @@ template <typename F> void TF_DigitacaoPHDetalhe::comRecusa(F&& operacao)
 void TF_DigitacaoPHDetalhe::mostrarRecusa(const Recusa& r)
 {
     MostrarMensagem(r.texto(), 27, true);
-}
-
-// ---- lookups ----------------------------------------------------------------------------------------
-
-namespace {
-
-// The library's global lookup (result column 1, search column 2, operator 3 "Contendo", word search); a
-// screen shown without the library's start-up (its tests) gets a dialog of its own.
-Variant pesquisaGlobal(const QStringList& sql)
-{
-    std::unique_ptr<TF_PesquisaGlobal5> proprio;
-    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
-    if (!dialogo) {
-        proprio = std::make_unique<TF_PesquisaGlobal5>();
-        dialogo = proprio.get();
-    }
-    return dialogo->Open(sql.join(QLatin1Char('\n')), 1, 2, 3, pgWordSearch);
-}
-
-} // namespace
-
-void TF_DigitacaoPHDetalhe::pesquisarInspetor()
-{
-    if (podeFocar(DBEdit2))
-        DBEdit2->setFocus(Qt::OtherFocusReason);
-    const Variant r = pesquisaGlobal(SqlDigitacaoPHDetalhe::pesquisaInspetor());
-    if (r.isNull() || !MainTable)
-        return;
-    dsHistorico->edit();
-    MainTable->FieldByName(QStringLiteral("CODIGO_ENTIDADE")).SetValue(r);
-    DBEdit2->refreshFromField();
-    if (DBEdit2->OnExit)
-        DBEdit2->OnExit(DBEdit2);
-}
-
-void TF_DigitacaoPHDetalhe::pesquisarCamara()
-{
-    if (podeFocar(dbCamara))
-        dbCamara->setFocus(Qt::OtherFocusReason);
-    const Variant r = pesquisaGlobal(SqlDigitacaoPHDetalhe::pesquisaCamara());
-    if (r.isNull() || !MainTable)
-        return;
-    dsHistorico->edit();
-    MainTable->FieldByName(QStringLiteral("CODIGO_CAMARA")).SetValue(r);
-    dbCamara->refreshFromField();
-    if (dbCamara->OnExit)
-        dbCamara->OnExit(dbCamara);
 }
 
 // ---- keys, save and close ---------------------------------------------------------------------------
@@ -660,79 +441,6 @@ void TF_DigitacaoPHDetalhe::B_GravaClick()
     if (cxDBDateEdit2->isEnabled())
         cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
     TF_DetailGrid5::B_GravaClick();
-}
-
-bool TF_DigitacaoPHDetalhe::FormClose()
-{
-    DesconectarPorta(ComPortLeitor);
-    DesconectarPorta(ComPortLeitorPH);
-    fecharBalanca();
-    // Whatever keeps the screen open (a question answered "stay", a save that failed), its readers go
-    // on reading.
-    auto ficar = [this] {
-        if (parametroPeriferico.TerminalSemPortaSerial == 0) {
-            if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-                ativarLeitorCodigoBarras();
-            if (parametroPeriferico.TerminalPossuiLeitorPH == 1)
-                ativarLeitorPH();
-        }
-    };
-    try {
-        Query& q = *Q_Historico_Abertura_Camara_Item;
-        if (q.Active() && q.State() == DataSetState::Edit) {
-            // A reading the post refuses or cannot store stays in the screen for the question below.
-            runGuarded(this, [&] { q.Post(); });
-            if (q.State() == DataSetState::Edit && !q.Modified())
-                q.Cancel();
-        }
-        if (q.Active() && (q.UpdatesPending() || q.State() == DataSetState::Edit)) {
-            const auto resposta = QMessageBox::question(
-                this, windowTitle(),
-                tr("Há leituras de pH que ainda não foram gravadas no banco de dados. Deseja gravá-las?"),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            // Only an explicit "No" drops the readings; a box closed any other way keeps the screen open.
-            if (resposta != QMessageBox::Yes && resposta != QMessageBox::No) {
-                ficar();
-                return false;
-            }
-            if (resposta == QMessageBox::Yes) {
-                if (q.State() == DataSetState::Edit)
-                    q.Post();
-                if (m_itens->pendentes() && !m_itens->gravarPendentes())
-                    throw zunda::db::DatabaseError(
-                        tr("Sem conexão com o banco de dados: as leituras não foram "
-                           "gravadas."),
-                        QStringLiteral("08006"));
-            } else {
-                m_itens->descartarPendentes();
-            }
-        }
-        if (cxDBDateEdit2->isEnabled()) {
-            // Taking the focus makes the control left write its pending edit. The date edit then lets the
-            // focus go again: it would write its own unchanged value and every close would ask to save.
-            cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
-            cxDBDateEdit2->editor()->clearFocus();
-        }
-        if (comRecusaFechando())
-            return true;
-    } catch (...) {
-        ficar();
-        throw;
-    }
-    ficar();
-    return false;
-}
-
-// The inherited close (it asks about the master's changes and may save them): a refusal of the master
-// rules is shown and keeps the screen open.
-bool TF_DigitacaoPHDetalhe::comRecusaFechando()
-{
-    try {
-        return TF_DetailGrid5::FormClose();
-    } catch (const Recusa& r) {
-        mostrarRecusa(r);
-        return false;
-    }
 }
 
 bool TF_DigitacaoPHDetalhe::eventFilter(QObject* watched, QEvent* event)

@@ -171,6 +171,7 @@ public:
     QLabel* lblMediaPH;
     QLabel* lblForaLimite;
     QLabel* lblClassesPH;
+    QLabel* lblLimitesPH;
     QLabel* lblPrimeiraLeitura;
     QLabel* lblDesdeAbate;
     QLabel* lblQuebraQualidade;
@@ -338,6 +339,8 @@ protected:
     void retranslateUi() override;
 
 private:
+    // Enabled, shown and taking the focus.
+    static bool podeFocar(const QWidget* w);
     void ajustarLargurasItens();
     void montarTela();
     void montarGrade();

@@ -13,7 +13,6 @@
 #include "forms/U_MensagemPadrao.h"
 #include "forms/controls/SpeedButton.h"
 #include "forms/controls/StatusLamp.h"
-#include "library/U_ZUNDA.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
@@ -86,8 +85,8 @@ void TF_DigitacaoPHDetalheBaixaManual::btnConfirmarClick()
             edtPercQuebra->setFocus(Qt::OtherFocusReason);
         return;
     }
-    BaixaManualCarcacas baixa(m_tela.itens(), *m_tela.Q_GravaPesagem);
-    // The screen's gauge follows the run; the window is painted between sides, the operator's input
+    BaixaManualCarcacas baixa(m_tela.itens());
+    // The screen's gauge follows the run; the window is painted between batches, the operator's input
     // waits for the end.
     zunda::ProgressGauge* gauge = m_tela.Gauge1;
     baixa.progresso = [gauge](int feitos, int total) {
@@ -104,7 +103,6 @@ void TF_DigitacaoPHDetalheBaixaManual::btnConfirmarClick()
     p.justificativa = edtJustificativa->toPlainText();
     p.tara = m_tela.edtTara->Value();
     p.idTabelaPcp = m_tela.id_tabela_pcp;
-    p.usuario = zunda::UsuarioBanco();
     p.terminal = m_tela.nomeTerminal;
     struct Fim
     {

@@ -28,11 +28,6 @@ bool editando(const Query& q)
     return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
 }
 
-bool podeFocar(QWidget* w)
-{
-    return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
-}
-
 } // namespace
 
 // ---- reading (bar codes and pH) ---------------------------------------------------------------------

@@ -46,6 +46,23 @@ QLabel* rotuloPainel(const QString& nome, QWidget* parent, int pontos = 10, bool
     return l;
 }
 
+// A label takes a text only when it differs: a new text lays the whole panel out again (the labels wrap),
+// and after a reading most of the panel's texts are what they were.
+void mostrarTexto(QLabel* l, const QString& texto)
+{
+    if (l->text() != texto)
+        l->setText(texto);
+}
+
+// The destinations' own upper limits of the chamber, as the classification applies them ("5.65, 5.90").
+QString limitesDestino(const QualidadeCamara& q)
+{
+    QStringList r;
+    for (double v : q.limitesDestino())
+        r << zunda::db::formatFloat(QStringLiteral("0.00"), v);
+    return r.join(QStringLiteral(", "));
+}
+
 double agoraLocal()
 {
     return Variant::fromDateTime(QDateTime::currentDateTime()).toDateTime();
@@ -74,8 +91,8 @@ void TF_DigitacaoPHDetalhe::montarQualidade()
     lblForaLimite = rotuloPainel(QStringLiteral("lblForaLimite"), pnlQualidadeCamara, 12, true);
     lblForaLimite->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
     lblClassesPH = rotuloPainel(QStringLiteral("lblClassesPH"), pnlQualidadeCamara, 11, true);
-    auto* limites = rotuloPainel(QStringLiteral("lblLimitesPH"), pnlQualidadeCamara, 9);
-    for (QLabel* w : {lblLidas, lblPesadas, lblMediaPH, lblForaLimite, lblClassesPH, limites})
+    lblLimitesPH = rotuloPainel(QStringLiteral("lblLimitesPH"), pnlQualidadeCamara, 9);
+    for (QLabel* w : {lblLidas, lblPesadas, lblMediaPH, lblForaLimite, lblClassesPH, lblLimitesPH})
         l->addWidget(w);
     chtHistogramaPH = new QChartView(pnlQualidadeCamara);
     chtHistogramaPH->setObjectName(QStringLiteral("chtHistogramaPH"));
@@ -193,9 +210,9 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
         if (!ph.IsNull() && horas && m_qualidade->leituraCedo(*horas)) {
             const QString aviso = m_qualidade->avisoLeituraCedo(*horas);
             lblMensagem->setText(aviso);
-            lblAvisoLeitura->setText(aviso);
+            mostrarTexto(lblAvisoLeitura, aviso);
         } else {
-            lblAvisoLeitura->clear();
+            mostrarTexto(lblAvisoLeitura, QString());
         }
     }
     // Only what changed reaches the panel (a tick loop posts thousands of rows that change nothing), and
@@ -208,7 +225,7 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
 void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
 {
     const QualidadeCamara& q = *m_qualidade;
-    lblLidas->setText(tr("Lidas: %1 / %2").arg(q.lidas()).arg(q.total()));
+    mostrarTexto(lblLidas, tr("Lidas: %1 / %2").arg(q.lidas()).arg(q.total()));
     // Every half carcass read: the chamber is complete.
     const bool completa = q.total() > 0 && q.lidas() == q.total();
     if (lblLidas->property("completa").toBool() != completa) {
@@ -218,31 +235,35 @@ void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
     const bool pesando = cxGridColunaPeso->visible;
     lblPesadas->setVisible(pesando);
     if (pesando)
-        lblPesadas->setText(tr("Pesadas: %1 / %2").arg(q.pesadas()).arg(q.total()));
+        mostrarTexto(lblPesadas, tr("Pesadas: %1 / %2").arg(q.pesadas()).arg(q.total()));
     const std::optional<double> media = q.mediaPH();
-    lblMediaPH->setText(
-        tr("Média pH: %1")
-            .arg(media ? zunda::db::formatFloat(QStringLiteral("0.00"), *media) : QStringLiteral("-")));
-    lblForaLimite->setText(tr("Fora do limite: %1").arg(q.foraDoLimite()));
-    lblClassesPH->setText(QStringLiteral("EX %1   NR %2   NE %3")
-                              .arg(q.porClasse(QStringLiteral("EX")))
-                              .arg(q.porClasse(QStringLiteral("NR")))
-                              .arg(q.porClasse(QStringLiteral("NE"))));
+    mostrarTexto(lblMediaPH, tr("Média pH: %1")
+                                 .arg(media ? zunda::db::formatFloat(QStringLiteral("0.00"), *media)
+                                            : QStringLiteral("-")));
+    mostrarTexto(lblForaLimite, tr("Fora do limite: %1").arg(q.foraDoLimite()));
+    mostrarTexto(lblClassesPH, QStringLiteral("EX %1   NR %2   NE %3")
+                                   .arg(q.porClasse(QStringLiteral("EX")))
+                                   .arg(q.porClasse(QStringLiteral("NR")))
+                                   .arg(q.porClasse(QStringLiteral("NE"))));
     auto numero = [](std::optional<double> v) {
         return v ? zunda::db::formatFloat(QStringLiteral("0.00"), *v) : QStringLiteral("-");
     };
-    findChild<QLabel*>(QStringLiteral("lblLimitesPH"))
-        ->setText(tr("Limites (linhas vermelhas): %1 a %2%3")
-                      .arg(numero(q.limites().phMinimo), numero(q.limites().limiteSuperior()),
-                           q.limites().maturado ? tr(" (maturada)") : tr(" (não maturada)")));
+    QString limites = tr("Limites (linhas vermelhas): %1 a %2%3")
+                          .arg(numero(q.limites().phMinimo), numero(q.limites().limiteSuperior()),
+                               q.limites().maturado ? tr(" (maturada)") : tr(" (não maturada)"));
+    // Destinations with a limit of their own: their half carcasses are classified against it.
+    if (const QString destinos = limitesDestino(q); !destinos.isEmpty())
+        limites += u'\n' + tr("Limite do destino (linha tracejada): %1").arg(destinos);
+    mostrarTexto(lblLimitesPH, limites);
     lblQuebraQualidade->setVisible(pesando);
     if (pesando) {
         const QualidadeCamara::Quebra qb = q.quebra();
-        lblQuebraQualidade->setText(qb.pesadas == 0 ? tr("Quebra %: nenhuma meia carcaça pesada")
-                                                    : tr("Quebra %: média %1  desvio %2  fora da faixa: %3")
-                                                          .arg(QuebraResfriamento::formatar(qb.media),
-                                                               QuebraResfriamento::formatar(qb.desvio))
-                                                          .arg(qb.foraDaFaixa));
+        mostrarTexto(lblQuebraQualidade, qb.pesadas == 0
+                                             ? tr("Quebra %: nenhuma meia carcaça pesada")
+                                             : tr("Quebra %: média %1  desvio %2  fora da faixa: %3")
+                                                   .arg(QuebraResfriamento::formatar(qb.media),
+                                                        QuebraResfriamento::formatar(qb.desvio))
+                                                   .arg(qb.foraDaFaixa));
     }
     atualizarTemposQualidade();
 }
@@ -261,13 +282,15 @@ void TF_DigitacaoPHDetalhe::atualizarTemposQualidade(bool mesmoEscondido)
     m_grafico->mostrar(*m_qualidade, atual);
     const double agora = agoraLocal() + m_desvioRelogio;
     const Field* inicio = MainTable ? MainTable->FindField(QStringLiteral("DATA_INICIO_COLETA")) : nullptr;
-    lblPrimeiraLeitura->setText(inicio && !inicio->IsNull() ? tr("Desde a primeira leitura: %1")
-                                                                  .arg(QualidadeCamara::duracao(
-                                                                      (agora - inicio->AsDateTime()) * 24.0))
-                                                            : tr("Nenhuma leitura ainda"));
+    mostrarTexto(lblPrimeiraLeitura,
+                 inicio && !inicio->IsNull()
+                     ? tr("Desde a primeira leitura: %1")
+                           .arg(QualidadeCamara::duracao((agora - inicio->AsDateTime()) * 24.0))
+                     : tr("Nenhuma leitura ainda"));
     const std::optional<double> horas = horasDesdeAbate();
-    lblDesdeAbate->setText(horas ? tr("Abate desta meia carcaça: há %1").arg(QualidadeCamara::duracao(*horas))
-                                 : QString());
+    mostrarTexto(lblDesdeAbate,
+                 horas ? tr("Abate desta meia carcaça: há %1").arg(QualidadeCamara::duracao(*horas))
+                       : QString());
 }
 
 bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString* erro)
@@ -304,6 +327,8 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
                                    lim.maturado ? tr(" (maturada)") : tr(" (não maturada)")))
              << qMakePair(tr("Classificação"), lblClassesPH->text())
              << qMakePair(tr("Desde a primeira leitura"), primeiraLeitura);
+    if (const QString destinos = limitesDestino(q); !destinos.isEmpty())
+        c.linhas.insert(4, qMakePair(tr("Limite do destino"), destinos));
     if (cxGridColunaPeso->visible) {
         const QualidadeCamara::Quebra qb = q.quebra();
         c.linhas << qMakePair(tr("Pesadas"), QStringLiteral("%1 / %2").arg(q.pesadas()).arg(q.total()))

@@ -108,22 +108,28 @@ void TestLibZundaPH::sessionRowsSetTheLanguage_data()
     QTest::addColumn<QString>("language"); // "-" for no LANGUAGE row
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("labelDone"); // the second copy's closing message
 
     QTest::newRow("Spanish") << "2"
                              << "Mensaje"
-                             << "&Aceptar";
+                             << "&Aceptar"
+                             << "¡Etiqueta generada con éxito!";
     QTest::newRow("English") << "3"
                              << "Message"
-                             << "&OK";
+                             << "&OK"
+                             << "Label generated successfully!";
     QTest::newRow("Portuguese") << "1"
                                 << "Mensagem"
-                                << "&OK";
+                                << "&OK"
+                                << "Etiqueta Gerada com Sucesso!";
     QTest::newRow("non-numeric gives Portuguese") << "dois"
                                                   << "Mensagem"
-                                                  << "&OK";
+                                                  << "&OK"
+                                                  << "Etiqueta Gerada com Sucesso!";
     QTest::newRow("no LANGUAGE row gives Portuguese") << "-"
                                                       << "Mensagem"
-                                                      << "&OK";
+                                                      << "&OK"
+                                                      << "Etiqueta Gerada com Sucesso!";
 }
 
 void TestLibZundaPH::sessionRowsSetTheLanguage()
@@ -131,6 +137,7 @@ void TestLibZundaPH::sessionRowsSetTheLanguage()
     QFETCH(QString, language);
     QFETCH(QString, caption);
     QFETCH(QString, button);
+    QFETCH(QString, labelDone);
 
     OperatorConnection conn(m_db);
     auto rows = kBaseRows;
@@ -153,6 +160,8 @@ void TestLibZundaPH::sessionRowsSetTheLanguage()
     QCOMPARE(conn.exec(QStringLiteral("SELECT count(*) FROM zunda.zunda_session")), QStringLiteral("1"));
     QCOMPARE(erro->windowTitle(), caption);
     QCOMPARE(erro->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->text(), button);
+    // The labels' texts come with the library's other texts (its translators serve the whole process).
+    QCOMPARE(QCoreApplication::translate("SegundaViaGarrao", "Etiqueta Gerada com Sucesso!"), labelDone);
     // The host's connection is still the library's: the session is alive and the same.
     QCOMPARE(PQstatus(conn.get()), CONNECTION_OK);
 

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -92,6 +93,7 @@ private slots:
     void enterConventions_data();
     void enterConventions();
     void enterCommitsCellEditorThenWraps();
+    void changedRowRepaintsOnlyItself();
     void escEqualsSair();
     void escClosesPlainSingleForm();
     void okRunsExitHandlingFirst();
@@ -188,6 +190,62 @@ void TestBaseForms::enterCommitsCellEditorThenWraps()
         QTRY_COMPARE(c.grid->sourceModel()->index(0, 2).data().toString(), QString("x7"));
         QTRY_COMPARE(c.grid->currentIndex(), c.grid->model()->index(0, 0));
     }
+}
+
+// Collects what a widget is asked to repaint.
+struct PaintSpy : QObject
+{
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+void TestBaseForms::changedRowRepaintsOnlyItself()
+{
+    // A record changed in the model arrives as a range over its row: the grid repaints that row, not every
+    // visible one, and an editor open on it takes the new value.
+    TF_Single_Form5 form;
+    auto* lay = new QVBoxLayout(form.clientArea());
+    auto* grid = new DataGrid(QStringLiteral("cxGrid1DBTableView1"), form.clientArea());
+    grid->addColumn("colCodigo", "CODIGO");
+    grid->addColumn("colValor", "VALOR_PH");
+    grid->addColumn("colObs", "OBS");
+    auto* m = new QStandardItemModel(20, 3, &form);
+    m->setHorizontalHeaderLabels({"CODIGO", "VALOR_PH", "OBS"});
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 3; ++c)
+            m->setItem(r, c, new QStandardItem(QString::number(r * 10 + c)));
+    grid->setSourceModel(m);
+    lay->addWidget(grid);
+    form.resize(640, 700);
+    showActive(&form);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(5, 2));
+    grid->edit(grid->currentIndex());
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(grid->visualRect(grid->model()->index(12, 1)).bottom() < grid->viewport()->height());
+
+    PaintSpy spy;
+    grid->viewport()->installEventFilter(&spy);
+    QTest::qWait(50);
+    spy.region = {};
+    {
+        const QSignalBlocker quiet(m);
+        m->item(5, 1)->setText("5.61");
+        m->item(5, 2)->setText("NR");
+    }
+    emit m->dataChanged(m->index(5, 0), m->index(5, 2));
+    QTRY_VERIFY(!spy.region.isEmpty());
+    QVERIFY(spy.region.contains(grid->visualRect(grid->model()->index(5, 1))));
+    for (int other : {0, 4, 6, 12})
+        QVERIFY2(!spy.region.intersects(grid->visualRect(grid->model()->index(other, 1))),
+                 qPrintable(QString::number(other)));
+    QCOMPARE(editor->text(), QString("NR"));
 }
 
 void TestBaseForms::escEqualsSair()

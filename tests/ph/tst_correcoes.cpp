@@ -169,7 +169,6 @@ class TstCorrecoes : public QObject
         p.justificativa = QStringLiteral("  Balança parada — baixa pela média  ");
         p.tara = 3;
         p.idTabelaPcp = 1;
-        p.usuario = operador;
         p.terminal = QStringLiteral("T2");
         return p;
     }
@@ -306,18 +305,29 @@ private slots:
 
     void baixaManual()
     {
-        Tela tela(historico);
         QStringList ids;
         for (int n = 30; n < 35; ++n)
             ids << item(n);
+        // Rounding: to the gram, half away from zero, from the exact decimal result: 155.9 kg less 2.5 %
+        // is 152.0025 kg.
+        tdb.exec(
+            QStringLiteral("update zunda_pec.carcaca_pesagem c set peso1 = case i.banda when 1 then 155.9"
+                           " else peso1 end, peso2 = case i.banda when 2 then 155.9 else peso2 end"
+                           " from zunda_pec.historico_abertura_camara_item i join"
+                           " zunda_pec.registro_abate r using (id_registro_abate)"
+                           " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+                           " and i.id_hist_abertura_camara_item = %1")
+                .arg(ids[0]));
+        Tela tela(historico);
         for (const QString& id : ids)
             tela.marcar(id);
-        BaixaManualCarcacas baixa(*tela.itens, *tela.grava);
+        BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         const auto r = baixa.executar(parametros(2.5));
         QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join(u'\n')));
         QCOMPARE(r.baixadas(), 5);
+        QCOMPARE(coluna(ids[0], QStringLiteral("peso_liquido")), QStringLiteral("152.003"));
         for (const QString& id : ids) {
             const QString liquido = esperado(id, 2.5);
             QCOMPARE(coluna(id, QStringLiteral("peso_liquido")), liquido);
@@ -338,11 +348,7 @@ private slots:
         QCOMPARE(baixa.executar(parametros(5)).baixadas(), 1);
         QCOMPARE(quartos(ids[0]), QStringLiteral("3|%1|3").arg(esperado(ids[0], 5)));
         QCOMPARE(coluna(ids[0], QStringLiteral("quebra_manual")), QStringLiteral("5.000"));
-        // Rounding: to the gram, half away from zero, from the exact decimal result.
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(155.9, 2.5), 152.003);
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(155.9, 0), 155.9);
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(100.001, 90), 10.0);
-        QCOMPARE(BaixaManualCarcacas::pesoLiquido(0.1 + 0.2, 50), 0.15);
+        QCOMPARE(coluna(ids[0], QStringLiteral("peso_liquido")), QStringLiteral("148.105"));
         // Refused values.
         QVERIFY(BaixaManualCarcacas::recusa(90, QStringLiteral("x")) == std::nullopt);
         QVERIFY(BaixaManualCarcacas::recusa(90.01, QStringLiteral("x")));
@@ -358,7 +364,7 @@ private slots:
         Tela tela(historico);
         for (const QString& id : ids)
             tela.marcar(id);
-        BaixaManualCarcacas baixa(*tela.itens, *tela.grava);
+        BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         const auto r = baixa.executar(parametros(2.5));
@@ -370,6 +376,47 @@ private slots:
         QCOMPARE(coluna(ids[2], QStringLiteral("peso_liquido")), QStringLiteral("101.000"));
         for (int i : {3, 4})
             QCOMPARE(coluna(ids[i], QStringLiteral("peso_liquido")), QStringLiteral("0.000"));
+    }
+
+    // A side the database refuses (no slaughter weight: no net weight to store) leaves nothing of it
+    // behind; the run goes on with the next, and the refused side stays ticked.
+    void baixaComLadoRecusado()
+    {
+        QStringList ids;
+        for (int n = 70; n < 73; ++n)
+            ids << item(n);
+        tdb.exec(QStringLiteral("update zunda_pec.carcaca_pesagem c set peso1 = case i.banda when 1 then null"
+                                " else peso1 end, peso2 = case i.banda when 2 then null else peso2 end"
+                                " from zunda_pec.historico_abertura_camara_item i join"
+                                " zunda_pec.registro_abate r using (id_registro_abate)"
+                                " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+                                " and i.id_hist_abertura_camara_item = %1")
+                     .arg(ids[1]));
+        Tela tela(historico);
+        for (const QString& id : ids)
+            tela.marcar(id);
+        BaixaManualCarcacas baixa(*tela.itens);
+        QStringList mensagens;
+        baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
+        const auto r = baixa.executar(parametros(2.5));
+        QCOMPARE(r.baixadas(), 2);
+        QCOMPARE(r.lados.size(), 3);
+        QCOMPARE(r.lados[1].situacao, BaixaManualCarcacas::Situacao::Falhou);
+        QVERIFY2(r.lados[1].motivo.startsWith(QLatin1String("ZUNDA-20032")), qPrintable(r.lados[1].motivo));
+        QCOMPARE(mensagens, QStringList{QStringLiteral("Erro: ") + r.lados[1].motivo});
+        QCOMPARE(
+            coluna(ids[1], QStringLiteral("peso_liquido || coalesce(tipo_pesagem, '-') ||"
+                                          " coalesce(usuario_baixa, '-') || coalesce(justificativa, '-')")),
+            QStringLiteral("0.000---"));
+        QCOMPARE(quartos(ids[1]), QStringLiteral("0|0|0"));
+        for (int i : {0, 2})
+            QCOMPARE(quartos(ids[i]), QStringLiteral("3|%1|3").arg(esperado(ids[i], 2.5)));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(tela.q().Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
+                                    Variant::fromDouble(ids[i].toDouble())));
+            QCOMPARE(tela.q().FieldByName(QStringLiteral("SELECIONADO")).AsInteger(), i == 1 ? 1 : 0);
+        }
+        QVERIFY(!tela.q().UpdatesPending());
     }
 
     // A stale screen never undoes what another workstation did meanwhile.
@@ -389,7 +436,7 @@ private slots:
                            " CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3);"
                            " commit")
                 .arg(a, registro, banda));
-        BaixaManualCarcacas baixa(*tela.itens, *tela.grava);
+        BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         QCOMPARE(baixa.executar(parametros(2.5)).baixadas(), 0);
@@ -414,6 +461,35 @@ private slots:
         QVERIFY(tela.q().Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
                                 Variant::fromDouble(a.toDouble())));
         QCOMPARE(tela.q().FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 0.0);
+    }
+
+    // A write-off moment another program stored with microseconds: the screen reads it to the
+    // millisecond, and its write-off over that side still finds the side as it read it.
+    void baixaSobreMomentoEmMicrossegundos()
+    {
+        const QString a = item(52);
+        const QString registro = coluna(a, QStringLiteral("id_registro_abate"));
+        const QString banda = coluna(a, QStringLiteral("banda"));
+        outraEstacao(
+            QStringLiteral(
+                "begin; update zunda_pec.historico_abertura_camara_item set usuario_baixa ="
+                " current_user, tipo_pesagem = 'M', data_baixa = date_trunc('second',"
+                " LOCALTIMESTAMP) - interval '1 hour' + interval '0.123456 second', quebra_manual = 1,"
+                " nome_terminal = 'OUTRA' where id_hist_abertura_camara_item = %1;"
+                " CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3);"
+                " commit")
+                .arg(a, registro, banda));
+        QCOMPARE(coluna(a, QStringLiteral("to_char(data_baixa, 'US')")), QStringLiteral("123456"));
+        Tela tela(historico);
+        tela.marcar(a);
+        BaixaManualCarcacas baixa(*tela.itens);
+        QStringList mensagens;
+        baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
+        QCOMPARE(baixa.executar(parametros(2.5)).baixadas(), 1);
+        QVERIFY2(mensagens.isEmpty(), qPrintable(mensagens.join(u'\n')));
+        QCOMPARE(coluna(a, QStringLiteral("nome_terminal || quebra_manual || peso_liquido")),
+                 QStringLiteral("T22.500") + esperado(a, 2.5));
+        QCOMPARE(quartos(a), QStringLiteral("3|%1|3").arg(esperado(a, 2.5)));
     }
 
     void anomalias()

@@ -1264,6 +1264,92 @@ private slots:
                          .arg(maturacao)
                          .arg(historico));
     }
+
+    // The "Conferir" box ticked in the grid: refused with its message on a carcass with a quarter in force
+    // or a weighing check, the box and both sides in the database left as they were; accepted on a free
+    // carcass and on one whose only quarter was reversed, and then stored on both sides.
+    void conferirNaGrade_data()
+    {
+        QTest::addColumn<QString>("preparo"); // %1 = item, %2 = record, %3 = side
+        QTest::addColumn<bool>("operador");   // the operator runs it, else the plant's other systems
+        QTest::addColumn<bool>("aceito");
+        const QString quartear =
+            QStringLiteral("CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3)");
+        QTest::newRow("livre") << QString() << true << true;
+        QTest::newRow("quarteada") << quartear << true << false;
+        QTest::newRow("conferida") << QStringLiteral("insert into zunda_pec.carcaca_pesagem_conferencia"
+                                                     " (id_registro_abate, peso_conferido) values (%2, 250)")
+                                   << false << false;
+        QTest::newRow("quarteio estornado")
+            << quartear + QStringLiteral("; CALL pkg_quarteio.estorna_quart_aut_abert_camara(%2, %3)") << true
+            << true;
+    }
+    void conferirNaGrade()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(bool, operador);
+        QFETCH(bool, aceito);
+        // Whole carcasses from the end of the history, apart from the other tests' rows.
+        static int n = 0;
+        const QString registro =
+            valor(QStringLiteral("select id_registro_abate from zunda_pec.historico_abertura_camara_item"
+                                 " where id_historico_abertura_camara = %1 group by id_registro_abate"
+                                 " having count(*) = 2 order by 1 desc offset %2 limit 1")
+                      .arg(historico)
+                      .arg(n++));
+        QVERIFY(!registro.isEmpty());
+        const QString id =
+            valor(QStringLiteral(
+                      "select id_hist_abertura_camara_item from zunda_pec.historico_abertura_camara_item"
+                      " where id_historico_abertura_camara = %1 and id_registro_abate = %2 and banda = 1")
+                      .arg(historico)
+                      .arg(registro));
+        auto conferidos = [&] {
+            return valor(
+                QStringLiteral("select string_agg(coalesce(conferir_pesagem, 0)::text, '' order by banda)"
+                               " from zunda_pec.historico_abertura_camara_item"
+                               " where id_historico_abertura_camara = %1 and id_registro_abate = %2")
+                    .arg(historico)
+                    .arg(registro));
+        };
+        QCOMPARE(conferidos(), QStringLiteral("00"));
+        for (const QString& sql : preparo.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+            const QString texto = QString(sql)
+                                      .replace(QStringLiteral("%1"), id)
+                                      .replace(QStringLiteral("%2"), registro)
+                                      .replace(QStringLiteral("%3"), QStringLiteral("1"));
+            if (!operador) {
+                tdb.exec(texto);
+                continue;
+            }
+            Query q(QStringLiteral("Data_Base"));
+            q.SQL().Add(texto);
+            q.ExecSQL();
+        }
+        abrirTela();
+        Query& q = itens();
+        QVERIFY(q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(id.toDouble())));
+        const int linha = q.RecNo() - 1;
+        const int coluna = q.fieldIndex(QStringLiteral("CONFERIR_PESAGEM"));
+        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        const QModelIndex celula = g->model()->index(linha, g->columnIndex(tela->cxGgridConferirPesagem));
+        QCOMPARE(celula.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        Modais modais(Modais::Ficar);
+        QCOMPARE(g->model()->setData(celula, Qt::Checked, Qt::CheckStateRole), aceito);
+        if (aceito) {
+            QVERIFY2(modais.textos.isEmpty(), qPrintable(modais.textos.join(u'\n')));
+            QTRY_COMPARE(conferidos(), QStringLiteral("11"));
+        } else {
+            QTRY_COMPARE(modais.textos,
+                         QStringList{QStringLiteral(
+                             "Operação não permitida! Carcaça já foi quarteada ou conferida a pesagem!")});
+            QCOMPARE(conferidos(), QStringLiteral("00"));
+        }
+        QCOMPARE(q.valueAt(linha, coluna).toInt(), aceito ? 1 : 0);
+        QCOMPARE(celula.data(Qt::CheckStateRole).toInt(), int(aceito ? Qt::Checked : Qt::Unchecked));
+        QVERIFY(!q.UpdatesPending());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    }
 };
 
 QTEST_MAIN(TstDigitacaoPHDetalhe)

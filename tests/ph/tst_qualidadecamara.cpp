@@ -15,8 +15,14 @@
 #include "ph/U_DigitacaoPHDetalhe.h"
 
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QFrame>
 #include <QLabel>
+#include <QLineSeries>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -24,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -37,7 +44,8 @@ double phRoteiro(int k)
     return 5.20 + ((k * 37) % 25) * 0.05;
 }
 
-// Outside the limits, written apart from the product's routines: the company's minimum, the
+// Outside the limits, written apart from the product's routines (and, last, the upper limits of the
+// destinations that have their own, other than the company's): the company's minimum, the
 // destination's limit when it disqualifies (else the company's maximum), plus the tolerance of a chamber
 // not matured (maturation flag, and the company's minimum hours between closing and opening).
 const char* const kFiguras = R"SQL(
@@ -80,6 +88,10 @@ select count(valor_ph), count(*), coalesce(avg(valor_ph), -1),
                           where valor_ph is not null group by 1) x), ''),
        count(quebra), coalesce(avg(quebra), 0), coalesce(stddev_pop(quebra), 0),
        count(*) filter (where round(quebra, 2) < fx.minima or round(quebra, 2) > fx.maxima),
+       (select coalesce(string_agg(to_char(d, 'FM990.00'), ',' order by d), '')
+          from (select distinct i2.limite + l2.acrescimo d, l2.ph_maximo + l2.acrescimo geral
+                  from itens i2, lim l2 where i2.desclassifica = 1 and i2.limite is not null) x
+         where geral is null or d <> geral),
        coalesce(min(quebra), 0), coalesce(max(quebra), 0)
   from itens, lim,
        (select coalesce(pp.quebra_resfriamento_minima, 0.5) minima, coalesce(pp.quebra_resfriamento_maxima, 4) maxima
@@ -87,6 +99,36 @@ select count(valor_ph), count(*), coalesce(avg(valor_ph), -1),
           join zunda_pcp.linha_producao l on l.id_linha_producao = h.id_linha_producao
           left join zunda_pec.parametros pp on pp.codigo_empresa = l.codigo_empresa
          where h.id_historico_abertura_camara = %1) fx)SQL";
+
+// The pH at x on the histogram, read from its axis's own labels ("5.2" at the left edge of the 5.20 bar).
+double phNoEixo(QChart* grafico, double x)
+{
+    auto* eixo = qobject_cast<QCategoryAxis*>(grafico->axes(Qt::Horizontal).value(0));
+    if (!eixo || eixo->categoriesLabels().isEmpty())
+        return -1;
+    const QString rotulo = eixo->categoriesLabels().first();
+    return QString(rotulo).replace(u',', u'.').toDouble() +
+           (x - eixo->endValue(rotulo)) * QualidadeCamara::LarguraClasse;
+}
+
+// The pH of each vertical line of that name on the chart, ascending, two decimals ("5.70,6.20").
+QString linhasNoGrafico(QChart* grafico, const QString& nome)
+{
+    QList<double> phs;
+    for (QAbstractSeries* s : grafico->series()) {
+        auto* l = qobject_cast<QLineSeries*>(s);
+        if (!l || l->objectName() != nome || l->count() == 0)
+            continue;
+        if (l->count() != 2 || l->at(0).x() != l->at(1).x())
+            return QStringLiteral("not a vertical line");
+        phs << phNoEixo(grafico, l->at(0).x());
+    }
+    std::sort(phs.begin(), phs.end());
+    QStringList r;
+    for (double v : phs)
+        r << QString::number(v, 'f', 2);
+    return r.join(u',');
+}
 
 } // namespace
 
@@ -156,11 +198,43 @@ class TstQualidadeCamara : public QObject
         zunda::runGuarded(tela.get(), [&] { q.Post(); });
     }
 
+    // The histogram against the chamber's figures (s: the row of kFiguras); empty when it holds them.
+    QString graficoDiverge(const QStringList& s)
+    {
+        const QualidadeCamara& q = *tela->qualidade();
+        QChart* grafico = tela->chtHistogramaPH->chart();
+        auto* barras = qobject_cast<QBarSeries*>(grafico->series().value(0));
+        if (!barras || barras->count() != 1)
+            return QStringLiteral("no bar set");
+        const QBarSet* conjunto = barras->barSets().first();
+        const int inicio = int(std::lround(phNoEixo(grafico, -0.5) / QualidadeCamara::LarguraClasse));
+        int soma = 0;
+        for (int k = 0; k < conjunto->count(); ++k) {
+            if (int(conjunto->at(k)) != q.histograma()[inicio + k])
+                return QStringLiteral("bar of class %1: %2, counted %3")
+                    .arg(inicio + k)
+                    .arg(conjunto->at(k))
+                    .arg(q.histograma()[inicio + k]);
+            soma += int(conjunto->at(k));
+        }
+        if (soma != s[0].toInt())
+            return QStringLiteral("bars hold %1 half carcasses of %2").arg(soma).arg(s[0]);
+        const QString destinos = linhasNoGrafico(grafico, QStringLiteral("linhaDestino"));
+        if (destinos != s[12])
+            return QStringLiteral("destination limits drawn at %1, classified by %2").arg(destinos, s[12]);
+        const Variant ph =
+            itens().valueAt(itens().RecNo() - 1, itens().fieldIndex(QStringLiteral("VALOR_PH")));
+        const QString atual = linhasNoGrafico(grafico, QStringLiteral("linhaAtual"));
+        if (atual != (ph.isNull() ? QString() : QString::number(ph.toDouble(), 'f', 2)))
+            return QStringLiteral("current half carcass marked at %1").arg(atual);
+        return {};
+    }
+
     // The panel against the figures SQL computes over the chamber.
     void comparaComSQL(double historico)
     {
         const QStringList s = linha(QString::fromUtf8(kFiguras).arg(id(historico)));
-        QCOMPARE(s.size(), 14);
+        QCOMPARE(s.size(), 15);
         const QualidadeCamara& q = *tela->qualidade();
         QCOMPARE(q.lidas(), s[0].toInt());
         QCOMPARE(q.total(), s[1].toInt());
@@ -182,8 +256,8 @@ class TstQualidadeCamara : public QObject
         QVERIFY2(std::abs(qb.media - s[9].toDouble()) < 1e-6, qPrintable(s[9]));
         QVERIFY2(std::abs(qb.desvio - s[10].toDouble()) < 1e-6, qPrintable(s[10]));
         QCOMPARE(qb.foraDaFaixa, s[11].toInt());
-        QVERIFY2(std::abs(qb.menor - s[12].toDouble()) < 1e-6, qPrintable(s[12]));
-        QVERIFY2(std::abs(qb.maior - s[13].toDouble()) < 1e-6, qPrintable(s[13]));
+        QVERIFY2(std::abs(qb.menor - s[13].toDouble()) < 1e-6, qPrintable(s[13]));
+        QVERIFY2(std::abs(qb.maior - s[14].toDouble()) < 1e-6, qPrintable(s[14]));
         // What the operator reads (drawn just after the reading).
         QTRY_COMPARE(tela->lblLidas->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
         QCOMPARE(tela->lblForaLimite->text(), QStringLiteral("Fora do limite: %1").arg(s[3]));
@@ -192,6 +266,22 @@ class TstQualidadeCamara : public QObject
                 tela->lblMediaPH->text(),
                 QStringLiteral("Média pH: %1").arg(formatFloat(QStringLiteral("0.00"), s[2].toDouble())));
         QCOMPARE(tela->lblClassesPH->text(), QStringLiteral("EX %1   NR %2   NE %3").arg(s[4], s[5], s[6]));
+        QStringList destinos;
+        for (double v : q.limitesDestino())
+            destinos << QString::number(v, 'f', 2);
+        QCOMPARE(destinos.join(u','), s[12]);
+
+        // What the histogram holds once drawn, after the readings stored one after the other: each bar the
+        // count of its 0.05 class, the destinations' own limits where the axis puts their pH, the current
+        // half carcass marked.
+        QTRY_COMPARE(graficoDiverge(s), QString());
+        if (!s[12].isEmpty()) {
+            QStringList esperado;
+            for (const QString& v : s[12].split(u','))
+                esperado << formatFloat(QStringLiteral("0.00"), v.toDouble());
+            const QString limites = tela->findChild<QLabel*>(QStringLiteral("lblLimitesPH"))->text();
+            QVERIFY2(limites.contains(esperado.join(QStringLiteral(", "))), qPrintable(limites));
+        }
 
         // The list's figures of the same chamber, as the list reads them.
         Query m(QStringLiteral("Data_Base"));
@@ -296,6 +386,10 @@ private slots:
                               " AND r.id_registro_abate = i.id_registro_abate"
                               " AND c.id_carcaca_pesagem = r.id_carcaca_pesagem"
                               " AND i.id_hist_abertura_camara_item % 3 = 0");
+        // A destination's own limit below the company's: its half carcasses are judged, and drawn, by it.
+        QTest::newRow("limite do destino alterado")
+            << 1 << 3
+            << QStringLiteral("UPDATE zunda_pec.destino_abate SET limite_ph = 5.62 WHERE sigla = 'CHI'");
         QTest::newRow("maturada")
             << 1 << 2
             << QStringLiteral("UPDATE zunda_pec.historico_abertura_camara SET maturacao = 1,"

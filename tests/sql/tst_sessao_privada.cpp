@@ -143,6 +143,9 @@ void TstSessaoPrivada::aFunctionInTheConditionSeesOnlyTheSessionsRows()
                  "'estacao-b', 1)");
     run(b.get(), "INSERT INTO zunda.clausula_in (chave, caracter) VALUES (1, 'lista-b')");
     run(a.get(), "INSERT INTO zunda.clausula_in (chave, caracter) VALUES (1, 'lista-a')");
+    // An operator can make the planner scan every row (an index on the session would hide the leak
+    // from the fixture, not from someone who turns index scans off): the checks below run that way.
+    run(a.get(), "SET enable_indexscan = off; SET enable_bitmapscan = off; SET enable_indexonlyscan = off");
     QStringList notices;
     PQsetNoticeProcessor(a.get(), nullptr, nullptr);
     PQsetNoticeReceiver(a.get(), collectNotice, &notices);

@@ -268,7 +268,6 @@ void DataGridModel::setSourceModel(QAbstractItemModel* source)
                                      if (columnCount() > 0)
                                          emit dataChanged(index(tl.row(), 0),
                                                           index(br.row(), columnCount() - 1));
-                                     m_grid->viewport()->update();
                                  });
         m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
                                  [this](const QModelIndex&, int f, int l) { beginInsertRows({}, f, l); });
@@ -659,6 +658,26 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DataGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles)
+{
+    // A changed record arrives as a range over its row, and the item view repaints its whole viewport
+    // for any range: on a tall grid that is every visible row after each stored reading. Taken cell by
+    // cell, only the cells of the changed rows repaint (an open editor still takes the new value).
+    // A wide range (a reload of many rows) goes the usual way.
+    constexpr int linhasCelulaACelula = 8;
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft == bottomRight ||
+        bottomRight.row() - topLeft.row() >= linhasCelulaACelula) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+        for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+            const QModelIndex celula = topLeft.sibling(r, c);
+            QTableView::dataChanged(celula, celula, roles);
+        }
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
