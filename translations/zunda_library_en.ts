@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>Advertencia</name>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>Advertência</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Porta de Comunicação parametrizada &quot;%1&quot; não existe ou está indisponível.</source>
+        <translation>The configured communication port &quot;%1&quot; does not exist or is unavailable.</translation>
+    </message>
+    <message>
+        <source>Dispositivo desconhecido.<byte value="xd"/>Entre em contato com o suporte técnico!</source>
+        <translation>Unknown device.<byte value="xd"/>Contact technical support!</translation>
+    </message>
+    <message>
+        <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+        <translation>Attention! Scale not found! Check that the scale is switched on and connected to the workstation!!</translation>
+    </message>
+    <message>
+        <source>A balança %1 não envia peso há %2 segundos. Verifique a balança e a rede.</source>
+        <translation>The scale %1 has sent no weight for %2 seconds. Check the scale and the network.</translation>
+    </message>
+</context>
+<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>Advertencia</name>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>Advertência</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Porta de Comunicação parametrizada &quot;%1&quot; não existe ou está indisponível.</source>
+        <translation>El puerto de comunicación configurado &quot;%1&quot; no existe o no está disponible.</translation>
+    </message>
+    <message>
+        <source>Dispositivo desconhecido.<byte value="xd"/>Entre em contato com o suporte técnico!</source>
+        <translation>Dispositivo desconocido.<byte value="xd"/>¡Póngase en contacto con el soporte técnico!</translation>
+    </message>
+    <message>
+        <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+        <translation>¡Atención! ¡Balanza no encontrada! ¡¡Verifique que la balanza esté encendida y conectada a la estación de trabajo!!</translation>
+    </message>
+    <message>
+        <source>A balança %1 não envia peso há %2 segundos. Verifique a balança e a rede.</source>
+        <translation>La balanza %1 no envía peso hace %2 segundos. Verifique la balanza y la red.</translation>
+    </message>
+</context>
+<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>

@@ -16,10 +16,6 @@
         <translation>Operation not allowed! Some of the selected records are already written off!</translation>
     </message>
     <message>
-        <source>Recusada pelas regras da tela.</source>
-        <translation>Refused by the screen rules.</translation>
-    </message>
-    <message>
         <source>Erro: </source>
         <translation>Error: </translation>
     </message>
@@ -710,6 +706,14 @@
     <message>
         <source>Quebra %</source>
         <translation>Shrink %</translation>
+    </message>
+    <message>
+        <source>Limite do destino (linha tracejada): %1</source>
+        <translation>Destination limit (dashed line): %1</translation>
+    </message>
+    <message>
+        <source>Limite do destino</source>
+        <translation>Destination limit</translation>
     </message>
 </context>
 <context>

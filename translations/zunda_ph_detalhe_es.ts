@@ -16,10 +16,6 @@
         <translation>¡Operación no permitida! ¡Hay registros ya dados de baja seleccionados!</translation>
     </message>
     <message>
-        <source>Recusada pelas regras da tela.</source>
-        <translation>Rechazada por las reglas de la pantalla.</translation>
-    </message>
-    <message>
         <source>Erro: </source>
         <translation>Error: </translation>
     </message>
@@ -710,6 +706,14 @@
     <message>
         <source>Quebra %</source>
         <translation>Merma %</translation>
+    </message>
+    <message>
+        <source>Limite do destino (linha tracejada): %1</source>
+        <translation>Límite del destino (línea discontinua): %1</translation>
+    </message>
+    <message>
+        <source>Limite do destino</source>
+        <translation>Límite del destino</translation>
     </message>
 </context>
 <context>
