@@ -172,7 +172,9 @@ void BM_CodigoAteLinha(benchmark::State& state)
 }
 
 // pH strings alternate inside and outside the limits, so that each one changes the classification.
-void leituras(benchmark::State& state, bool primeiroPH, bool painel = false)
+// With a pause, each reading starts after the event loop has idled that long (the panel needs it to end
+// its drawing; the same pause without the panel tells what the idling alone costs a reading).
+void leituras(benchmark::State& state, bool primeiroPH, bool painel = false, int pausaMs = 0)
 {
     // A run before this one (the same case without the panel) stored its readings in these rows: without
     // clearing them, a reading would find its value already there and end before it is stored.
@@ -196,8 +198,8 @@ void leituras(benchmark::State& state, bool primeiroPH, bool painel = false)
         }
         QCoreApplication::processEvents();
         // The quality panel is drawn just after a reading: let the last one's drawing end first.
-        if (painel)
-            esperar([] { return false; }, 70);
+        if (pausaMs > 0)
+            esperar([] { return false; }, pausaMs);
         state.ResumeTiming();
         const bool dentro = (n++ % 2) == 0;
         const QByteArray texto = dentro ? "0560\r\n" : "0712\r\n";
@@ -236,12 +238,19 @@ void BM_LeituraPrimeiroPH(benchmark::State& state)
 // stored reading.
 void BM_LeituraPHComPainel(benchmark::State& state)
 {
-    leituras(state, false, true);
+    leituras(state, false, true, 70);
 }
 
 void BM_LeituraPrimeiroPHComPainel(benchmark::State& state)
 {
-    leituras(state, true, true);
+    leituras(state, true, true, 70);
+}
+
+// Without the panel, after the same idle pause as the panel cases: the panel's own cost is the
+// difference between the two.
+void BM_LeituraPHAposPausa(benchmark::State& state)
+{
+    leituras(state, false, false, 70);
 }
 
 void BM_RecargaCompleta(benchmark::State& state)
@@ -281,6 +290,12 @@ BENCHMARK(BM_LeituraPrimeiroPH)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(90);
 BENCHMARK(BM_LeituraPHComPainel)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_LeituraPHAposPausa)
     ->Arg(100)
     ->Arg(10000)
     ->UseManualTime()
