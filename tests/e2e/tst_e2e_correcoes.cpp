@@ -10,148 +10,20 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "Modais.h"
+#include "SimuladorDispositivos.h"
 
 namespace {
 
-using DBSyncFn = void (*)(intptr_t, intptr_t, intptr_t);
-using ExDigitacaoFn = void (*)(intptr_t, intptr_t);
-using LibExitFn = void (*)();
-
 constexpr int kPrazo = 15000; // ms
-
-class Biblioteca
-{
-public:
-    explicit Biblioteca(const QString& caminho) : m_lib(caminho)
-    {
-        if (!m_lib.load())
-            throw std::runtime_error(m_lib.errorString().toStdString());
-        DBSync = reinterpret_cast<DBSyncFn>(m_lib.resolve("DBSync"));
-        Ex_F_DigitacaoPH = reinterpret_cast<ExDigitacaoFn>(m_lib.resolve("Ex_F_DigitacaoPH"));
-        m_libExit = reinterpret_cast<LibExitFn>(m_lib.resolve("LibExit"));
-        if (!DBSync || !Ex_F_DigitacaoPH || !m_libExit)
-            throw std::runtime_error("an entry point is missing");
-    }
-    ~Biblioteca()
-    {
-        sair();
-        m_lib.unload();
-    }
-    void sair()
-    {
-        if (!m_saiu)
-            m_libExit();
-        m_saiu = true;
-    }
-    DBSyncFn DBSync = nullptr;
-    ExDigitacaoFn Ex_F_DigitacaoPH = nullptr;
-
-private:
-    QLibrary m_lib;
-    LibExitFn m_libExit = nullptr;
-    bool m_saiu = false;
-};
-
-// Answers every modal window but the screens under test while it lives, and keeps what each said.
-class Modais : public QObject
-{
-public:
-    QStringList textos;
-    Modais()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->objectName() == QLatin1String("F_DigitacaoPHDetalhe") ||
-                w->objectName() == QLatin1String("F_DigitacaoPH") ||
-                w->objectName() == QLatin1String("F_DigitacaoPHDetalheEstorno") ||
-                w->objectName() == QLatin1String("F_DigitacaoPHDetalheBaixaManual") ||
-                w->objectName() == QLatin1String("F_VerificaSenha") ||
-                w->objectName() == QLatin1String("F_PesquisaMultiplaSelecao"))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                textos << box->text();
-                if (QAbstractButton* sim = box->button(QMessageBox::Yes))
-                    sim->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            } else if (w->objectName() == QLatin1String("F_ImpressaoEtiquetasMensagem")) {
-                textos << w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-                w->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
-            } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
-                textos << msg->text();
-                w->close();
-            } else if (auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
-                textos << w->objectName() + QStringLiteral(": ") + memo->toPlainText();
-                w->close();
-            } else {
-                textos << w->objectName();
-                w->close();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
-
-void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != nome)
-            w = findWindow(nome, true);
-        if (w && w->isVisible() && w->objectName() == nome) {
-            timer->stop();
-            timer->deleteLater();
-            acao(w);
-        }
-    });
-    timer->start(20);
-}
-
-// The device simulator, driven through its standard input.
-class Simulador
-{
-public:
-    bool iniciar(const QStringList& argumentos)
-    {
-        m_p.setProcessChannelMode(QProcess::MergedChannels);
-        m_p.start(QStringLiteral(ZUNDA_DEVSIM),
-                  argumentos + QStringList{QStringLiteral("--interval"), QStringLiteral("40")});
-        if (!m_p.waitForStarted(5000))
-            return false;
-        QByteArray saida;
-        QDeadlineTimer prazo(10000);
-        while (!saida.contains("ready\n") && !prazo.hasExpired()) {
-            m_p.waitForReadyRead(100);
-            saida += m_p.readAll();
-        }
-        return saida.contains("ready\n");
-    }
-    void operator()(const QByteArray& comando) { m_p.write(comando + '\n'); }
-    ~Simulador()
-    {
-        m_p.write("quit\n");
-        if (!m_p.waitForFinished(3000))
-            m_p.kill();
-        m_p.waitForFinished(3000);
-    }
-
-private:
-    QProcess m_p;
-};
 
 struct Meia
 {
@@ -168,7 +40,7 @@ class TstE2ECorrecoes : public QObject
     TestDatabase tdb;
     QTemporaryDir dados;
     QString historico;
-    std::unique_ptr<Simulador> sim;
+    std::unique_ptr<SimuladorDispositivos> sim;
 
     QString valor(const QString& sql, const QStringList& params = {})
     {
@@ -279,7 +151,7 @@ private slots:
         qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
         tdb.exec(QStringLiteral(
             "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0"));
-        sim = std::make_unique<Simulador>();
+        sim = std::make_unique<SimuladorDispositivos>(QStringLiteral(ZUNDA_DEVSIM));
         QVERIFY(sim->iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty")),
                               QStringLiteral("--write-port-map")}));
     }
@@ -312,7 +184,11 @@ private slots:
                                 .toString();
         QVERIFY(!historico.isEmpty());
 
-        Modais modais;
+        Modais modais(QMessageBox::Yes,
+                      {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
+                       QStringLiteral("F_DigitacaoPHDetalheEstorno"),
+                       QStringLiteral("F_DigitacaoPHDetalheBaixaManual"), QStringLiteral("F_VerificaSenha"),
+                       QStringLiteral("F_PesquisaMultiplaSelecao")});
         bool abriu = false;
         quandoModal(QStringLiteral("F_DigitacaoPHDetalhe"), [&](QWidget* tela) {
             abriu = true;
@@ -402,18 +278,19 @@ private slots:
                 s->findChild<QLineEdit*>(QStringLiteral("Usuario"))->setText(QStringLiteral("SUPERVISOR"));
                 s->findChild<QLineEdit*>(QStringLiteral("Senha"))
                     ->setText(TestDatabase::credential(QStringLiteral("ZUNDA_SUPERVISOR_PASSWORD")));
-                quandoModal(QStringLiteral("F_DigitacaoPHDetalheBaixaManual"), [&](QWidget* d) {
-                    QTimer::singleShot(300, d, [&, d] {
-                        baixou = true;
-                        d->findChild<QWidget*>(QStringLiteral("edtPercQuebra"))->setProperty("Value", 2.5);
-                        d->findChild<QPlainTextEdit*>(QStringLiteral("edtJustificativa"))
-                            ->setPlainText(QStringLiteral("Balança em manutenção"));
-                        d->findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
-                        if (d->isVisible())
-                            d->close();
-                    });
-                });
                 s->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"))->click();
+            });
+            // The write-off opens once the password window has closed, from the same loop as that window.
+            quandoModal(QStringLiteral("F_DigitacaoPHDetalheBaixaManual"), [&](QWidget* d) {
+                QTimer::singleShot(300, d, [&, d] {
+                    baixou = true;
+                    d->findChild<QWidget*>(QStringLiteral("edtPercQuebra"))->setProperty("Value", 2.5);
+                    d->findChild<QPlainTextEdit*>(QStringLiteral("edtJustificativa"))
+                        ->setPlainText(QStringLiteral("Balança em manutenção"));
+                    d->findChild<QAbstractButton*>(QStringLiteral("btnConfirmar"))->click();
+                    if (d->isVisible())
+                        d->close();
+                });
             });
             tela->findChild<QAbstractButton*>(QStringLiteral("btnBaixarCarcaca"))->click();
             QVERIFY2(baixou, qPrintable(modais.textos.join(u'\n')));

@@ -15,11 +15,12 @@
 #include <cstdio>
 
 // Answers every modal window but the screens named while it lives, and keeps what each said: the text of
-// a message box or floor message, the error form's memo, else the window's name. A message box gets the
-// answer given when it has that button (Yes by default: the save asked when a screen closes), else its OK,
-// else it is closed; with Ficar nothing is chosen, so a question without OK is closed, which a screen
-// takes as "stay". A file dialog gets the file set in arquivo, anything else is closed. With eco set each
-// text also goes to stderr (programs that take pictures, not tests).
+// a message box, floor message or label message window, the error form's memo, else the window's name. A
+// message box gets the answer given when it has that button (Yes by default: the save asked when a screen
+// closes), else its OK, else it is closed; with Ficar nothing is chosen, so a question without OK is
+// closed, which a screen takes as "stay". The label message window gets its OK (closed where it shows
+// none). A file dialog gets the file set in arquivo, anything else is closed. With eco set each text also
+// goes to stderr (programs that take pictures, not tests).
 class Modais : public QObject
 {
 public:
@@ -68,6 +69,15 @@ private:
                 ok->click();
             else
                 box->reject();
+        } else if (w->objectName() == QLatin1String("F_ImpressaoEtiquetasMensagem")) {
+            // The label screens' message window (a label not found): its text, then its OK.
+            if (auto* texto = w->findChild<QLabel*>(QStringLiteral("Label1")))
+                guardar(texto->text());
+            auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
+            if (ok && ok->isVisible())
+                ok->click();
+            else
+                w->close();
         } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
             guardar(msg->text());
             w->close();
