@@ -94,6 +94,13 @@ BEGIN
     IF v_item.peso_liquido <> 0 OR EXISTS (
             SELECT 1 FROM zunda_pcp.quarteio q
              WHERE q.id_registro_abate = v_registro AND q.banda = v_banda AND q.data_estorno IS NULL) THEN
+        -- A side written off by hand is written off again over its own quarters
+        -- (pkg_quarteio.atualiza_quarteio_baixa_manual, 96_baixa_manual.sql).
+        IF v_item.peso_liquido <> 0 AND v_item.tipo_pesagem = 'M' THEN
+            CALL pkg_quarteio.atualiza_quarteio_baixa_manual(v_item.id_hist_abertura_camara_item, v_bruto,
+                                                             v_liquido, v_tara);
+            RETURN;
+        END IF;
         RAISE EXCEPTION USING ERRCODE = 'ZU002',
             MESSAGE = format('ZUNDA-20033: Carcaça %s banda %s já quarteada! Faça o estorno da pesagem antes de pesar novamente.',
                              v_registro, v_lado);

@@ -40,7 +40,8 @@ CREATE TRIGGER tg_historico_camara_operador BEFORE UPDATE ON zunda_pec.historico
 -- Half-carcass items: the pH and the weighing check are the operator's; the weighing and write-off
 -- stamps (rail order, weighing user and kind, shrink, write-off user and moment, terminal) may be set
 -- while the side is not weighed (the screens store them just before the quartering routine, and clear
--- them when it fails); once the side holds a weight only the reversal routine changes them. The
+-- them when it fails); once the side holds a weight only the reversal routine changes them, or a new
+-- write-off by hand of a side written off by hand. The
 -- weights, the justification and the classification have no operator grant at all.
 CREATE OR REPLACE FUNCTION zunda.tg_historico_item_operador()
 RETURNS trigger LANGUAGE plpgsql AS
@@ -64,7 +65,13 @@ BEGIN
             NEW.usuario_baixa, NEW.data_baixa, NEW.nome_terminal)
            IS DISTINCT FROM
            (OLD.id_tabela_pcp_tendal, OLD.usuario_pesagem, OLD.tipo_pesagem, OLD.quebra_manual,
-            OLD.usuario_baixa, OLD.data_baixa, OLD.nome_terminal) THEN
+            OLD.usuario_baixa, OLD.data_baixa, OLD.nome_terminal)
+       -- A side written off by hand may be written off again, in the operator's own name (the quartering
+       -- routine then updates its quarters in the same transaction).
+       AND NOT COALESCE(OLD.tipo_pesagem = 'M' AND NEW.tipo_pesagem = 'M' AND NEW.usuario_baixa = current_user
+                        AND NEW.usuario_pesagem IS NOT DISTINCT FROM OLD.usuario_pesagem
+                        AND NEW.data_baixa IS DISTINCT FROM OLD.data_baixa AND NEW.quebra_manual IS NOT NULL,
+                        false) THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU003',
             MESSAGE = format('ZUNDA-20074: Carcaça %s banda %s já pesada! Os dados da pesagem só mudam pelo estorno.',
                              OLD.id_registro_abate, CASE OLD.banda WHEN 1 THEN 'A' ELSE 'B' END);
