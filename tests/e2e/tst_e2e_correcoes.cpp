@@ -42,53 +42,33 @@ class TstE2ECorrecoes : public QObject
     QString historico;
     std::unique_ptr<SimuladorDispositivos> sim;
 
-    QString valor(const QString& sql, const QStringList& params = {})
-    {
-        PGconn* c = tdb.connectAdmin();
-        std::vector<QByteArray> v;
-        std::vector<const char*> p;
-        for (const QString& s : params)
-            v.push_back(s.toUtf8());
-        for (const QByteArray& b : v)
-            p.push_back(b.constData());
-        PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
-                                   p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
-        QString out;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qWarning() << PQresultErrorMessage(r);
-        else if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            out = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        PQfinish(c);
-        return out;
-    }
-
     QString doItem(const QString& coluna, const Meia& m)
     {
-        return valor(QStringLiteral(
-                         "select %1::text from zunda_pec.historico_abertura_camara_item"
-                         " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
-                         .arg(coluna),
-                     {historico, QString::number(m.id), QString::number(m.banda)});
+        return tdb.valor(
+            QStringLiteral(
+                "select %1::text from zunda_pec.historico_abertura_camara_item"
+                " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
+                .arg(coluna),
+            {historico, QString::number(m.id), QString::number(m.banda)});
     }
     QString emVigor(const Meia& m)
     {
-        return valor(QStringLiteral("select count(*) from zunda_pcp.quarteio where id_registro_abate = $1"
-                                    " and banda = $2 and data_estorno is null"),
-                     {QString::number(m.id), QString::number(m.banda)});
+        return tdb.valor(QStringLiteral("select count(*) from zunda_pcp.quarteio where id_registro_abate = $1"
+                                        " and banda = $2 and data_estorno is null"),
+                         {QString::number(m.id), QString::number(m.banda)});
     }
     // Row n of the grid (the item query's order).
     Meia linha(int n)
     {
-        const QString s =
-            valor(QStringLiteral(
-                      "select id_registro_abate || ':' || banda from (select h.id_registro_abate, h.banda,"
-                      " to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||h.banda k"
-                      " from zunda_pec.historico_abertura_camara_item h join zunda_pec.registro_abate r"
-                      " using (id_registro_abate) join zunda_pec.lote_abate l on l.id_lote_abate ="
-                      " r.id_lote_abate where h.id_historico_abertura_camara = $1) x order by k"
-                      " offset $2 limit 1"),
-                  {historico, QString::number(n)});
+        const QString s = tdb.valor(
+            QStringLiteral(
+                "select id_registro_abate || ':' || banda from (select h.id_registro_abate, h.banda,"
+                " to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||h.banda k"
+                " from zunda_pec.historico_abertura_camara_item h join zunda_pec.registro_abate r"
+                " using (id_registro_abate) join zunda_pec.lote_abate l on l.id_lote_abate ="
+                " r.id_lote_abate where h.id_historico_abertura_camara = $1) x order by k"
+                " offset $2 limit 1"),
+            {historico, QString::number(n)});
         return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
     }
     // A scale weighing by the operator from another workstation, through the screen's statements.
@@ -216,12 +196,13 @@ private slots:
                      qPrintable(modais.textos.join(u'\n')));
             QCOMPARE(doItem(QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
             QCOMPARE(emVigor(b), QStringLiteral("0"));
-            QCOMPARE(valor(QStringLiteral(
-                               "select min(l.cancelado)::text from zunda_pcp.quarteio q join"
-                               " zunda_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada_estornado"
-                               " where q.id_registro_abate = $1 and q.banda = $2"),
-                           {QString::number(b.id), QString::number(b.banda)}),
-                     QStringLiteral("1"));
+            QCOMPARE(
+                tdb.valor(QStringLiteral(
+                              "select min(l.cancelado)::text from zunda_pcp.quarteio q join"
+                              " zunda_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada_estornado"
+                              " where q.id_registro_abate = $1 and q.banda = $2"),
+                          {QString::number(b.id), QString::number(b.banda)}),
+                QStringLiteral("1"));
 
             // By label: a read from the reader; then b typed (reversed already: not found), and neither
             // OK nor F5 reverses a; a again, F5.
@@ -298,7 +279,7 @@ private slots:
                      qPrintable(modais.textos.join(u'\n')));
             for (const Meia& m : lados) {
                 // The slaughter weight less 2.5 % in exact decimals, rounded to the gram.
-                const QString liquido = valor(
+                const QString liquido = tdb.valor(
                     QStringLiteral("select round(p - p * 2.5 / 100, 3)::text from (select case $2 when '1'"
                                    " then c.peso1 else c.peso2 end::numeric p from zunda_pec.registro_abate r"
                                    " join zunda_pec.carcaca_pesagem c using (id_carcaca_pesagem)"
@@ -337,7 +318,7 @@ private slots:
                          "Deseja inserir esta Anomalia para todos os resgistros selecionados ?")),
                      qPrintable(modais.textos.join(u'\n')));
             auto anomalias = [&](const Meia& m) {
-                return valor(
+                return tdb.valor(
                     QStringLiteral("select string_agg(motivo_desclassificacao || ponto_controle || banda,"
                                    " ',' order by motivo_desclassificacao) from zunda_pec.historico_anomalia"
                                    " where id_registro_abate = $1 and manual = 1 and banda = $2"),

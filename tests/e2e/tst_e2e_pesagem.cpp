@@ -52,40 +52,20 @@ class TstE2EPesagem : public QObject
     std::unique_ptr<SimuladorDispositivos> sim;
     Modais* m_modais = nullptr; // the messages of the screen open now
 
-    QString valor(const QString& sql, const QStringList& params = {})
-    {
-        PGconn* c = tdb.connectAdmin();
-        std::vector<QByteArray> v;
-        std::vector<const char*> p;
-        for (const QString& s : params)
-            v.push_back(s.toUtf8());
-        for (const QByteArray& b : v)
-            p.push_back(b.constData());
-        PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
-                                   p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
-        QString out;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qWarning() << PQresultErrorMessage(r);
-        else if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            out = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        PQfinish(c);
-        return out;
-    }
-
     QString doItem(const QString& coluna, const Meia& m)
     {
-        return valor(QStringLiteral(
-                         "select %1::text from zunda_pec.historico_abertura_camara_item"
-                         " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
-                         .arg(coluna),
-                     {historico, QString::number(m.id), QString::number(m.banda)});
+        return tdb.valor(
+            QStringLiteral(
+                "select %1::text from zunda_pec.historico_abertura_camara_item"
+                " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
+                .arg(coluna),
+            {historico, QString::number(m.id), QString::number(m.banda)});
     }
 
     // Quarters in force of the side with their entry lots and slaughter-lot links: count|sum of weights.
     QString quartos(const Meia& m)
     {
-        return valor(
+        return tdb.valor(
             QStringLiteral("select count(*) || '|' || coalesce(sum(l.peso), 0) || '|' ||"
                            " count(ll.id_lote_entrada) from zunda_pcp.quarteio q"
                            " join zunda_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada"
@@ -97,11 +77,11 @@ class TstE2EPesagem : public QObject
 
     Meia item(int n)
     {
-        const QString s = valor(QStringLiteral("select id_registro_abate || ':' || banda"
-                                               " from zunda_pec.historico_abertura_camara_item"
-                                               " where id_historico_abertura_camara = $1"
-                                               " order by id_registro_abate, banda offset $2 limit 1"),
-                                {historico, QString::number(n)});
+        const QString s = tdb.valor(QStringLiteral("select id_registro_abate || ':' || banda"
+                                                   " from zunda_pec.historico_abertura_camara_item"
+                                                   " where id_historico_abertura_camara = $1"
+                                                   " order by id_registro_abate, banda offset $2 limit 1"),
+                                    {historico, QString::number(n)});
         return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
     }
 
@@ -140,10 +120,10 @@ class TstE2EPesagem : public QObject
     QByteArray bruto(const Meia& m, double quebra)
     {
         const double abate =
-            valor(QStringLiteral("select case $2 when '1' then c.peso1 else c.peso2 end::text"
-                                 " from zunda_pec.registro_abate r join zunda_pec.carcaca_pesagem c"
-                                 " using (id_carcaca_pesagem) where r.id_registro_abate = $1"),
-                  {QString::number(m.id), QString::number(m.banda)})
+            tdb.valor(QStringLiteral("select case $2 when '1' then c.peso1 else c.peso2 end::text"
+                                     " from zunda_pec.registro_abate r join zunda_pec.carcaca_pesagem c"
+                                     " using (id_carcaca_pesagem) where r.id_registro_abate = $1"),
+                      {QString::number(m.id), QString::number(m.banda)})
                 .toDouble();
         return QByteArray::number(abate * (1 - quebra / 100) + 3.0, 'f', 3);
     }
@@ -151,14 +131,15 @@ class TstE2EPesagem : public QObject
     // The side's shrink as stored, with two decimals and the plant's comma.
     QString quebraNoBanco(const Meia& m)
     {
-        return valor(QStringLiteral(
-                         "select to_char(round((1 - i.peso_liquido / case i.banda when 1 then c.peso1"
-                         " else c.peso2 end) * 100, 2), 'FM990.00') from"
-                         " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
-                         " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
-                         " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
-                         " and i.id_registro_abate = $2 and i.banda = $3"),
-                     {historico, QString::number(m.id), QString::number(m.banda)})
+        return tdb
+            .valor(
+                QStringLiteral("select to_char(round((1 - i.peso_liquido / case i.banda when 1 then c.peso1"
+                               " else c.peso2 end) * 100, 2), 'FM990.00') from"
+                               " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
+                               " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
+                               " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
+                               " and i.id_registro_abate = $2 and i.banda = $3"),
+                {historico, QString::number(m.id), QString::number(m.banda)})
             .replace(u'.', u',');
     }
 
@@ -370,16 +351,17 @@ private slots:
                 QVERIFY(fundoB.canConvert<QBrush>() && fundoB.value<QBrush>().style() != Qt::NoBrush);
                 // The footer follows the two weighings: mean, lowest and highest, one outside the band.
                 const QString figuras =
-                    valor(QStringLiteral(
-                              "select to_char(round(avg(q), 2), 'FM990.00') || '  menor ' ||"
-                              " to_char(round(min(q), 2), 'FM990.00') || '  maior ' ||"
-                              " to_char(round(max(q), 2), 'FM990.00') from (select (1 - i.peso_liquido /"
-                              " case i.banda when 1 then c.peso1 else c.peso2 end) * 100 q from"
-                              " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
-                              " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
-                              " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
-                              " and i.peso_liquido > 0) x"),
-                          {historico})
+                    tdb.valor(
+                           QStringLiteral(
+                               "select to_char(round(avg(q), 2), 'FM990.00') || '  menor ' ||"
+                               " to_char(round(min(q), 2), 'FM990.00') || '  maior ' ||"
+                               " to_char(round(max(q), 2), 'FM990.00') from (select (1 - i.peso_liquido /"
+                               " case i.banda when 1 then c.peso1 else c.peso2 end) * 100 q from"
+                               " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
+                               " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
+                               " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
+                               " and i.peso_liquido > 0) x"),
+                           {historico})
                         .replace(u'.', u',');
                 QCOMPARE(tela->findChild<QLabel*>(QStringLiteral("lblQuebraRodape"))->text(),
                          QStringLiteral("Quebra %: média %1  fora da faixa (0,50 a 4,00): 1").arg(figuras));
@@ -579,7 +561,7 @@ private slots:
         tdb.exec(QStringLiteral(
                      "UPDATE zunda_pcp.parametro_balanca_item SET ip_porta = %1 WHERE comunicacao = 'I'")
                      .arg(qint16(porta)));
-        const QString idRede = valor(
+        const QString idRede = tdb.valor(
             QStringLiteral("select i.id_parametro_balanca_item::text from zunda_pcp.parametro_balanca_item i"
                            " join zunda_pcp.parametro_balanca p using (id_parametro_balanca)"
                            " where p.estacao = $1 and i.comunicacao = 'I'"),

@@ -87,52 +87,32 @@ class TstE2EPH : public QObject
     QString historico;
 
     // First column of the first row as the bootstrap role: what is committed, not what a session holds.
-    QString valor(const QString& sql, const QStringList& params = {})
-    {
-        PGconn* c = tdb.connectAdmin();
-        std::vector<QByteArray> v;
-        std::vector<const char*> p;
-        for (const QString& s : params)
-            v.push_back(s.toUtf8());
-        for (const QByteArray& b : v)
-            p.push_back(b.constData());
-        PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
-                                   p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
-        QString out;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qWarning() << PQresultErrorMessage(r);
-        else if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            out = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        PQfinish(c);
-        return out;
-    }
-
     QString doItem(const QString& coluna, const Meia& m)
     {
-        return valor(QStringLiteral(
-                         "select %1::text from zunda_pec.historico_abertura_camara_item"
-                         " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
-                         .arg(coluna),
-                     {historico, QString::number(m.id), QString::number(m.banda)});
+        return tdb.valor(
+            QStringLiteral(
+                "select %1::text from zunda_pec.historico_abertura_camara_item"
+                " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
+                .arg(coluna),
+            {historico, QString::number(m.id), QString::number(m.banda)});
     }
 
     QString doHistorico(const QString& coluna)
     {
-        return valor(QStringLiteral("select %1::text from zunda_pec.historico_abertura_camara"
-                                    " where id_historico_abertura_camara = $1")
-                         .arg(coluna),
-                     {historico});
+        return tdb.valor(QStringLiteral("select %1::text from zunda_pec.historico_abertura_camara"
+                                        " where id_historico_abertura_camara = $1")
+                             .arg(coluna),
+                         {historico});
     }
 
     // The n-th half carcass of the history by record and side.
     Meia item(int n)
     {
-        const QString s = valor(QStringLiteral("select id_registro_abate || ':' || banda"
-                                               " from zunda_pec.historico_abertura_camara_item"
-                                               " where id_historico_abertura_camara = $1"
-                                               " order by id_registro_abate, banda offset $2 limit 1"),
-                                {historico, QString::number(n)});
+        const QString s = tdb.valor(QStringLiteral("select id_registro_abate || ':' || banda"
+                                                   " from zunda_pec.historico_abertura_camara_item"
+                                                   " where id_historico_abertura_camara = $1"
+                                                   " order by id_registro_abate, banda offset $2 limit 1"),
+                                    {historico, QString::number(n)});
         return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
     }
 
@@ -152,9 +132,9 @@ class TstE2EPH : public QObject
         QVERIFY(g.view && g.proxy());
         QTRY_COMPARE_WITH_TIMEOUT(
             QString::number(g.linhas()),
-            valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
-                                 " where id_historico_abertura_camara = $1"),
-                  {historico}),
+            tdb.valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item"
+                                     " where id_historico_abertura_camara = $1"),
+                      {historico}),
             kPrazo);
         QVERIFY(!naLinhaAtual(g, meia));
         // The meter's port is open (and the reader's when it is a serial one).
@@ -234,10 +214,10 @@ private slots:
         qputenv("ZUNDA_DATA", dados.path().toUtf8());
         // The demo plant records pH without weighing; say so in case the demo ever changes.
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N'"));
-        QVERIFY(valor(QStringLiteral(
-                          "select count(*) from zunda_pcp.parametro_balanca"
-                          " where estacao = $1 and porta_leitor = 'COM2' and porta_leitor_ph = 'COM3'"),
-                      {estacao})
+        QVERIFY(tdb.valor(QStringLiteral(
+                              "select count(*) from zunda_pcp.parametro_balanca"
+                              " where estacao = $1 and porta_leitor = 'COM2' and porta_leitor_ph = 'COM3'"),
+                          {estacao})
                     .toInt() > 0);
 
         leitor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("leitorDev")),
@@ -278,20 +258,21 @@ private slots:
         auto* linha = lista->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
         auto* data = lista->findChild<QDateEdit*>(QStringLiteral("cxDateEdit1"));
         QVERIFY(linha && data);
-        const QString idLinha = valor(QStringLiteral("select id_linha_producao from zunda_pcp.linha_producao"
-                                                     " where descricao = $1"),
-                                      {linha->currentText()});
+        const QString idLinha =
+            tdb.valor(QStringLiteral("select id_linha_producao from zunda_pcp.linha_producao"
+                                     " where descricao = $1"),
+                      {linha->currentText()});
         QVERIFY2(!idLinha.isEmpty(), qPrintable(linha->currentText()));
         const QString dia = data->date().toString(Qt::ISODate);
-        QCOMPARE(dia, valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
-                                           " where id_linha_producao = $1"),
-                            {idLinha}));
+        QCOMPARE(dia, tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
+                                               " where id_linha_producao = $1"),
+                                {idLinha}));
         Grade camaras{lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
         QVERIFY(camaras.view && camaras.proxy());
         const QString nHistoricos =
-            valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara"
-                                 " where id_linha_producao = $1 and data_abate = $2"),
-                  {idLinha, dia});
+            tdb.valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara"
+                                     " where id_linha_producao = $1 and data_abate = $2"),
+                      {idLinha, dia});
         QVERIFY(nHistoricos.toInt() > 0);
         QTRY_COMPARE(QString::number(camaras.linhas()), nHistoricos);
 
@@ -299,12 +280,12 @@ private slots:
         QStringList ids;
         for (int r = 0; r < camaras.linhas(); ++r)
             ids << camaras.valor(r, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toString();
-        historico = valor(QStringLiteral("select h.id_historico_abertura_camara::text"
-                                         " from zunda_pec.historico_abertura_camara h"
-                                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                                         " where h.id_historico_abertura_camara = any($1::numeric[])"
-                                         " order by c.codigo_camara limit 1"),
-                          {QStringLiteral("{%1}").arg(ids.join(u','))});
+        historico = tdb.valor(QStringLiteral("select h.id_historico_abertura_camara::text"
+                                             " from zunda_pec.historico_abertura_camara h"
+                                             " join zunda_mat.camara c on c.id_camara = h.id_camara"
+                                             " where h.id_historico_abertura_camara = any($1::numeric[])"
+                                             " order by c.codigo_camara limit 1"),
+                              {QStringLiteral("{%1}").arg(ids.join(u','))});
         const int linhaCamara = int(ids.indexOf(historico));
         QVERIFY2(linhaCamara >= 0, qPrintable(historico));
         camaras.view->setFocus();

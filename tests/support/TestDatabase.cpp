@@ -3,8 +3,10 @@
 #include <atomic>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -131,4 +133,25 @@ QString TestDatabase::credential(const QString& key)
 void TestDatabase::exec(const QString& sql) const
 {
     runAdmin(adminConninfo(), sql);
+}
+
+QString TestDatabase::valor(const QString& sql, const QStringList& params) const
+{
+    PGconn* c = connectAdmin();
+    std::vector<QByteArray> v;
+    std::vector<const char*> p;
+    for (const QString& s : params)
+        v.push_back(s.toUtf8());
+    for (const QByteArray& b : v)
+        p.push_back(b.constData());
+    PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
+                               p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
+    QString out;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        qWarning() << PQresultErrorMessage(r);
+    else if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+        out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    PQfinish(c);
+    return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <libpq-fe.h>
 
@@ -35,6 +36,10 @@ public:
     static QString credential(const QString& key);
     // Runs one statement as the bootstrap role on this database; throws std::runtime_error on error.
     void exec(const QString& sql) const;
+    // The first column of the first row of a query with $n parameters, run as the bootstrap role (what
+    // the database holds, seen from outside the screens); empty for no row or NULL, with a warning on
+    // error.
+    QString valor(const QString& sql, const QStringList& params = {}) const;
 
 private:
     QString m_name;
