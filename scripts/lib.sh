@@ -4,7 +4,7 @@
 ZUNDA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PG_BIN="${PG_BIN:-/usr/lib/postgresql/15/bin}"
 ZUNDA_PACKAGES=(
-    cmake ninja-build g++ ccache pkg-config git
+    cmake ninja-build g++ ccache lld pkg-config git
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-l10n-tools qt6-translations-l10n libqt6svg6
     libpq-dev postgresql-15 postgresql-client-15

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "db/FormatFloat.h"
 #include "db/Variant.h"

@@ -76,7 +76,7 @@ void naJanela(QDialog* d, std::function<void()> action)
         // Keys reach the grid's and the word edit's shortcuts only in the active window.
         d->activateWindow();
         if (!QTest::qWaitForWindowActive(d))
-            QTest::qWarn("the lookup did not become active");
+            qWarning("the lookup did not become active");
         action();
         if (d->isVisible()) {
             d->done(QDialog::Rejected);

@@ -10,7 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "devices/MapaPortas.h"
 #include "labels/U_EtiquetaZPL.h"

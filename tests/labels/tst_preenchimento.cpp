@@ -1,6 +1,6 @@
 // Label filling without a database: ZPL placeholders, the parameter list, the select list of a
 // field-based layout and the cutting of its rows into lines.
-#include <QtTest>
+#include <QTest>
 
 #include "labels/LayoutCampos.h"
 #include "labels/U_EtiquetaZPL.h"

@@ -1,5 +1,5 @@
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 #include "TestDatabase.h"
 #include "db/Database.h"

@@ -7,7 +7,7 @@
 #include <QDateEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include "ModalHelper.h"
 #include "TestDatabase.h"

@@ -1,6 +1,6 @@
 // Page breaking of the band-report renderer, apart from painting: where detail cells land in columns,
 // when pages and groups start, what hidden regions and sums do.
-#include <QtTest>
+#include <QTest>
 
 #include "ListaPipeline.h"
 #include "reports/BandReport.h"

@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "ModalHelper.h"
 #include "TestDatabase.h"

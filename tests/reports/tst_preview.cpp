@@ -4,7 +4,8 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "forms/C_Print_Form5.h"
 #include "forms/NumEdit.h"
