@@ -190,6 +190,20 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20080: Ordem de produção %s não cadastrada!', v_tabela);
     END IF;
+    -- Every side of the call and then their slaughter records are locked first, each in key order (the
+    -- order every other path takes them in: the side's item before its record). Two workstations writing
+    -- off overlapping sides in different orders then wait for each other instead of deadlocking.
+    PERFORM 1 FROM zunda_pec.historico_abertura_camara_item i
+     WHERE i.id_hist_abertura_camara_item IN (SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e)
+     ORDER BY i.id_hist_abertura_camara_item
+       FOR UPDATE;
+    PERFORM 1 FROM zunda_pec.registro_abate r
+     WHERE r.id_registro_abate IN (
+               SELECT i.id_registro_abate FROM zunda_pec.historico_abertura_camara_item i
+                WHERE i.id_hist_abertura_camara_item IN (
+                          SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e))
+     ORDER BY r.id_registro_abate
+       FOR UPDATE;
     FOR v_lido IN
         SELECT x.*
           FROM jsonb_to_recordset(p_lados) AS x(id integer, peso_liquido numeric, tipo_pesagem text,

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace zunda::db;
 
@@ -461,6 +462,61 @@ private slots:
         QVERIFY(tela.q().Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
                                 Variant::fromDouble(a.toDouble())));
         QCOMPARE(tela.q().FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 0.0);
+    }
+
+    // Two workstations write off the same two sides in opposite orders: the one that started later
+    // waits for the other instead of either ending in a deadlock.
+    void baixasCruzadasSemImpasse()
+    {
+        QString x = item(80), y = item(82);
+        if (x.toInt() > y.toInt())
+            std::swap(x, y);
+        // A call's sides as a screen reads them, in the given order.
+        const auto chamada = [](const QStringList& ids) {
+            return QStringLiteral(
+                       "select string_agg(situacao || coalesce(': ' || motivo, ''), ',') from"
+                       " pkg_historico_abertura_camara.baixa_manual((select jsonb_agg(jsonb_build_object("
+                       "'id', i.id_hist_abertura_camara_item, 'peso_liquido', i.peso_liquido, 'tipo_pesagem',"
+                       " i.tipo_pesagem, 'usuario_baixa', i.usuario_baixa, 'data_baixa', i.data_baixa,"
+                       " 'quebra_manual', i.quebra_manual, 'id_tabela_pcp_tendal', i.id_tabela_pcp_tendal,"
+                       " 'nome_terminal', i.nome_terminal) order by array_position(array[%1],"
+                       " i.id_hist_abertura_camara_item)) from zunda_pec.historico_abertura_camara_item i"
+                       " where i.id_hist_abertura_camara_item in (%1)), 2.5, 3, 1, 'T9', 'Balança parada')")
+                .arg(ids.join(u','));
+        };
+        const QByteArray conninfo =
+            tdb.conninfoAs(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
+                .toUtf8();
+        const auto resultado = [](PGresult* r) {
+            const QString v = PQresultStatus(r) == PGRES_TUPLES_OK
+                                  ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                  : QStringLiteral("erro: ") + QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            return v;
+        };
+        std::unique_ptr<PGconn, void (*)(PGconn*)> b(PQconnectdb(conninfo.constData()), PQfinish);
+        std::unique_ptr<PGconn, void (*)(PGconn*)> a(PQconnectdb(conninfo.constData()), PQfinish);
+        QCOMPARE(PQstatus(b.get()), CONNECTION_OK);
+        QCOMPARE(PQstatus(a.get()), CONNECTION_OK);
+        // The first workstation's batch has written x off and is still going.
+        PQclear(PQexec(b.get(), "begin"));
+        QCOMPARE(resultado(PQexec(b.get(), chamada({x}).toUtf8().constData())), QStringLiteral("B"));
+        // The second one's batch takes y and x, in that order, and has to wait.
+        QVERIFY(PQsendQuery(a.get(), chamada({y, x}).toUtf8().constData()));
+        const QString esperando = QStringLiteral("select count(*) from pg_stat_activity where pid = %1"
+                                                 " and wait_event_type = 'Lock'")
+                                      .arg(PQbackendPID(a.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(tdb.valor(esperando), QStringLiteral("1"), 10000);
+        // The first batch goes on to y, then ends; the second finds both sides written off by the other
+        // workstation.
+        const QString primeira = resultado(PQexec(b.get(), chamada({y}).toUtf8().constData()));
+        PQclear(PQexec(b.get(), "commit"));
+        QString segunda;
+        while (PGresult* r = PQgetResult(a.get()))
+            segunda = resultado(r);
+        QCOMPARE(primeira + u'|' + segunda, QStringLiteral("B|A,A"));
+        for (const QString& id : {x, y})
+            QCOMPARE(coluna(id, QStringLiteral("nome_terminal || quebra_manual")), QStringLiteral("T92.500"));
     }
 
     // A write-off moment another program stored with microseconds: the screen reads it to the
