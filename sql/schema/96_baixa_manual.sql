@@ -192,16 +192,21 @@ BEGIN
     END IF;
     -- Every side of the call and then their slaughter records are locked first, each in key order (the
     -- order every other path takes them in: the side's item before its record). Two workstations writing
-    -- off overlapping sides in different orders then wait for each other instead of deadlocking.
+    -- off overlapping sides in different orders then wait for each other instead of deadlocking. A side of
+    -- a company the operator may not use is left alone: it is refused below, and an operator's open
+    -- transaction must not hold another company's sides.
     PERFORM 1 FROM zunda_pec.historico_abertura_camara_item i
+      JOIN zunda_pec.registro_abate r ON r.id_registro_abate = i.id_registro_abate
      WHERE i.id_hist_abertura_camara_item IN (SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e)
+       AND (r.codigo_empresa IS NULL OR zunda.permissao_empresa_usuario(session_user, r.codigo_empresa) = 1)
      ORDER BY i.id_hist_abertura_camara_item
-       FOR UPDATE;
+       FOR UPDATE OF i;
     PERFORM 1 FROM zunda_pec.registro_abate r
      WHERE r.id_registro_abate IN (
                SELECT i.id_registro_abate FROM zunda_pec.historico_abertura_camara_item i
                 WHERE i.id_hist_abertura_camara_item IN (
                           SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e))
+       AND (r.codigo_empresa IS NULL OR zunda.permissao_empresa_usuario(session_user, r.codigo_empresa) = 1)
      ORDER BY r.id_registro_abate
        FOR UPDATE;
     FOR v_lido IN

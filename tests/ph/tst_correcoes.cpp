@@ -15,6 +15,7 @@
 #include "ph/SqlPesagem.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -162,6 +163,20 @@ class TstCorrecoes : public QObject
                                     " where i.id_hist_abertura_camara_item = %1) x")
                          .arg(id)
                          .arg(percentual));
+    }
+    // A write-off call of the given sides as a screen reads them, in that order: its answers.
+    static QString baixaDosLados(const QStringList& ids)
+    {
+        return QStringLiteral(
+                   "select string_agg(situacao || coalesce(': ' || motivo, ''), ',') from"
+                   " pkg_historico_abertura_camara.baixa_manual((select jsonb_agg(jsonb_build_object("
+                   "'id', i.id_hist_abertura_camara_item, 'peso_liquido', i.peso_liquido, 'tipo_pesagem',"
+                   " i.tipo_pesagem, 'usuario_baixa', i.usuario_baixa, 'data_baixa', i.data_baixa,"
+                   " 'quebra_manual', i.quebra_manual, 'id_tabela_pcp_tendal', i.id_tabela_pcp_tendal,"
+                   " 'nome_terminal', i.nome_terminal) order by array_position(array[%1],"
+                   " i.id_hist_abertura_camara_item)) from zunda_pec.historico_abertura_camara_item i"
+                   " where i.id_hist_abertura_camara_item in (%1)), 2.5, 3, 1, 'T9', 'Balança parada')")
+            .arg(ids.join(u','));
     }
     BaixaManualCarcacas::Parametros parametros(double percentual)
     {
@@ -471,19 +486,6 @@ private slots:
         QString x = item(80), y = item(82);
         if (x.toInt() > y.toInt())
             std::swap(x, y);
-        // A call's sides as a screen reads them, in the given order.
-        const auto chamada = [](const QStringList& ids) {
-            return QStringLiteral(
-                       "select string_agg(situacao || coalesce(': ' || motivo, ''), ',') from"
-                       " pkg_historico_abertura_camara.baixa_manual((select jsonb_agg(jsonb_build_object("
-                       "'id', i.id_hist_abertura_camara_item, 'peso_liquido', i.peso_liquido, 'tipo_pesagem',"
-                       " i.tipo_pesagem, 'usuario_baixa', i.usuario_baixa, 'data_baixa', i.data_baixa,"
-                       " 'quebra_manual', i.quebra_manual, 'id_tabela_pcp_tendal', i.id_tabela_pcp_tendal,"
-                       " 'nome_terminal', i.nome_terminal) order by array_position(array[%1],"
-                       " i.id_hist_abertura_camara_item)) from zunda_pec.historico_abertura_camara_item i"
-                       " where i.id_hist_abertura_camara_item in (%1)), 2.5, 3, 1, 'T9', 'Balança parada')")
-                .arg(ids.join(u','));
-        };
         const QByteArray conninfo =
             tdb.conninfoAs(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
                 .toUtf8();
@@ -500,16 +502,16 @@ private slots:
         QCOMPARE(PQstatus(a.get()), CONNECTION_OK);
         // The first workstation's batch has written x off and is still going.
         PQclear(PQexec(b.get(), "begin"));
-        QCOMPARE(resultado(PQexec(b.get(), chamada({x}).toUtf8().constData())), QStringLiteral("B"));
+        QCOMPARE(resultado(PQexec(b.get(), baixaDosLados({x}).toUtf8().constData())), QStringLiteral("B"));
         // The second one's batch takes y and x, in that order, and has to wait.
-        QVERIFY(PQsendQuery(a.get(), chamada({y, x}).toUtf8().constData()));
+        QVERIFY(PQsendQuery(a.get(), baixaDosLados({y, x}).toUtf8().constData()));
         const QString esperando = QStringLiteral("select count(*) from pg_stat_activity where pid = %1"
                                                  " and wait_event_type = 'Lock'")
                                       .arg(PQbackendPID(a.get()));
         QTRY_COMPARE_WITH_TIMEOUT(tdb.valor(esperando), QStringLiteral("1"), 10000);
         // The first batch goes on to y, then ends; the second finds both sides written off by the other
         // workstation.
-        const QString primeira = resultado(PQexec(b.get(), chamada({y}).toUtf8().constData()));
+        const QString primeira = resultado(PQexec(b.get(), baixaDosLados({y}).toUtf8().constData()));
         PQclear(PQexec(b.get(), "commit"));
         QString segunda;
         while (PGresult* r = PQgetResult(a.get()))
@@ -517,6 +519,52 @@ private slots:
         QCOMPARE(primeira + u'|' + segunda, QStringLiteral("B|A,A"));
         for (const QString& id : {x, y})
             QCOMPARE(coluna(id, QStringLiteral("nome_terminal || quebra_manual")), QStringLiteral("T92.500"));
+    }
+
+    // A side of a company the operator may not use is refused, and left unlocked while the operator's
+    // transaction stays open.
+    void baixaDeOutraEmpresaNaoPrendeOLado()
+    {
+        const QString x = item(84);
+        const QString registro = coluna(x, QStringLiteral("id_registro_abate"));
+        const QString empresa = tdb.valor(
+            QStringLiteral("select codigo_empresa from zunda_pec.registro_abate where id_registro_abate = %1")
+                .arg(registro));
+        const QString direito =
+            QStringLiteral("zunda.usuario_empresa where usuario = '%1' and codigo_empresa = %2")
+                .arg(operador, empresa);
+        tdb.exec(QStringLiteral("delete from ") + direito);
+        const auto volta = qScopeGuard([&] {
+            tdb.exec(QStringLiteral(
+                         "insert into zunda.usuario_empresa (usuario, codigo_empresa) values ('%1', %2)")
+                         .arg(operador, empresa));
+        });
+        QCOMPARE(
+            tdb.valor(
+                QStringLiteral("select zunda.permissao_empresa_usuario('%1', %2)").arg(operador, empresa)),
+            QStringLiteral("0"));
+        std::unique_ptr<PGconn, void (*)(PGconn*)> c(
+            PQconnectdb(
+                tdb.conninfoAs(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
+                    .toUtf8()
+                    .constData()),
+            PQfinish);
+        PQclear(PQexec(c.get(), "begin"));
+        PGresult* r = PQexec(c.get(), baixaDosLados({x}).toUtf8().constData());
+        QCOMPARE(PQresultStatus(r), PGRES_TUPLES_OK);
+        const QString resposta = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        QVERIFY2(resposta.startsWith(QLatin1String("F: ZUNDA-20002")), qPrintable(resposta));
+        for (const QString& livre :
+             {QStringLiteral(
+                  "zunda_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = ") +
+                  x,
+              QStringLiteral("zunda_pec.registro_abate where id_registro_abate = ") + registro})
+            QCOMPARE(
+                tdb.valor(QStringLiteral("select count(*) from (select 1 from %1 for update skip locked) s")
+                              .arg(livre)),
+                QStringLiteral("1"));
+        PQclear(PQexec(c.get(), "rollback"));
     }
 
     // A write-off moment another program stored with microseconds: the screen reads it to the
