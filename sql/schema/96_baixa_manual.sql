@@ -170,6 +170,7 @@ DECLARE
     v_lado text;
     v_empresas integer[] := '{}';
     v_novos integer[] := '{}';
+    v_ids integer[];
 BEGIN
     CALL zunda.exige_operador();
     CALL zunda.exige_valor_valido(p_percentual, 'Quebra');
@@ -195,17 +196,17 @@ BEGIN
     -- off overlapping sides in different orders then wait for each other instead of deadlocking. A side of
     -- a company the operator may not use is left alone: it is refused below, and an operator's open
     -- transaction must not hold another company's sides.
+    v_ids := ARRAY(SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e);
     PERFORM 1 FROM zunda_pec.historico_abertura_camara_item i
       JOIN zunda_pec.registro_abate r ON r.id_registro_abate = i.id_registro_abate
-     WHERE i.id_hist_abertura_camara_item IN (SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e)
+     WHERE i.id_hist_abertura_camara_item = ANY (v_ids)
        AND (r.codigo_empresa IS NULL OR zunda.permissao_empresa_usuario(session_user, r.codigo_empresa) = 1)
      ORDER BY i.id_hist_abertura_camara_item
        FOR UPDATE OF i;
     PERFORM 1 FROM zunda_pec.registro_abate r
-     WHERE r.id_registro_abate IN (
+     WHERE r.id_registro_abate = ANY (ARRAY(
                SELECT i.id_registro_abate FROM zunda_pec.historico_abertura_camara_item i
-                WHERE i.id_hist_abertura_camara_item IN (
-                          SELECT (e->>'id')::integer FROM jsonb_array_elements(p_lados) e))
+                WHERE i.id_hist_abertura_camara_item = ANY (v_ids)))
        AND (r.codigo_empresa IS NULL OR zunda.permissao_empresa_usuario(session_user, r.codigo_empresa) = 1)
      ORDER BY r.id_registro_abate
        FOR UPDATE;
