@@ -18,18 +18,13 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "MeiaCarcaca.h"
 #include "Modais.h"
 #include "SimuladorDispositivos.h"
 
 namespace {
 
 constexpr int kPrazo = 15000; // ms
-
-struct Meia
-{
-    qint64 id = 0;
-    int banda = 0;
-};
 
 } // namespace
 
@@ -42,15 +37,6 @@ class TstE2ECorrecoes : public QObject
     QString historico;
     std::unique_ptr<SimuladorDispositivos> sim;
 
-    QString doItem(const QString& coluna, const Meia& m)
-    {
-        return tdb.valor(
-            QStringLiteral(
-                "select %1::text from zunda_pec.historico_abertura_camara_item"
-                " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
-                .arg(coluna),
-            {historico, QString::number(m.id), QString::number(m.banda)});
-    }
     QString emVigor(const Meia& m)
     {
         return tdb.valor(QStringLiteral("select count(*) from zunda_pcp.quarteio where id_registro_abate = $1"
@@ -79,7 +65,7 @@ class TstE2ECorrecoes : public QObject
                                        TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
                             .toUtf8()
                             .constData());
-        const QString item = doItem(QStringLiteral("id_hist_abertura_camara_item"), m);
+        const QString item = doItem(tdb, historico, QStringLiteral("id_hist_abertura_camara_item"), m);
         const QString sql =
             QStringLiteral(
                 "begin; update zunda_pec.historico_abertura_camara_item set usuario_pesagem = current_user,"
@@ -194,7 +180,7 @@ private slots:
                 return;
             QVERIFY2(modais.textos.contains(QStringLiteral("Estorno de Etiqueta realizado com sucesso!")),
                      qPrintable(modais.textos.join(u'\n')));
-            QCOMPARE(doItem(QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
+            QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
             QCOMPARE(emVigor(b), QStringLiteral("0"));
             QCOMPARE(
                 tdb.valor(QStringLiteral(
@@ -233,7 +219,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(emVigor(a), QStringLiteral("0"));
-            QCOMPARE(doItem(QStringLiteral("peso_liquido"), a), QStringLiteral("0.000"));
+            QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), a), QStringLiteral("0.000"));
             // A second reversal of a: not found.
             modais.textos.clear();
             estorno(tela, [&](QWidget* d) {
@@ -285,8 +271,9 @@ private slots:
                                    " join zunda_pec.carcaca_pesagem c using (id_carcaca_pesagem)"
                                    " where r.id_registro_abate = $1) x"),
                     {QString::number(m.id), QString::number(m.banda)});
-                QCOMPARE(doItem(QStringLiteral("peso_liquido"), m), liquido);
-                QCOMPARE(doItem(QStringLiteral("tipo_pesagem || usuario_baixa || quebra_manual"), m),
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), m), liquido);
+                QCOMPARE(doItem(tdb, historico,
+                                QStringLiteral("tipo_pesagem || usuario_baixa || quebra_manual"), m),
                          QStringLiteral("M") + operador + QStringLiteral("2.500"));
                 QCOMPARE(emVigor(m), QStringLiteral("3"));
             }
@@ -303,7 +290,8 @@ private slots:
             for (int n = 12; n < 16; ++n) {
                 QVERIFY(grade->model()->setData(grade->model()->index(n, 0), 1, Qt::EditRole));
                 marcadas << linha(n);
-                antes << doItem(QStringLiteral("coalesce(resultado_classificacao, '-')"), marcadas.last());
+                antes << doItem(tdb, historico, QStringLiteral("coalesce(resultado_classificacao, '-')"),
+                                marcadas.last());
             }
             grade->setCurrentIndex(grade->model()->index(12, 3));
             quandoModal(QStringLiteral("F_PesquisaMultiplaSelecao"), [&](QWidget* p) {
@@ -327,7 +315,8 @@ private slots:
             for (const Meia& m : marcadas) {
                 const QString lado = m.banda == 1 ? QStringLiteral("A") : QStringLiteral("B");
                 QCOMPARE(anomalias(m), QStringLiteral("ABSCCAM%1,CONTCAM%1,DFDCAM%1,HEMACAM%1").arg(lado));
-                QCOMPARE(doItem(QStringLiteral("resultado_classificacao"), m), QStringLiteral("NE"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("resultado_classificacao"), m),
+                         QStringLiteral("NE"));
             }
             auto* grdAnomalias = tela->findChild<QTableView*>(QStringLiteral("grdAnomalias"));
             QVERIFY(grdAnomalias);
@@ -340,7 +329,8 @@ private slots:
             }
             for (int i = 0; i < marcadas.size(); ++i) {
                 QCOMPARE(anomalias(marcadas[i]), QString());
-                QCOMPARE(doItem(QStringLiteral("coalesce(resultado_classificacao, '-')"), marcadas[i]),
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("coalesce(resultado_classificacao, '-')"),
+                                marcadas[i]),
                          antes[i]);
             }
         });

@@ -22,6 +22,7 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "MeiaCarcaca.h"
 #include "Modais.h"
 #include "SimuladorDispositivos.h"
 
@@ -32,12 +33,6 @@
 namespace {
 
 constexpr int kPrazo = 15000; // ms
-
-struct Meia
-{
-    qint64 id = 0;
-    int banda = 0;
-};
 
 } // namespace
 
@@ -51,16 +46,6 @@ class TstE2EPesagem : public QObject
     QString historico;
     std::unique_ptr<SimuladorDispositivos> sim;
     Modais* m_modais = nullptr; // the messages of the screen open now
-
-    QString doItem(const QString& coluna, const Meia& m)
-    {
-        return tdb.valor(
-            QStringLiteral(
-                "select %1::text from zunda_pec.historico_abertura_camara_item"
-                " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
-                .arg(coluna),
-            {historico, QString::number(m.id), QString::number(m.banda)});
-    }
 
     // Quarters in force of the side with their entry lots and slaughter-lot links: count|sum of weights.
     QString quartos(const Meia& m)
@@ -153,7 +138,8 @@ class TstE2EPesagem : public QObject
         QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                   qPrintable(m_modais->textos.join(u'\n')), kPrazo);
         balanca("hang " + peso);
-        QTRY_VERIFY2_WITH_TIMEOUT(doItem(QStringLiteral("peso_bruto"), m) == QString::fromLatin1(peso),
+        QTRY_VERIFY2_WITH_TIMEOUT(doItem(tdb, historico, QStringLiteral("peso_bruto"), m) ==
+                                      QString::fromLatin1(peso),
                                   qPrintable(m_modais->textos.join(u'\n')), kPrazo);
         // The shrink against the slaughter weight, marked when it is outside the company's band.
         if (!marcada) {
@@ -314,13 +300,15 @@ private slots:
                 pesar(tela, *sim, a, pesoA);
                 if (QTest::currentTestFailed())
                     return;
-                const double tara = doItem(QStringLiteral("tara"), a).toDouble();
+                const double tara = doItem(tdb, historico, QStringLiteral("tara"), a).toDouble();
                 QVERIFY(tara > 0);
                 const double liquidoA = QByteArray(pesoA).toDouble() - tara;
-                QCOMPARE(doItem(QStringLiteral("peso_liquido"), a), QString::number(liquidoA, 'f', 3));
-                QCOMPARE(doItem(QStringLiteral("usuario_pesagem"), a), operador);
-                QCOMPARE(doItem(QStringLiteral("tipo_pesagem"), a), QStringLiteral("B"));
-                QCOMPARE(doItem(QStringLiteral("id_tabela_pcp_tendal"), a), QStringLiteral("1"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), a),
+                         QString::number(liquidoA, 'f', 3));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("usuario_pesagem"), a), operador);
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("tipo_pesagem"), a), QStringLiteral("B"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("id_tabela_pcp_tendal"), a),
+                         QStringLiteral("1"));
                 QCOMPARE(quartos(a), QStringLiteral("3|%1|3").arg(QString::number(liquidoA, 'f', 3)));
 
                 // The same side again: refused.
@@ -331,10 +319,10 @@ private slots:
                 // The next side while the first still hangs: no confirmation until the scale is empty.
                 (*sim)(ler(b));
                 QTest::qWait(800);
-                QCOMPARE(doItem(QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
                 (*sim)("off");
                 QTest::qWait(600);
-                QCOMPARE(doItem(QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
                 // A chilled weight far below the slaughter weight: stored, and marked on the message line.
                 const QByteArray pesoB = bruto(b, 10.0);
                 pesar(tela, *sim, b, pesoB, true);
@@ -418,12 +406,12 @@ private slots:
                 const QByteArray depois = bruto(c, 1.0);
                 (*sim)("hang " + depois);
                 QTest::qWait(800);
-                QCOMPARE(doItem(QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
 
                 (*sim)("plug");
                 QTRY_VERIFY_WITH_TIMEOUT(confirma->isEnabled(), kPrazo);
                 tecla(tela, Qt::Key_F5);
-                QTRY_COMPARE_WITH_TIMEOUT(doItem(QStringLiteral("peso_bruto"), c),
+                QTRY_COMPARE_WITH_TIMEOUT(doItem(tdb, historico, QStringLiteral("peso_bruto"), c),
                                           QString::fromLatin1(depois), kPrazo);
                 QCOMPARE(quartos(c).section(u'|', 0, 0), QStringLiteral("3"));
             },
@@ -456,7 +444,8 @@ private slots:
                 tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
                 c = item(9); // the screen generates the history's items when it opens
                 QVERIFY(c.id > 0);
-                const QString antes = doItem(QStringLiteral("row(peso_bruto, peso_liquido, tara,"
+                const QString antes = doItem(tdb, historico,
+                                             QStringLiteral("row(peso_bruto, peso_liquido, tara,"
                                                             " usuario_pesagem, nome_terminal)"),
                                              c);
                 tecla(tela, Qt::Key_F1);
@@ -514,15 +503,16 @@ private slots:
                     QTRY_VERIFY2_WITH_TIMEOUT(
                         !m_modais->textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).isEmpty(),
                         qPrintable(m_modais->textos.join(u'\n') + u'\n' +
-                                   doItem(QStringLiteral("peso_bruto"), c)),
+                                   doItem(tdb, historico, QStringLiteral("peso_bruto"), c)),
                         kPrazo);
                 }
                 QVERIFY2(terminado, qPrintable(m_modais->textos.join(u'\n')));
-                QCOMPARE(doItem(QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem,"
+                QCOMPARE(doItem(tdb, historico,
+                                QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem,"
                                                " nome_terminal)"),
                                 c),
                          antes);
-                QCOMPARE(doItem(QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
                 QCOMPARE(quartos(c), QStringLiteral("0|0|0"));
                 QCOMPARE(mensagem->text(), QStringLiteral("Aguardando Leitura da Carcaça..."));
 
@@ -533,7 +523,7 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 QCOMPARE(quartos(c).section(u'|', 0, 0), QStringLiteral("3"));
-                QCOMPARE(doItem(QStringLiteral("usuario_pesagem"), c),
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("usuario_pesagem"), c),
                          TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")));
             },
             &textos);

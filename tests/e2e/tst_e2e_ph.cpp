@@ -20,6 +20,7 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "MeiaCarcaca.h"
 #include "Modais.h"
 #include "ParPty.h"
 
@@ -67,12 +68,6 @@ struct Grade
     int atual() const { return view->currentIndex().row(); }
 };
 
-struct Meia
-{
-    qint64 id = 0;
-    int banda = 0;
-};
-
 } // namespace
 
 class TstE2EPH : public QObject
@@ -85,17 +80,6 @@ class TstE2EPH : public QObject
     std::unique_ptr<Dispositivo> leitorDev, medidorDev;
     QString estacao;
     QString historico;
-
-    // First column of the first row as the bootstrap role: what is committed, not what a session holds.
-    QString doItem(const QString& coluna, const Meia& m)
-    {
-        return tdb.valor(
-            QStringLiteral(
-                "select %1::text from zunda_pec.historico_abertura_camara_item"
-                " where id_historico_abertura_camara = $1 and id_registro_abate = $2 and banda = $3")
-                .arg(coluna),
-            {historico, QString::number(m.id), QString::number(m.banda)});
-    }
 
     QString doHistorico(const QString& coluna)
     {
@@ -162,13 +146,14 @@ class TstE2EPH : public QObject
             QVERIFY(leitorDev->escrever((codigo(meia.id, meia.banda) + QStringLiteral("\r\n")).toLatin1()));
             QTRY_VERIFY_WITH_TIMEOUT(naLinhaAtual(g, meia), kPrazo);
         }
-        QVERIFY(doItem(QStringLiteral("valor_ph"), meia).isEmpty());
+        QVERIFY(doItem(tdb, historico, QStringLiteral("valor_ph"), meia).isEmpty());
 
         QVERIFY(medidorDev->escrever(leituraPH.toLatin1()));
-        QTRY_COMPARE_WITH_TIMEOUT(doItem(QStringLiteral("valor_ph"), meia), phEsperado, kPrazo);
+        QTRY_COMPARE_WITH_TIMEOUT(doItem(tdb, historico, QStringLiteral("valor_ph"), meia), phEsperado,
+                                  kPrazo);
         // The row stays current and shows what the database classified.
         QVERIFY(naLinhaAtual(g, meia));
-        const QString classe = doItem(QStringLiteral("resultado_classificacao"), meia);
+        const QString classe = doItem(tdb, historico, QStringLiteral("resultado_classificacao"), meia);
         QVERIFY(!classe.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(g.mostrado(g.atual(), QStringLiteral("RESULTADO_CLASSIFICACAO")), classe,
                                   kPrazo);
@@ -320,7 +305,7 @@ private slots:
         QCOMPARE(textos, QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
         QCOMPARE(doHistorico(QStringLiteral("data_inicio_coleta")), inicio);
         QVERIFY(doHistorico(QStringLiteral("data_fim_coleta")) >= fim);
-        QCOMPARE(doItem(QStringLiteral("valor_ph"), item(ordem)), QStringLiteral("5.62"));
+        QCOMPARE(doItem(tdb, historico, QStringLiteral("valor_ph"), item(ordem)), QStringLiteral("5.62"));
 
         lista->close();
         lib.sair();
