@@ -100,6 +100,25 @@ class TstConfirmacaoPesagem : public QObject
         return p;
     }
 
+    // Another session holding the slaughter record, as a weighing on another workstation holds it: the
+    // quartering of the record's sides waits there until the handle lets it go.
+    using Trava = std::unique_ptr<PGconn, void (*)(PGconn*)>;
+    Trava travarRegistro(const QString& registro)
+    {
+        Trava t(tdb.connectAdmin(), [](PGconn* c) {
+            PQclear(PQexec(c, "ROLLBACK"));
+            PQfinish(c);
+        });
+        PQclear(PQexec(t.get(), "BEGIN"));
+        PQclear(PQexec(t.get(),
+                       QStringLiteral("SELECT 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = %1"
+                                      " FOR UPDATE")
+                           .arg(registro)
+                           .toUtf8()
+                           .constData()));
+        return t;
+    }
+
     QString linhaNoBanco(const QString& item)
     {
         return valor(
@@ -298,14 +317,7 @@ private slots:
                                            .arg(item));
         const QString antes = linhaNoBanco(item);
         // Another session holds the slaughter record, so the quartering stops there.
-        PGconn* trava = tdb.connectAdmin();
-        PQclear(PQexec(trava, "BEGIN"));
-        PQclear(
-            PQexec(trava, QStringLiteral("SELECT 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = %1"
-                                         " FOR UPDATE")
-                              .arg(registro)
-                              .toUtf8()
-                              .constData()));
+        auto trava = travarRegistro(registro);
         const int pid = PQbackendPID(db->Handle());
         std::atomic<bool> terminado{false};
         std::thread matador([&] {
@@ -326,8 +338,7 @@ private slots:
         ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
         const R r = c.confirmar(pesagem(241.7));
         matador.join();
-        PQclear(PQexec(trava, "ROLLBACK"));
-        PQfinish(trava);
+        trava.reset();
         QVERIFY(terminado);
         QCOMPARE(r, R::Falhou);
         QVERIFY(c.mensagem(r).startsWith(QLatin1String("Erro ao Executar a pesagem : ")));
@@ -353,20 +364,12 @@ private slots:
         QVERIFY(!item.isEmpty());
         const QString registro = itens->FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsString();
         const QString antes = linhaNoBanco(item);
-        PGconn* trava = tdb.connectAdmin();
-        PQclear(PQexec(trava, "BEGIN"));
-        PQclear(
-            PQexec(trava, QStringLiteral("SELECT 1 FROM zunda_pec.registro_abate WHERE id_registro_abate = %1"
-                                         " FOR UPDATE")
-                              .arg(registro)
-                              .toUtf8()
-                              .constData()));
+        auto trava = travarRegistro(registro);
         db->ExecRaw("SET lock_timeout = '300ms'");
         ConfirmacaoPesagem c(mestre->query(), *linhas, *grava);
         const R r = c.confirmar(pesagem(238.4));
         db->ExecRaw("RESET lock_timeout");
-        PQclear(PQexec(trava, "ROLLBACK"));
-        PQfinish(trava);
+        trava.reset();
         QCOMPARE(r, R::Falhou);
         QVERIFY(db->Connected());
         QCOMPARE(linhaNoBanco(item), antes);
