@@ -73,13 +73,11 @@ public:
     int porClasse(const QString& classe) const;
     const std::array<int, Classes>& histograma() const { return m_histograma; }
 
-    struct Quebra
+    // The footer's figures over the weighed sides with a slaughter weight (outliers against the company's
+    // band), and their standard deviation (%).
+    struct Quebra : QuebraResfriamento::Resumo
     {
-        int pesadas = 0;             // weighed sides with a slaughter weight
-        double media = 0;            // %
-        double desvio = 0;           // standard deviation, %
-        int foraDaFaixa = 0;         // outliers against the company's band
-        double menor = 0, maior = 0; // lowest and highest, %
+        double desvio = 0;
     };
     Quebra quebra() const;
 

@@ -569,17 +569,9 @@ void TF_DigitacaoPHDetalhe::atualizarQuebra()
     if (!lblQuebraRodape || !Q_Historico_Abertura_Camara_Item->Active())
         return;
     // The chamber's figures follow the changed rows (a confirmation does not read the chamber again).
-    QuebraResfriamento::Resumo r;
-    if (m_qualidade) {
-        const QualidadeCamara::Quebra q = m_qualidade->quebra();
-        r.pesadas = q.pesadas;
-        r.media = q.media;
-        r.menor = q.menor;
-        r.maior = q.maior;
-        r.foraDaFaixa = q.foraDaFaixa;
-    } else {
-        r = QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
-    }
+    const QuebraResfriamento::Resumo r =
+        m_qualidade ? m_qualidade->quebra()
+                    : QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
     if (r.pesadas == 0) {
         lblQuebraRodape->setText(tr("Quebra %: nenhuma meia carcaça pesada"));
         return;

@@ -236,18 +236,15 @@ void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
     lblPesadas->setVisible(pesando);
     if (pesando)
         mostrarTexto(lblPesadas, tr("Pesadas: %1 / %2").arg(q.pesadas()).arg(q.total()));
-    const std::optional<double> media = q.mediaPH();
-    mostrarTexto(lblMediaPH, tr("Média pH: %1")
-                                 .arg(media ? zunda::db::formatFloat(QStringLiteral("0.00"), *media)
-                                            : QStringLiteral("-")));
+    auto numero = [](std::optional<double> v) {
+        return v ? zunda::db::formatFloat(QStringLiteral("0.00"), *v) : QStringLiteral("-");
+    };
+    mostrarTexto(lblMediaPH, tr("Média pH: %1").arg(numero(q.mediaPH())));
     mostrarTexto(lblForaLimite, tr("Fora do limite: %1").arg(q.foraDoLimite()));
     mostrarTexto(lblClassesPH, QStringLiteral("EX %1   NR %2   NE %3")
                                    .arg(q.porClasse(QStringLiteral("EX")))
                                    .arg(q.porClasse(QStringLiteral("NR")))
                                    .arg(q.porClasse(QStringLiteral("NE"))));
-    auto numero = [](std::optional<double> v) {
-        return v ? zunda::db::formatFloat(QStringLiteral("0.00"), *v) : QStringLiteral("-");
-    };
     QString limites = tr("Limites (linhas vermelhas): %1 a %2%3")
                           .arg(numero(q.limites().phMinimo), numero(q.limites().limiteSuperior()),
                                q.limites().maturado ? tr(" (maturada)") : tr(" (não maturada)"));
