@@ -48,14 +48,7 @@ public:
     // Runs one statement; the first column of the first row, or an empty text.
     QString exec(const QString& sql, const QStringList& params = {}) const
     {
-        std::vector<QByteArray> values;
-        std::vector<const char*> ptrs;
-        for (const QString& p : params)
-            values.push_back(p.toUtf8());
-        for (const QByteArray& v : values)
-            ptrs.push_back(v.constData());
-        PGresult* r = PQexecParams(m_conn, sql.toUtf8().constData(), int(ptrs.size()), nullptr,
-                                   ptrs.empty() ? nullptr : ptrs.data(), nullptr, nullptr, 0);
+        PGresult* r = execParams(m_conn, sql, params);
         const ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             const std::string msg = PQresultErrorMessage(r);

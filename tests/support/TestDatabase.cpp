@@ -135,17 +135,22 @@ void TestDatabase::exec(const QString& sql) const
     runAdmin(adminConninfo(), sql);
 }
 
-QString TestDatabase::valor(const QString& sql, const QStringList& params) const
+PGresult* execParams(PGconn* conn, const QString& sql, const QStringList& params)
 {
-    PGconn* c = connectAdmin();
     std::vector<QByteArray> v;
     std::vector<const char*> p;
     for (const QString& s : params)
         v.push_back(s.toUtf8());
     for (const QByteArray& b : v)
         p.push_back(b.constData());
-    PGresult* r = PQexecParams(c, sql.toUtf8().constData(), int(p.size()), nullptr,
-                               p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
+    return PQexecParams(conn, sql.toUtf8().constData(), int(p.size()), nullptr,
+                        p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
+}
+
+QString TestDatabase::valor(const QString& sql, const QStringList& params) const
+{
+    PGconn* c = connectAdmin();
+    PGresult* r = execParams(c, sql, params);
     QString out;
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         qWarning() << PQresultErrorMessage(r);

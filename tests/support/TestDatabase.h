@@ -5,6 +5,9 @@
 
 #include <libpq-fe.h>
 
+// One statement with its parameters as text (PQexecParams); the caller clears the result.
+PGresult* execParams(PGconn* conn, const QString& sql, const QStringList& params = {});
+
 // A fresh database for one test, copied from the template that the test command loaded (schema and demo
 // data), on the private cluster the test command started. Dropped again when the object goes.
 //
