@@ -5,7 +5,7 @@
 #                  [--big-chamber N] [--workstation NAME] [--day YYYY-MM-DD]
 #
 # CONNINFO must be a superuser (or the database owner able to create schemas and roles).
-# Loads sql/schema/*.sql in name order; with --demo also creates the demo operators (login roles with
+# Loads sql/schema/*.sql in name order, then sql/migrations/NNNN_*.sql; with --demo also creates the demo operators (login roles with
 # generated passwords kept in the credentials file, mode 600, reused when it already holds them; the
 # server only ever sees their SCRAM verifiers) and runs the demo-data generator. Stops at the first
 # error, naming the file and line.
@@ -37,8 +37,13 @@ run_psql() {
     PGOPTIONS="--client-min-messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$CONN" "$@"
 }
 
+# The baseline (schema/, as plants first installed it) and then the numbered upgrade steps
+# (migrations/NNNN_*.sql) in number order. Baseline files are never edited: a change to the schema, its
+# routines or its rights is a new step.
 load_schema() {
-    for f in "$HERE"/schema/*.sql; do
+    local f
+    for f in "$HERE"/schema/*.sql "$HERE"/migrations/[0-9][0-9][0-9][0-9]_*.sql; do
+        [ -e "$f" ] || continue
         run_psql -f "$f" || { echo "install failed in $f (line above)" >&2; exit 1; }
     done
 }
