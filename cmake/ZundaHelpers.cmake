@@ -1,4 +1,16 @@
-# zunda_add_test(NAME name SOURCES a.cpp ... [LIBS lib ...] [LABELS unit|db|gui|device ...] [TIMEOUT s])
+# Tests on the database read the clock (the demo's slaughter day is the day the test command loaded it, and
+# the server stamps with its own clock): they get the label date too, which .ci/run runs again with the
+# clock moved to the days where date code breaks. A test off the database that reads the clock says date
+# itself.
+function(zunda_labels_with_date var)
+    set(l ${${var}})
+    if("db" IN_LIST l AND NOT "date" IN_LIST l)
+        list(APPEND l date)
+    endif()
+    set(${var} ${l} PARENT_SCOPE)
+endfunction()
+
+# zunda_add_test(NAME name SOURCES a.cpp ... [LIBS lib ...] [LABELS unit|db|gui|device|date ...] [TIMEOUT s])
 # One QtTest executable registered with CTest: offscreen platform, a label, a timeout.
 function(zunda_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -8,6 +20,7 @@ function(zunda_add_test)
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()
+    zunda_labels_with_date(T_LABELS)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test zunda_testsupport ${T_LIBS})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -23,6 +36,7 @@ function(zunda_add_script_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
+    zunda_labels_with_date(T_LABELS)
     add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "ZUNDA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

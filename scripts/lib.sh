@@ -9,7 +9,7 @@ ZUNDA_PACKAGES=(
     qt6-l10n-tools qt6-translations-l10n libqt6svg6
     libpq-dev postgresql-15 postgresql-client-15
     socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl python3 clang-format
-    cups-daemon cups-client cups
+    cups-daemon cups-client cups faketime
 )
 
 say() { printf '\033[1m[zunda]\033[0m %s\n' "$*" >&2; }
@@ -45,6 +45,21 @@ build_preset() {
         if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
     done
     cmake --build --preset "$preset" -- -j"$(nproc)" || die "build failed"
+}
+
+# fake_clock "YYYY-MM-DD HH:MM:SS": every process started from here on (the database server included) sees
+# the clock moved to that local moment and running on from it. An offset, not a fixed start, so that
+# processes started later agree with the server; the monotonic clock stays real (timers and time-outs).
+fake_clock() {
+    [ -n "${1:-}" ] || return 0
+    local lib alvo agora
+    lib="$(dpkg -L libfaketime 2>/dev/null | grep -m1 '/libfaketime\.so\.1$')" \
+        || die "libfaketime not found (package faketime)"
+    alvo="$(date -d "$1" +%s)" || die "ZUNDA_FAKE_TIME: not a date-time: $1"
+    agora="$(date +%s)"
+    export LD_PRELOAD="$lib${LD_PRELOAD:+:$LD_PRELOAD}"
+    export FAKETIME="$(printf '%+d' $((alvo - agora)))" FAKETIME_DONT_FAKE_MONOTONIC=1
+    say "clock moved to $(date '+%Y-%m-%d %H:%M:%S %Z') (FAKETIME=$FAKETIME)"
 }
 
 # The folder where the private cluster and the user's settings live. Root keeps it outside /root so

@@ -324,6 +324,7 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     int rows = -1;
     QString footer;
     bool erroVisible = true;
+    QDate impressoEm;
     onNextModal([&](QWidget* w) {
         listName = w->objectName();
         erroVisible = F_Erro->isVisible();
@@ -334,6 +335,7 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
+            impressoEm = QDate::currentDate();
             list->Relatorio(printer);
         }
         w->close();
@@ -366,7 +368,8 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
              QStringLiteral("1"));
 
     const QString text = pdfText(pdf);
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    // The period is the day of printing, read as the printing starts (not later, past a midnight).
+    const QString today = impressoEm.toString(QStringLiteral("dd/MM/yyyy"));
     for (const QString& expected :
          {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"),
           QStringLiteral("FRIGORÍFICO VALE VERDE LTDA"), QStringLiteral("Período:"),

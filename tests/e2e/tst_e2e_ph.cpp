@@ -248,10 +248,13 @@ private slots:
                                      " where descricao = $1"),
                       {linha->currentText()});
         QVERIFY2(!idLinha.isEmpty(), qPrintable(linha->currentText()));
-        const QString dia = data->date().toString(Qt::ISODate);
-        QCOMPARE(dia, tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
-                                               " where id_linha_producao = $1"),
-                                {idLinha}));
+        // It opens on the server's date; the demo's slaughter day is that day unless the clock passed
+        // midnight since the test command loaded the demo.
+        QCOMPARE(data->date().toString(Qt::ISODate), tdb.valor(QStringLiteral("select current_date::text")));
+        const QString dia = tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
+                                                     " where id_linha_producao = $1"),
+                                      {idLinha});
+        data->setDate(QDate::fromString(dia, Qt::ISODate));
         Grade camaras{lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
         QVERIFY(camaras.view && camaras.proxy());
         const QString nHistoricos =

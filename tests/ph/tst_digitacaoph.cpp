@@ -30,11 +30,12 @@ namespace {
 // of that side are then set as the test asks.
 const char* const kQuarteia = R"SQL(
 DO $$
-DECLARE h integer; it record;
+DECLARE h integer; it record; dia date;
 BEGIN
-    CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, current_date);
+    SELECT max(data_abate) INTO dia FROM zunda_pec.registro_abate WHERE id_linha_producao = 1;
+    CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, dia);
     SELECT id_historico_abertura_camara INTO h FROM zunda_pec.historico_abertura_camara
-     WHERE id_linha_producao = 1 AND data_abate = current_date AND id_camara = 1;
+     WHERE id_linha_producao = 1 AND data_abate = dia AND id_camara = 1;
     CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(h);
     SELECT * INTO it FROM zunda_pec.historico_abertura_camara_item
      WHERE id_historico_abertura_camara = h ORDER BY id_hist_abertura_camara_item LIMIT 1;
@@ -58,14 +59,21 @@ struct Fixture
                                    TestDatabase::credential(QStringLiteral("ZUNDA_SUPERVISOR_PASSWORD"))));
         return true;
     }
+    // The list as it opens (on the server's date), then on the demo's slaughter day: the same day unless
+    // the clock passed midnight since the test command loaded the demo.
     bool open()
     {
         if (!connect())
             return false;
         form = std::make_unique<TF_DigitacaoPH>();
         form->show();
+        dataAoAbrir = form->cxDateEdit1->date();
+        dia = value("select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1");
+        form->cxDateEdit1->setDate(QDate::fromString(dia, Qt::ISODate));
         return true;
     }
+    QDate dataAoAbrir;
+    QString dia; // YYYY-MM-DD
     ~Fixture()
     {
         form.reset();
@@ -178,10 +186,11 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     // Lines of slaughter ('M'), active, both companies; the server's date.
     QCOMPARE(w.DBLookupComboBox1->count(), 2);
     QCOMPARE(w.DBLookupComboBox1->currentText(), QStringLiteral("ABATE BOVINO"));
-    QCOMPARE(w.cxDateEdit1->date(), QDate::fromString(f.value("select current_date::text"), Qt::ISODate));
+    QCOMPARE(f.dataAoAbrir, QDate::fromString(f.value("select current_date::text"), Qt::ISODate));
 
-    const QString chambers = f.value("select count(distinct id_camara) from "
-                                     "pkg_historico_abertura_camara.bandas_na_camara(1, current_date)");
+    const QString chambers = f.value(QStringLiteral("select count(distinct id_camara) from "
+                                                    "pkg_historico_abertura_camara.bandas_na_camara(1, '%1')")
+                                         .arg(f.dia));
     QVERIFY(chambers.toInt() >= 3);
     QCOMPARE(QString::number(f.main().RecordCount()), chambers);
     QCOMPARE(f.value("select count(*) from zunda_pec.historico_abertura_camara"), chambers);
@@ -222,10 +231,11 @@ void TstDigitacaoPH::abreListaEGeraPorLinhaEData()
     QApplication::setActiveWindow(&w);
     w.cxDateEdit1->setFocus();
     QTRY_VERIFY(w.cxDateEdit1->hasFocus());
+    // Four years back, so that a 29 February stays a date.
     const int ano = w.cxDateEdit1->date().year();
     w.cxDateEdit1->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(w.cxDateEdit1, QString::number(ano - 1));
-    QCOMPARE(w.cxDateEdit1->date().year(), ano - 1);
+    QTest::keyClicks(w.cxDateEdit1, QString::number(ano - 4));
+    QCOMPARE(w.cxDateEdit1->date().year(), ano - 4);
     QVERIFY(f.main().IsEmpty());
     QVERIFY(w.cxDateEdit1->hasFocus());
     w.cxDateEdit1->setSelectedSection(QDateTimeEdit::YearSection);
@@ -416,9 +426,9 @@ void TstDigitacaoPH::marcasDeImpressao()
     item.ParamByName("data_abate").SetAsDate(w.dataEscolhida());
     item.Open();
     QCOMPARE(QString::number(item.RecordCount()),
-             f.value("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date) "
-                     "where id_camara = " +
-                     w.Q_Relatorio->FieldByName("ID_CAMARA").AsString()));
+             f.value(QStringLiteral("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, '%1') "
+                                    "where id_camara = %2")
+                         .arg(f.dia, w.Q_Relatorio->FieldByName("ID_CAMARA").AsString())));
     QVERIFY(
         item.FieldByName("LOTE_SEQ_BANDA").AsString().contains(QRegularExpression("^\\d\\d-\\d{4}-[AB]$")));
     QCOMPARE(item.FieldByName("STATUS").AsString(), QStringLiteral("-"));
@@ -442,11 +452,12 @@ void TstDigitacaoPH::aposGravarAplicaEReclassifica()
     // (limit 5.80 + 0.20), restricted once it counts as matured (limit 5.80).
     f.tdb.exec(R"SQL(
 DO $$
-DECLARE h integer;
+DECLARE h integer; dia date;
 BEGIN
-    CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, current_date);
+    SELECT max(data_abate) INTO dia FROM zunda_pec.registro_abate WHERE id_linha_producao = 1;
+    CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, dia);
     SELECT id_historico_abertura_camara INTO h FROM zunda_pec.historico_abertura_camara
-     WHERE id_linha_producao = 1 AND data_abate = current_date AND id_camara = 2;
+     WHERE id_linha_producao = 1 AND data_abate = dia AND id_camara = 2;
     CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(h);
     UPDATE zunda_pec.historico_abertura_camara_item SET valor_ph = 5.90
      WHERE id_hist_abertura_camara_item = (
@@ -498,8 +509,9 @@ void TstDigitacaoPH::preencherPlanilha()
     QVERIFY(texto.startsWith("A tela de coleta de pH não faz parte desta versão"));
     const QString gerados = f.value(itens);
     QCOMPARE(gerados,
-             f.value("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, current_date) "
-                     "where id_camara = 3"));
+             f.value(QStringLiteral("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, '%1') "
+                                    "where id_camara = 3")
+                         .arg(f.dia)));
 
     // With it, the screen gets the list's main query on the chosen history, modally, and is released.
     static QPointer<TF_DetailGrid5> aberta;

@@ -1,11 +1,14 @@
 // The pH sheets end to end on the demo database, as the operator prints them: histories marked on the
 // chamber history list, the print action, the sheet dialog's options, the PDF written through the
 // dialog's own export, read back with pdftotext and compared with the golden text under
-// tests/data/reports (dates of the day and the moment of printing stand as <DIA> and <EMISSAO>).
+// tests/data/reports (the slaughter day and the moment of printing stand as <DIA> and <EMISSAO>). The
+// demo is the one of the fixed slaughter day: the chambers' opening moments and sequences follow the day,
+// and the pages print them.
 #include <memory>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,7 +91,7 @@ bool confereGolden(const QString& name, const QString& text, QString* diff)
 
 struct Fixture
 {
-    TestDatabase tdb;
+    TestDatabase tdb{TestDatabase::Modelo::DiaFixo};
     std::unique_ptr<db::Database> dbase;
     std::unique_ptr<TF_DigitacaoPH> lista;
     QTemporaryDir dir;
@@ -107,7 +110,11 @@ struct Fixture
         empresa.ExecSQL();
         lista = std::make_unique<TF_DigitacaoPH>();
         lista->show();
-        dia = valor("select to_char(current_date, 'DD/MM/YYYY')");
+        const QDate diaFixo = QDate::fromString(TestDatabase::diaFixo(), Qt::ISODate);
+        if (!diaFixo.isValid())
+            return false;
+        lista->cxDateEdit1->setDate(diaFixo);
+        dia = diaFixo.toString(QStringLiteral("dd/MM/yyyy"));
         // ZUNDA_KEEP_PDF=1 leaves the PDFs behind to look at.
         if (qEnvironmentVariableIntValue("ZUNDA_KEEP_PDF") == 1) {
             dir.setAutoRemove(false);
@@ -241,8 +248,8 @@ void TstPlanilhaPH::coletaDeDuasCamaras()
                 QStringLiteral(
                     "select count(*) from zunda_pec.registro_abate r join zunda_mat.endereco_almoxarifado e "
                     "on e.id_endereco_almoxarifado = r.%1 where e.id_camara in (1, 2) "
-                    "and r.id_linha_producao = 1 and r.data_abate = current_date")
-                    .arg(QString::fromLatin1(endereco)))
+                    "and r.id_linha_producao = 1 and r.data_abate = '%2'")
+                    .arg(QString::fromLatin1(endereco), TestDatabase::diaFixo()))
             .toInt();
     };
     QVERIFY(armazenados("id_endereco_almoxarifado") > 0);

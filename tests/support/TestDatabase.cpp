@@ -39,13 +39,15 @@ void runAdmin(const QString& conninfo, const QString& sql)
 
 } // namespace
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Modelo modelo)
 {
     m_base = qEnvironmentVariable("ZUNDA_TEST_ADMIN_CONNINFO");
-    const QString tpl = qEnvironmentVariable("ZUNDA_TEST_TEMPLATE", QStringLiteral("zunda_template"));
-    if (m_base.isEmpty()) {
+    const QString tpl = modelo == Modelo::DiaFixo
+                            ? qEnvironmentVariable("ZUNDA_TEST_TEMPLATE_DIA_FIXO")
+                            : qEnvironmentVariable("ZUNDA_TEST_TEMPLATE", QStringLiteral("zunda_template"));
+    if (m_base.isEmpty() || tpl.isEmpty()) {
         m_error = QStringLiteral("no test database cluster: run the tests with scripts/test "
-                                 "(or set ZUNDA_TEST_ADMIN_CONNINFO)");
+                                 "(or set ZUNDA_TEST_ADMIN_CONNINFO and the template variables)");
         return;
     }
     static std::atomic<int> counter{0};
@@ -109,6 +111,11 @@ QString TestDatabase::conninfoAs(const QString& user, const QString& password) c
 PGconn* TestDatabase::connectAdmin() const
 {
     return PQconnectdb(adminConninfo().toUtf8().constData());
+}
+
+QString TestDatabase::diaFixo()
+{
+    return qEnvironmentVariable("ZUNDA_TEST_DIA_FIXO");
 }
 
 QString TestDatabase::credential(const QString& key)

@@ -13,12 +13,16 @@ PGresult* execParams(PGconn* conn, const QString& sql, const QStringList& params
 //
 // Environment (set by scripts/test):
 //   ZUNDA_TEST_ADMIN_CONNINFO  conninfo of the bootstrap role on the test cluster, without dbname
-//   ZUNDA_TEST_TEMPLATE        name of the template database
+//   ZUNDA_TEST_TEMPLATE        name of the template database (demo slaughter day: the day the test
+//                              command started)
+//   ZUNDA_TEST_TEMPLATE_DIA_FIXO  the same demo for the fixed slaughter day ZUNDA_TEST_DIA_FIXO, for tests
+//                              that compare printed pages, whose dates and sequences follow the day
 //   ZUNDA_TEST_CREDENTIALS     KEY=VALUE file with the demo operators' generated passwords
 class TestDatabase
 {
 public:
-    TestDatabase();
+    enum class Modelo { DoDia, DiaFixo };
+    explicit TestDatabase(Modelo modelo = Modelo::DoDia);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -35,6 +39,8 @@ public:
     // A new connection as the bootstrap role; the caller owns it (PQfinish).
     PGconn* connectAdmin() const;
 
+    // The slaughter day of the fixed-day template (YYYY-MM-DD).
+    static QString diaFixo();
     // A value of the credentials file (for example ZUNDA_OPERATOR, ZUNDA_OPERATOR_PASSWORD).
     static QString credential(const QString& key);
     // Runs one statement as the bootstrap role on this database; throws std::runtime_error on error.
