@@ -118,5 +118,22 @@ pg_stop() {
     as_server_user "$PG_BIN/pg_ctl" -D "$dir/pg" -w -m fast stop >/dev/null 2>&1 || true
 }
 
+# sql_of_commit COMMIT DEST: the sql/ folder as it was at COMMIT of this repository, taken from git
+# history into DEST/sql (older installers, for upgrade tests). Fails with a clear message when the clone
+# does not hold that commit (a shallow clone: git fetch --unshallow).
+sql_of_commit() {
+    local commit="$1" dest="$2"
+    git -C "$ZUNDA_ROOT" rev-parse --git-dir >/dev/null 2>&1 \
+        || die "$ZUNDA_ROOT is not a git clone: the sql/ of commit $commit comes from its history"
+    if ! git -C "$ZUNDA_ROOT" cat-file -e "$commit^{commit}" 2>/dev/null; then
+        if [ "$(git -C "$ZUNDA_ROOT" rev-parse --is-shallow-repository)" = true ]; then
+            die "commit $commit is not in this shallow clone: run git fetch --unshallow (the upgrade from it needs its sql/)"
+        fi
+        die "commit $commit is not in this clone's history (the upgrade from it needs its sql/)"
+    fi
+    mkdir -p "$dest"
+    git -C "$ZUNDA_ROOT" archive "$commit" sql | tar -x -C "$dest" || die "could not extract sql/ of commit $commit"
+}
+
 # The conninfo of the bootstrap role on the private cluster of DIR.
 admin_conninfo() { echo "host=$1/run user=zunda_admin dbname=${2:-postgres}"; }
