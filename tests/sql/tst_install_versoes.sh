@@ -7,12 +7,13 @@
 set -euo pipefail
 : "${ZUNDA_TEST_ADMIN_CONNINFO:?not set: run the tests with scripts/test}"
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-DB="zt_versoes_$$"; OUTRO="zt_versoes_outro_$$"; BASE="zt_versoes_base_$$"
+DB="zt_versoes_$$"; OUTRO="zt_versoes_outro_$$"; BASE="zt_versoes_base_$$"; RESTO="zt_versoes_resto_$$"
 WORK="$(mktemp -d)"
 admin() { psql -X -q -v ON_ERROR_STOP=1 "$ZUNDA_TEST_ADMIN_CONNINFO dbname=postgres" "$@"; }
 cleanup() {
     admin -c "DROP DATABASE IF EXISTS $DB WITH (FORCE)" -c "DROP DATABASE IF EXISTS $OUTRO WITH (FORCE)" \
-          -c "DROP DATABASE IF EXISTS $BASE WITH (FORCE)" >/dev/null || true
+          -c "DROP DATABASE IF EXISTS $BASE WITH (FORCE)" -c "DROP DATABASE IF EXISTS $RESTO WITH (FORCE)" \
+          >/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -34,6 +35,18 @@ st="$("$ROOT/sql/install.sh" "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$DB" --status)"
     = "$(sha256sum < "$ROOT/sql/migrations/0001_versao_schema.sql" | cut -c1-64)" ] || fail "checksum of step 0001"
 st="$("$ROOT/sql/install.sh" "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$DB" --status)"
 [[ "$st" == *"pending: none"* ]] || fail "--status of a current database: $st"
+
+# Backed up with pg_dump and restored into a new database as the README says: the same version, current.
+admin -c "CREATE DATABASE $RESTO" >/dev/null
+pg_dump -Fc -f "$WORK/copia.dump" "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$DB"
+pg_restore --exit-on-error -d "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$RESTO" "$WORK/copia.dump"
+q "$RESTO" "CALL zunda.aplica_privilegios_banco()" >/dev/null
+st="$("$ROOT/sql/install.sh" "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$RESTO" --status)"
+[[ "$st" == *"pending: none"* ]] || fail "--status of a restored database: $st"
+[ "$(q "$RESTO" "SELECT string_agg(passo || nome || checksum, ',' ORDER BY passo) FROM zunda.versao_schema")" \
+    = "$(q "$DB" "SELECT string_agg(passo || nome || checksum, ',' ORDER BY passo) FROM zunda.versao_schema")" ] \
+    || fail "the restored database records another version"
+admin -c "DROP DATABASE $RESTO" >/dev/null
 
 # The baseline alone lists exactly the objects the installer recognises it by.
 for f in "$ROOT"/sql/schema/*.sql; do
