@@ -93,6 +93,16 @@ struct Fixture
     std::unique_ptr<TF_DigitacaoPH> lista;
     QTemporaryDir dir;
     QString dia;
+    QString diaSeguinte; // the chambers open the morning after the slaughter day
+    QString diaDoAno;    // the chamber sequences are the slaughter day's number in its year and the chamber
+
+    // The opening day and the chamber sequences follow the slaughter day (today): <DIA+1> and <SEQ>.
+    void normalizarAbertura(QString& texto) const
+    {
+        texto.replace(diaSeguinte, QStringLiteral("<DIA+1>"));
+        texto.replace(QRegularExpression(QStringLiteral("(Sequência [A-Za-z]+: *)%1(\\d)\\b").arg(diaDoAno)),
+                      QStringLiteral("\\1<SEQ>\\2"));
+    }
 
     bool open()
     {
@@ -108,6 +118,8 @@ struct Fixture
         lista = std::make_unique<TF_DigitacaoPH>();
         lista->show();
         dia = valor("select to_char(current_date, 'DD/MM/YYYY')");
+        diaSeguinte = valor("select to_char(current_date + 1, 'DD/MM/YYYY')");
+        diaDoAno = valor("select extract(doy from current_date)::text");
         // ZUNDA_KEEP_PDF=1 leaves the PDFs behind to look at.
         if (qEnvironmentVariableIntValue("ZUNDA_KEEP_PDF") == 1) {
             dir.setAutoRemove(false);
@@ -203,6 +215,7 @@ struct Fixture
             texto.replace(doc->printDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
                           QStringLiteral("<EMISSAO>"));
         texto.replace(dia, QStringLiteral("<DIA>"));
+        normalizarAbertura(texto);
         return texto;
     }
 };
