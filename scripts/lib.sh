@@ -76,39 +76,96 @@ as_server_user() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# safe_path PATH: every folder on the way to PATH, as written and as its links resolve, belongs to root or
+# to the caller, and no other account may write it (a sticky folder such as /tmp excepted: there nobody
+# removes or replaces another's entry). Otherwise another account could swap a folder of the way for a
+# link to something of root's while the scripts work in it.
+safe_path() {
+    local me p cur owner mode rest
+    me="$(id -u)"
+    for p in "$1" "$(realpath -m -- "$1")"; do
+        cur=""; rest="${p#/}"
+        while :; do
+            cur="$cur/${rest%%/*}"
+            if [ -e "$cur" ] || [ -L "$cur" ]; then
+                owner="$(stat -c %u -- "$cur")"; mode="$(stat -c %a -- "$cur")"
+                [ "$owner" = 0 ] || [ "$owner" = "$me" ] \
+                    || die "$cur belongs to another account: the data folder must be on a path of yours (ZUNDA_DATA)"
+                if [ ! -L "$cur" ] && [ $((0$mode & 022)) -ne 0 ] && [ $((0$mode & 01000)) -eq 0 ]; then
+                    die "$cur may be written by other accounts: the data folder must be on a path only you can change"
+                fi
+            fi
+            [ "$rest" != "${rest#*/}" ] || break
+            rest="${rest#*/}"
+        done
+    done
+}
+
+# own_data_dir DIR: DIR is the caller's own real folder (made with mode 700 when missing): not a link,
+# owned by the caller, out of other accounts' reach, on a path of root's or the caller's (safe_path).
+# A folder another account prepared is refused: root would otherwise chown and write through links
+# planted in it.
+own_data_dir() {
+    local dir="$1"
+    case "$dir" in /*) ;; *) dir="$PWD/$dir" ;; esac
+    safe_path "$(dirname "$dir")"
+    [ -d "$(dirname "$dir")" ] || mkdir -p -- "$(dirname "$dir")"
+    safe_path "$(dirname "$dir")"
+    [ ! -L "$dir" ] || die "the data folder $dir is a symbolic link: use the folder itself (ZUNDA_DATA)"
+    [ -e "$dir" ] || mkdir -m 700 -- "$dir" || die "cannot create the data folder $dir"
+    [ -d "$dir" ] || die "the data folder $dir is not a folder"
+    [ "$(stat -c %u -- "$dir")" = "$(id -u)" ] || die "the data folder $dir belongs to another account (ZUNDA_DATA)"
+    [ $((0$(stat -c %a -- "$dir") & 022)) -eq 0 ] || die "the data folder $dir may be written by other accounts"
+}
+
 # The folder of a private cluster when root runs it: the folder stays root's (mode 0711, the server
 # account may only pass through), the cluster (DIR/pg), its socket folder (DIR/run) and its log belong
 # to postgres. So the server account can never replace what root keeps in DIR (the credentials file).
+# Nothing here follows a link: an entry that is one is refused, and chown acts on the entry itself.
 secure_cluster_dir() {
-    local dir="$1"
+    local dir="$1" e
+    own_data_dir "$dir"
     [ "$(id -u)" -eq 0 ] || return 0
-    chown root: "$dir"; chmod 711 "$dir"
+    for e in pg run server.log initdb.log; do
+        [ ! -L "$dir/$e" ] || die "$dir/$e is a symbolic link: remove it (the data folder holds no links)"
+    done
+    chown -h root: "$dir"; chmod 711 "$dir"
     [ -e "$dir/server.log" ] || install -m 600 /dev/null "$dir/server.log"
-    chown postgres: "$dir/server.log"
+    chown -h postgres: "$dir/server.log"
 }
+
+# A value for postgresql.conf between single quotes, and for a libpq conninfo.
+conf_quote() { printf "'%s'" "${1//\'/\'\'}"; }
+conninfo_quote() { local v="${1//\\/\\\\}"; printf "'%s'" "${v//\'/\\\'}"; }
 
 # pg_init DIR: a new cluster in DIR/pg with its socket in DIR/run. The bootstrap role zunda_admin may
 # use local trust (only the folder's owner reaches the socket); every other role logs in with a
 # scram-sha-256 password. ZUNDA_HBA_EXTRA adds rules before that last one (the test cluster's).
 pg_init() {
-    local dir="$1"
-    mkdir -p "$dir/run" "$dir/pg"
+    local dir="$1" e
+    own_data_dir "$dir"
+    for e in run pg; do
+        [ ! -L "$dir/$e" ] || die "$dir/$e is a symbolic link: remove it (the data folder holds no links)"
+        [ -d "$dir/$e" ] || mkdir -m 700 -- "$dir/$e"
+    done
     chmod 700 "$dir" "$dir/run" "$dir/pg"
     if [ "$(id -u)" -eq 0 ]; then
-        chown postgres: "$dir/run" "$dir/pg"
+        chown -h postgres: "$dir/run" "$dir/pg"
         secure_cluster_dir "$dir"
     fi
+    [ ! -L "$dir/initdb.log" ] || die "$dir/initdb.log is a symbolic link: remove it"
     as_server_user "$PG_BIN/initdb" --no-sync -D "$dir/pg" -U zunda_admin -A trust -E UTF8 \
         --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; die "initdb failed"; }
-    as_server_user sh -c "cat > '$dir/pg/pg_hba.conf'" <<HBA
+    # The file names reach sh as arguments, never inside its command text.
+    as_server_user sh -c 'cat > "$1"' sh "$dir/pg/pg_hba.conf" <<HBA
 # TYPE  DATABASE  USER         METHOD
 local   all       zunda_admin  trust
 ${ZUNDA_HBA_EXTRA:-}
 local   all       all          scram-sha-256
 HBA
-    as_server_user sh -c "cat >> '$dir/pg/postgresql.conf'" <<CONF
+    as_server_user sh -c 'cat >> "$1"' sh "$dir/pg/postgresql.conf" <<CONF
 listen_addresses = ''
-unix_socket_directories = '$dir/run'
+unix_socket_directories = $(conf_quote "$dir/run")
 unix_socket_permissions = 0700
 password_encryption = 'scram-sha-256'
 max_connections = 200
@@ -133,5 +190,22 @@ pg_stop() {
     as_server_user "$PG_BIN/pg_ctl" -D "$dir/pg" -w -m fast stop >/dev/null 2>&1 || true
 }
 
+# sql_of_commit COMMIT DEST: the sql/ folder as it was at COMMIT of this repository, taken from git
+# history into DEST/sql (older installers, for upgrade tests). Fails with a clear message when the clone
+# does not hold that commit (a shallow clone: git fetch --unshallow).
+sql_of_commit() {
+    local commit="$1" dest="$2"
+    git -C "$ZUNDA_ROOT" rev-parse --git-dir >/dev/null 2>&1 \
+        || die "$ZUNDA_ROOT is not a git clone: the sql/ of commit $commit comes from its history"
+    if ! git -C "$ZUNDA_ROOT" cat-file -e "$commit^{commit}" 2>/dev/null; then
+        if [ "$(git -C "$ZUNDA_ROOT" rev-parse --is-shallow-repository)" = true ]; then
+            die "commit $commit is not in this shallow clone: run git fetch --unshallow (the upgrade from it needs its sql/)"
+        fi
+        die "commit $commit is not in this clone's history (the upgrade from it needs its sql/)"
+    fi
+    mkdir -p "$dest"
+    git -C "$ZUNDA_ROOT" archive "$commit" sql | tar -x -C "$dest" || die "could not extract sql/ of commit $commit"
+}
+
 # The conninfo of the bootstrap role on the private cluster of DIR.
-admin_conninfo() { echo "host=$1/run user=zunda_admin dbname=${2:-postgres}"; }
+admin_conninfo() { echo "host=$(conninfo_quote "$1/run") user=zunda_admin dbname=${2:-postgres}"; }

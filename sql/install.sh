@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
-# Installs the plant database into an empty PostgreSQL 15 database.
+# Creates or upgrades the plant database.
 #
-#   sql/install.sh CONNINFO [--demo] [--credentials FILE] [--seed N] [--carcasses N]
-#                  [--big-chamber N] [--workstation NAME] [--day YYYY-MM-DD]
+#   sql/install.sh CONNINFO            create the schema in an empty database, or bring an older one up to
+#                                      date; nothing to do on a current one
+#   sql/install.sh CONNINFO --status   print the database's version and the steps still pending
+#   sql/install.sh CONNINFO --demo [--credentials FILE] [--seed N] [--carcasses N] [--big-chamber N]
+#                  [--workstation NAME] [--day YYYY-MM-DD]
+#                                      the same, then the demo operators and data (only into a database
+#                                      that holds no plant data yet)
 #
 # CONNINFO must be a superuser (or the database owner able to create schemas and roles).
-# Loads sql/schema/*.sql in name order, then sql/migrations/NNNN_*.sql; with --demo also creates the demo operators (login roles with
-# generated passwords kept in the credentials file, mode 600, reused when it already holds them; the
-# server only ever sees their SCRAM verifiers) and runs the demo-data generator. Stops at the first
-# error, naming the file and line.
+#
+# The schema is the baseline (schema/*.sql, as plants first installed it, never edited) plus numbered
+# upgrade steps (migrations/NNNN_name.sql). The table zunda.versao_schema (made by step 0001) holds one row
+# per step applied: number, name, checksum of the file, when and by whom; the baseline is step 0. Each
+# step runs in its own transaction together with its row, so a step that fails leaves nothing of itself
+# and the database at the version it had. A database of an install from before the version table (the
+# baseline only) is recognised by its objects (every table, column and routine of the baseline, listed
+# in baseline-objects.txt) and recorded as the baseline before the steps run.
+#
+# Refused with a message and nothing changed: a database that records a step this installer does not
+# know (it is newer), a step recorded with other contents than the file here, a database that is neither
+# empty nor a recognised plant database, and --demo on a database that already holds plant data.
+#
+# With --demo also creates the demo operators (login roles with generated passwords kept in the
+# credentials file, mode 600, reused when it already holds them; the server only ever sees their SCRAM
+# verifiers) and runs the demo-data generator. Stops at the first error, naming the file and line.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 
-[ $# -ge 1 ] || { echo "usage: $0 CONNINFO [--demo [options]]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 CONNINFO [--status | --demo [options]]" >&2; exit 2; }
 CONN="$1"; shift
-DEMO=0; CRED=""; SEED=1; CARCASSES=600; BIG=0; WORKSTATION="${ZUNDA_WORKSTATION:-}"; DAY=""
+DEMO=0; STATUS=0; CRED=""; SEED=1; CARCASSES=600; BIG=0; WORKSTATION="${ZUNDA_WORKSTATION:-}"; DAY=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --demo) DEMO=1 ;;
+        --status) STATUS=1 ;;
         --credentials) CRED="$2"; shift ;;
         --seed) SEED="$2"; shift ;;
         --carcasses) CARCASSES="$2"; shift ;;
@@ -28,6 +46,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+[ "$STATUS" -eq 0 ] || [ "$DEMO" -eq 0 ] || { echo "--status and --demo do not go together" >&2; exit 2; }
 for n in "$SEED" "$CARCASSES" "$BIG"; do
     [[ "$n" =~ ^[0-9]+$ ]] || { echo "numeric option expected, got '$n'" >&2; exit 2; }
 done
@@ -36,18 +55,145 @@ done
 run_psql() {
     PGOPTIONS="--client-min-messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$CONN" "$@"
 }
+query() { PGOPTIONS="--client-min-messages=warning" psql -X -q -At -v ON_ERROR_STOP=1 "$CONN" -c "$1"; }
+say() { echo "zunda schema: $*"; }
+refuse() { echo "sql/install.sh: $*" >&2; echo "sql/install.sh: nothing was changed" >&2; exit 1; }
 
-# The baseline (schema/, as plants first installed it) and then the numbered upgrade steps
-# (migrations/NNNN_*.sql) in number order. Baseline files are never edited: a change to the schema, its
-# routines or its rights is a new step.
-load_schema() {
-    local f
-    for f in "$HERE"/schema/*.sql "$HERE"/migrations/[0-9][0-9][0-9][0-9]_*.sql; do
-        [ -e "$f" ] || continue
-        run_psql -f "$f" || { echo "install failed in $f (line above)" >&2; exit 1; }
+# The steps this installer knows, in number order: STEP_NUM[i] (decimal), STEP_NAME[i] (file name
+# without .sql), STEP_SUM[i] (sha256 of the file).
+sha() { sha256sum | cut -c1-64; }
+STEP_NUM=(); STEP_NAME=(); STEP_SUM=(); STEP_FILE=()
+declare -A KNOWN=()
+for f in "$HERE"/migrations/*.sql; do
+    [ -e "$f" ] || continue
+    b="$(basename "$f" .sql)"
+    # The name goes into the version row: digits, letters and '_' only.
+    [[ "$b" =~ ^([0-9]{4})_[a-z0-9_]+$ ]] \
+        || refuse "upgrade step file $f must be named NNNN_name.sql (lower-case letters, digits, '_')"
+    num=$((10#${BASH_REMATCH[1]}))
+    [ "$num" -gt 0 ] || refuse "step number 0000 is the baseline's: rename $f"
+    [ -z "${KNOWN[$num]:-}" ] || refuse "two upgrade steps numbered ${BASH_REMATCH[1]}: ${KNOWN[$num]} and $b"
+    KNOWN[$num]="$b"
+    STEP_NUM+=("$num"); STEP_NAME+=("$b"); STEP_SUM+=("$(sha < "$f")"); STEP_FILE+=("$f")
+done
+[ "${STEP_NUM[0]:-}" = 1 ] || refuse "step 0001 (the version table) is missing from $HERE/migrations"
+BASELINE_FILES=("$HERE"/schema/*.sql)
+BASELINE_SUM="$(cat "${BASELINE_FILES[@]}" | sha)"
+
+# What the database is: empty, versioned, the baseline without a version table, or something else.
+# Objects of the zunda and package schemas, one line each, as baseline-objects.txt lists them.
+OBJECTS_SQL="SET search_path = pg_catalog;
+SELECT 'schema ' || nspname FROM pg_namespace WHERE nspname ~ '^(zunda|pkg_)'
+UNION ALL
+SELECT 'relation ' || c.relkind::text || ' ' || n.nspname || '.' || c.relname
+  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE n.nspname ~ '^(zunda|pkg_)' AND c.relkind IN ('r', 'p', 'v', 'm', 'S')
+UNION ALL
+SELECT 'column ' || n.nspname || '.' || c.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod)
+  FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE n.nspname ~ '^(zunda|pkg_)' AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 AND NOT a.attisdropped
+UNION ALL
+SELECT 'routine ' || p.oid::regprocedure::text
+  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname ~ '^(zunda|pkg_)'"
+# Empty: no schema of its own and nothing in public.
+STATE="$(query "SELECT CASE
+    WHEN to_regclass('zunda.versao_schema') IS NOT NULL THEN 'versioned'
+    WHEN NOT EXISTS (SELECT 1 FROM pg_namespace
+                      WHERE nspname NOT IN ('public', 'information_schema') AND nspname !~ '^pg_')
+     AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                      WHERE n.nspname = 'public')
+     AND NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                      WHERE n.nspname = 'public') THEN 'empty'
+    ELSE 'other' END")" || { echo "sql/install.sh: cannot read the database ($CONN)" >&2; exit 1; }
+
+declare -A APPLIED=()
+PENDING=()
+CURRENT="none"
+case "$STATE" in
+    empty) ;;
+    other)
+        missing="$(comm -23 <(grep -v "^#" "$HERE/baseline-objects.txt" | LC_ALL=C sort -u) \
+                            <(query "$OBJECTS_SQL" | LC_ALL=C sort -u))"
+        if [ -n "$missing" ]; then
+            n="$(wc -l <<< "$missing")"
+            refuse "the database is not empty and is not a zunda plant database this installer recognises:" \
+                   "$n of the baseline's $(grep -vc '^#' "$HERE/baseline-objects.txt") objects are missing" \
+                   "(for example: $(head -n 3 <<< "$missing" | paste -sd ';' | sed 's/;/; /g'))"
+        fi
+        STATE=baseline ;;
+    versioned)
+        while IFS='|' read -r num name sum; do
+            [ -n "$num" ] || continue
+            if [ "$num" = 0 ]; then
+                [ "$sum" = "$BASELINE_SUM" ] \
+                    || refuse "the database records a baseline other than this installer's (checksum $sum)"
+                APPLIED[0]=1; continue
+            fi
+            [ -n "${KNOWN[$num]:-}" ] \
+                || refuse "the database is newer than this installer: it records step $(printf %04d "$num")" \
+                          "($name), which this installer does not have. Use the installer of that version."
+            [ "${KNOWN[$num]}" = "$name" ] \
+                || refuse "step $(printf %04d "$num") is recorded as $name, this installer has ${KNOWN[$num]}"
+            for i in "${!STEP_NUM[@]}"; do
+                if [ "${STEP_NUM[$i]}" = "$num" ] && [ "${STEP_SUM[$i]}" != "$sum" ]; then
+                    refuse "step $name was applied with other contents than $(basename "${STEP_FILE[$i]}") here" \
+                           "(checksum $sum, here ${STEP_SUM[$i]})"
+                fi
+            done
+            APPLIED[$num]=1; CURRENT="$name"
+        done < <(query "SELECT passo, nome, checksum FROM zunda.versao_schema ORDER BY passo")
+        [ -n "${APPLIED[0]:-}" ] || refuse "the version table holds no baseline row (step 0)" ;;
+esac
+for i in "${!STEP_NUM[@]}"; do
+    [ -n "${APPLIED[${STEP_NUM[$i]}]:-}" ] || PENDING+=("$i")
+done
+
+if [ "$STATUS" -eq 1 ]; then
+    case "$STATE" in
+        empty) echo "empty database: an install creates the baseline and ${#PENDING[@]} step(s)" ;;
+        baseline) echo "version: baseline of an install without version table (recorded at the next upgrade)" ;;
+        versioned) echo "version: $CURRENT" ;;
+    esac
+    if [ "${#PENDING[@]}" -eq 0 ]; then
+        echo "pending: none (current)"
+    else
+        echo "pending:"
+        for i in "${PENDING[@]}"; do echo "  ${STEP_NAME[$i]}"; done
+    fi
+    exit 0
+fi
+
+# A demo goes only into a database without plant data.
+if [ "$DEMO" -eq 1 ] && [ "$STATE" != empty ] \
+    && [ "$(query "SELECT EXISTS (SELECT 1 FROM zunda_fis.empresa)")" = t ]; then
+    refuse "the database already holds plant data (companies): the demo data goes only into a database without any"
+fi
+
+upgrade() {
+    if [ "$STATE" = empty ]; then
+        say "creating the baseline"
+        local args=() f
+        for f in "${BASELINE_FILES[@]}"; do args+=(-f "$f"); done
+        run_psql --single-transaction "${args[@]}" || { echo "install failed in the baseline (line above)" >&2; exit 1; }
+    fi
+    local i sql
+    for i in "${PENDING[@]}"; do
+        sql="INSERT INTO zunda.versao_schema (passo, nome, checksum) VALUES (${STEP_NUM[$i]}, '${STEP_NAME[$i]}', '${STEP_SUM[$i]}')"
+        # The step that makes the version table records the baseline below it.
+        if [ "${STEP_NUM[$i]}" = 1 ]; then
+            local how="installed"; [ "$STATE" = empty ] || how="recognised by its objects"
+            sql="INSERT INTO zunda.versao_schema (passo, nome, checksum, observacao)
+                 VALUES (0, 'baseline', '$BASELINE_SUM', '$how'); $sql"
+        fi
+        run_psql --single-transaction -f "${STEP_FILE[$i]}" -c "$sql" \
+            || { echo "upgrade step ${STEP_NAME[$i]} failed (line above): the database stays at ${CURRENT}," \
+                      "nothing of this step was applied" >&2; exit 1; }
+        CURRENT="${STEP_NAME[$i]}"
+        say "applied ${STEP_NAME[$i]}"
     done
+    if [ "${#PENDING[@]}" -eq 0 ]; then say "current ($CURRENT), nothing to do"; fi
 }
-[ "$DEMO" -eq 1 ] || { load_schema; exit 0; }
+[ "$DEMO" -eq 1 ] || { upgrade; exit 0; }
 
 # Everything the demo takes from outside is checked before the database is touched.
 
@@ -141,7 +287,7 @@ for op in "${OPERATORS[@]}"; do
     [[ "$v" =~ $VERIFIER_SHAPE ]] || { echo "could not compute the password verifier of $op (python3 needed)" >&2; exit 1; }
     printf "\\set pw_%s '%s'\n" "$op" "$v" >> "$VARS"
 done
-load_schema
+upgrade
 run_psql \
     -v seed="$SEED" -v carcasses="$CARCASSES" -v big_chamber="$BIG" -v workstation="$WORKSTATION" \
     -v day="${DAY:-}" -f "$VARS" -f "$HERE/demo/demo.sql" || { echo "demo data failed (line above)" >&2; exit 1; }

@@ -7,7 +7,9 @@
 --   carcasses    carcasses of company 1's slaughter line on the day (company 2 gets a sixth of it)
 --   big_chamber  0, or N half carcasses stored in an extra chamber (code 9) for load tests
 --   workstation  the demo workstation's name (upper case) for the device parameters
---   day          the slaughter day YYYY-MM-DD; empty = the server's current date
+--   day          the slaughter day YYYY-MM-DD; empty = the server's current date. The chambers close on
+--                its evening and open the next morning (05:30 to 07:00): scripts/db gives the latest day
+--                whose chambers have opened, the tests today
 --   pw_OPERADOR, pw_SUPERVISOR, pw_INSPETOR   the operators' SCRAM password verifiers
 --
 -- Devices of the demo workstation (the device simulator plays these formats):

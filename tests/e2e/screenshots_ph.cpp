@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -217,6 +218,17 @@ int main(int argc, char** argv)
 
     const QString grade = QStringLiteral("cxGrid1DBBandedTableView1");
     QPointer<QWidget> lista = janela(QStringLiteral("F_DigitacaoPH"));
+    // The list opens on today; the demo's slaughter day is the latest one (its chambers already opened,
+    // so it may be yesterday): the operator's date choice.
+    if (lista) {
+        PGresult* r = PQexec(conn, "SELECT max(data_abate)::text FROM zunda_pec.registro_abate");
+        const QDate dia = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1
+                              ? QDate::fromString(QString::fromUtf8(PQgetvalue(r, 0, 0)), Qt::ISODate)
+                              : QDate();
+        PQclear(r);
+        if (auto* data = lista->findChild<QDateEdit*>(QStringLiteral("cxDateEdit1")); data && dia.isValid())
+            data->setDate(dia);
+    }
     if (!lista || !esperar([&] { return !lista || linhas(lista, grade) > 0; }, kPrazo) || !lista) {
         aviso(QStringLiteral("the chamber list did not open with rows"));
         ++falhas;

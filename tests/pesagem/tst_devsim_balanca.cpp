@@ -1,5 +1,6 @@
 // The simulator's rail scale on TCP driven by commands: a carcass hung, swinging, settling and taken
-// off; a scale that goes silent; raw and flooding strings.
+// off; a scale that goes silent; raw and flooding strings; the chilled weight of the side just read.
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -37,6 +38,11 @@ private slots:
     void initTestCase()
     {
         qputenv("TMPDIR", pasta.path().toLocal8Bit());
+        // Chilled gross weights of two sides of record 1 (bar codes R + 13 digits + side).
+        QFile pesos(pasta.path() + QStringLiteral("/resfriados.txt"));
+        QVERIFY(pesos.open(QIODevice::WriteOnly));
+        pesos.write("R00000000000011 131.4\nR00000000000012 129.9\n");
+        pesos.close();
         QTcpServer livre;
         QVERIFY(livre.listen(QHostAddress::LocalHost));
         const quint16 porta = livre.serverPort();
@@ -44,7 +50,7 @@ private slots:
         sim.start(QStringLiteral(ZUNDA_DEVSIM),
                   {QStringLiteral("--dir"), pasta.path() + QStringLiteral("/tty"),
                    QStringLiteral("--interval"), QStringLiteral("20"), QStringLiteral("--scale-tcp"),
-                   QString::number(porta)});
+                   QString::number(porta), QStringLiteral("--chilled-weights"), pesos.fileName()});
         QVERIFY(sim.waitForStarted());
         QByteArray saida;
         QTRY_VERIFY_WITH_TIMEOUT((saida += sim.readAllStandardOutput()).contains("ready\n"), 5000);
@@ -128,6 +134,30 @@ private slots:
         QVERIFY(erros.contains("flood KB"));
         QVERIFY(erros.contains("raw TEXT"));
         QVERIFY(erros.contains("unknown command"));
+    }
+
+    void resfriadoDoLadoLido()
+    {
+        sim.readAllStandardError();
+        comando("chilled");
+        QByteArray erros;
+        QTRY_VERIFY_WITH_TIMEOUT((erros += sim.readAllStandardError()).contains("no side was read yet"),
+                                 3000);
+        // The side the reader sent last is hung at its chilled weight, whichever side was read before.
+        comando("reader 1 1 1");
+        comando("reader 1 2 1");
+        comando("chilled");
+        QTRY_COMPARE_WITH_TIMEOUT(quadros().value(quadros().size() - 1), QByteArray("E129900"), 3000);
+        comando("reader 1 1 1");
+        comando("chilled");
+        QTRY_COMPARE_WITH_TIMEOUT(quadros().value(quadros().size() - 1), QByteArray("E131400"), 3000);
+        // A side without a chilled weight leaves the scale as it is.
+        comando("reader 7 1 1");
+        comando("chilled");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (erros += sim.readAllStandardError()).contains("no chilled weight for R00000000000071"), 3000);
+        QTest::qWait(100);
+        QCOMPARE(quadros().value(quadros().size() - 1), QByteArray("E131400"));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QTcpServer>
@@ -276,7 +277,27 @@ QString Simulador::executar(const QString& comando)
     if (c == QLatin1String("reader")) {
         if (a.isEmpty())
             return QStringLiteral("reader CODE | reader ID SIDE ORIGIN");
-        enviar(m_leitor, codigoLeitor(a));
+        const QByteArray codigo = codigoLeitor(a);
+        m_ultimoCodigo = codigo.trimmed();
+        enviar(m_leitor, codigo);
+    } else if (c == QLatin1String("chilled")) {
+        // The side the reader sent last is hung at its chilled weight.
+        const QString uso = QStringLiteral("chilled (after reader R...: hangs that side's chilled weight)");
+        if (m_opcoes.pesosResfriados.isEmpty())
+            return uso + QStringLiteral(": no chilled weights file (--chilled-weights)");
+        if (m_ultimoCodigo.size() < 15)
+            return uso + QStringLiteral(": no side was read yet");
+        QFile f(m_opcoes.pesosResfriados);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QStringLiteral("chilled: cannot read %1: %2").arg(f.fileName(), f.errorString());
+        const QByteArray lado = m_ultimoCodigo.left(15);
+        while (!f.atEnd()) {
+            const QList<QByteArray> campos = f.readLine().simplified().split(' ');
+            if (campos.size() == 2 && campos[0] == lado)
+                return executar(QStringLiteral("hang ") + QString::fromLatin1(campos[1]));
+        }
+        return QStringLiteral("chilled: no chilled weight for %1 in %2")
+            .arg(QString::fromLatin1(lado), f.fileName());
     } else if (c == QLatin1String("ph")) {
         if (a.size() != 1)
             return QStringLiteral("ph 5.87 | ph 0587");
@@ -368,9 +389,9 @@ QString Simulador::executar(const QString& comando)
     } else if (c == QLatin1String("quit") || c == QLatin1String("exit")) {
         emit terminado();
     } else {
-        return QStringLiteral(
-                   "unknown command \"%1\" (reader, ph, scale, hang, swing, settle, off, silent, unplug, "
-                   "plug, raw, flood, format, printer, quit)")
+        return QStringLiteral("unknown command \"%1\" (reader, ph, scale, hang, chilled, swing, settle, off, "
+                              "silent, unplug, "
+                              "plug, raw, flood, format, printer, quit)")
             .arg(c);
     }
     return {};

@@ -44,6 +44,9 @@ public:
         QString pastaImpressora;                          // empty: <pasta>/printer-jobs
         QString portaImpressora = QStringLiteral("LPT1"); // the printer's terminal in the port map
         qint64 descartarApos = -1; // printer resets each TCP job after this many bytes (-1 never)
+        // Chilled weights per side for the "chilled" command: lines "R<record id, 13 digits><side> KG",
+        // the gross weight (kg, tare included) the side weighs after chilling. Read when the command runs.
+        QString pesosResfriados;
     };
 
     explicit Simulador(const Opcoes& opcoes, QObject* parent = nullptr);
@@ -104,4 +107,5 @@ private:
     int m_passosMovimento = 0;
     int m_numeroPesagem = 1;
     bool m_silenciosa = false;
+    QByteArray m_ultimoCodigo; // the bar code the reader sent last, without its terminator
 };

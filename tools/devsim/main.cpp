@@ -116,8 +116,13 @@ int main(int argc, char** argv)
     const QCommandLineOption impressoraDescarte(QStringLiteral("printer-drop-after"),
                                                 QStringLiteral("Reset each TCP job after BYTES bytes."),
                                                 QStringLiteral("BYTES"));
+    const QCommandLineOption resfriados(
+        QStringLiteral("chilled-weights"),
+        QStringLiteral(
+            "Chilled weight per side for the \"chilled\" command (lines: R<id 13 digits><side> KG)."),
+        QStringLiteral("FILE"));
     cl.addOptions({pasta, tcp, formato, intervalo, roteiro, mapa, semStdin, impressoraTcp, impressoraPasta,
-                   impressoraDescarte});
+                   impressoraDescarte, resfriados});
     cl.process(app);
 
     QTextStream out(stdout);
@@ -129,6 +134,7 @@ int main(int argc, char** argv)
     o.portaTcpImpressora =
         cl.value(impressoraTcp).toLower() == QLatin1String("none") ? -1 : cl.value(impressoraTcp).toInt();
     o.pastaImpressora = cl.value(impressoraPasta);
+    o.pesosResfriados = cl.value(resfriados);
     if (cl.isSet(impressoraDescarte))
         o.descartarApos = cl.value(impressoraDescarte).toLongLong();
     const QString f = cl.value(formato).toLower();
