@@ -34,6 +34,7 @@ bool copiaOpcao(const QByteArray& k)
         "dbname",
         "connect_timeout",
         "sslmode",
+        "channel_binding",
         "sslrootcert",
         "sslcrl",
         "sslcrldir",
