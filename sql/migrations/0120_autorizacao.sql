@@ -26,6 +26,17 @@ CREATE TABLE zunda.autorizacao_acao (
 CREATE INDEX ix_autorizacao_acao_sessao ON zunda.autorizacao_acao (pid, acao) WHERE data_encerramento IS NULL;
 REVOKE ALL ON zunda.autorizacao_acao FROM PUBLIC, zunda_user;
 
+-- The grant reads the operator session's start in pg_stat_activity, which shows it for other logins'
+-- sessions only to a superuser or a member of pg_read_all_stats: the routines' owner must be one.
+DO $$
+BEGIN
+    IF NOT (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user)
+       AND NOT pg_catalog.pg_has_role(current_user, 'pg_read_all_stats', 'MEMBER') THEN
+        RAISE WARNING 'grant pg_read_all_stats to %: authorising write-offs and second copies needs it', current_user;
+    END IF;
+END
+$$;
+
 -- True when the login holds the action's right in its employee record.
 CREATE OR REPLACE FUNCTION zunda.tem_direito(p_usuario text, p_acao text)
 RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
