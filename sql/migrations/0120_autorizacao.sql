@@ -71,7 +71,8 @@ BEGIN
     SELECT a.pid, a.backend_start, a.usename::text AS usuario INTO v_sessao
       FROM pg_catalog.pg_stat_activity a
      WHERE a.pid = p_pid::integer AND a.datname = current_database() AND a.backend_type = 'client backend';
-    IF NOT FOUND OR v_sessao.usuario IS NULL OR NOT pg_catalog.pg_has_role(v_sessao.usuario, 'zunda_user', 'MEMBER') THEN
+    IF NOT FOUND OR v_sessao.usuario IS NULL OR v_sessao.backend_start IS NULL
+       OR NOT pg_catalog.pg_has_role(v_sessao.usuario, 'zunda_user', 'MEMBER') THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20105: Sessão %s não encontrada!', p_pid);
     END IF;
