@@ -5,7 +5,8 @@
 --     write-off routine (pkg_historico_abertura_camara.baixa_manual), which checks the write-off right;
 --   * a rail order stamped on an item must exist (0 or empty: none);
 --   * the weighing check is 0 or 1 (or empty);
---   * a chamber is not opened before it was closed.
+--   * a chamber is not opened before it was closed (except the opening the screen stamps now at the
+--     chamber's first weighing).
 
 CREATE OR REPLACE FUNCTION zunda.tg_historico_camara_operador()
 RETURNS trigger LANGUAGE plpgsql AS
@@ -29,9 +30,14 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'ZU003',
             MESSAGE = 'ZUNDA-20072: A liberação da câmara só pode ser registrada em nome do próprio usuário!';
     END IF;
+    -- The opening the screen stamps at the chamber's first weighing (the server's time, when the history
+    -- had none) is taken as it is.
     IF (NEW.data_fechamento_camara, NEW.data_abertura_camara)
            IS DISTINCT FROM (OLD.data_fechamento_camara, OLD.data_abertura_camara)
-       AND NEW.data_abertura_camara < NEW.data_fechamento_camara THEN
+       AND NEW.data_abertura_camara < NEW.data_fechamento_camara
+       AND NOT (OLD.data_abertura_camara IS NULL
+                AND NEW.data_fechamento_camara IS NOT DISTINCT FROM OLD.data_fechamento_camara
+                AND NEW.data_abertura_camara BETWEEN LOCALTIMESTAMP - interval '5 minutes' AND LOCALTIMESTAMP) THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU001',
             MESSAGE = format('ZUNDA-20103: A abertura da câmara (%s) não pode ser anterior ao seu fechamento (%s)!',
                              to_char(NEW.data_abertura_camara, 'DD/MM/YYYY HH24:MI'),
