@@ -40,6 +40,8 @@ ALTER ROLE "OPERADOR" PASSWORD :'pw_OPERADOR';
 ALTER ROLE "SUPERVISOR" PASSWORD :'pw_SUPERVISOR';
 ALTER ROLE "INSPETOR" PASSWORD :'pw_INSPETOR';
 GRANT zunda_user TO "OPERADOR", "SUPERVISOR", "INSPETOR";
+-- Their limits (role settings are per login, not inherited from zunda_user).
+CALL zunda.aplica_limites_operadores();
 
 BEGIN;
 

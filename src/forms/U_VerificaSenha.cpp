@@ -34,6 +34,7 @@ bool copiaOpcao(const QByteArray& k)
         "dbname",
         "connect_timeout",
         "sslmode",
+        "channel_binding",
         "sslrootcert",
         "sslcrl",
         "sslcrldir",
@@ -154,7 +155,7 @@ bool TF_VerificaSenha::controlKeyDown(QWidget* target, QKeyEvent* event)
     return false;
 }
 
-bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
+bool TF_VerificaSenha::loginDatabase(const QString& user, QString password, int pidSessao)
 {
     // Same server and database as the session; only user and password differ.
     std::vector<QByteArray> keys, values;
@@ -194,6 +195,16 @@ bool TF_VerificaSenha::loginDatabase(const QString& user, QString password)
     // The server must have asked for the password and accepted it: a login its rules let in without one
     // (trust, peer, certificate, GSS) proves nothing about what was typed.
     const bool ok = login && PQstatus(login) == CONNECTION_OK && PQconnectionUsedPassword(login);
+    if (ok && !m_acao.isEmpty()) {
+        // The typed user's own login grants the authorisation: the server checks that user's right.
+        const QByteArray pid = QByteArray::number(pidSessao);
+        const QByteArray acao = m_acao.toUtf8();
+        const char* params[] = {pid.constData(), acao.constData()};
+        PGresult* r = PQexecParams(login, "SELECT zunda.autoriza_acao($1::double precision, $2::text)", 2,
+                                   nullptr, params, nullptr, nullptr, 0);
+        Autorizou = r && PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+    }
     PQfinish(login);
     return ok;
 }
@@ -203,12 +214,22 @@ void TF_VerificaSenha::SpeedButton2Click()
     leaveCurrentControl();
     UsuarioExit();
     bool ok = false;
+    Autorizou = false;
     try {
         // The main session first (it must be up to know where to log in).
         Query q(m_alias);
         q.SQL().Add(QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL"));
         q.Open();
-        ok = !Usuario->text().trimmed().isEmpty() && loginDatabase(Usuario->text().trimmed(), Senha->text());
+        int pid = 0;
+        if (!m_acao.isEmpty()) {
+            // The session the authorisation is for: this workstation's own connection.
+            Query s(m_alias);
+            s.SQL().Add(QStringLiteral("SELECT pg_backend_pid()"));
+            s.Open();
+            pid = int(s.Fields(0).AsInteger());
+        }
+        ok = !Usuario->text().trimmed().isEmpty() &&
+             loginDatabase(Usuario->text().trimmed(), Senha->text(), pid);
     } catch (...) {
         ok = false; // no detail of a refused login reaches the operator
     }
@@ -225,9 +246,22 @@ void TF_VerificaSenha::SpeedButton2Click()
     }
 }
 
+void TF_VerificaSenha::encerrarAutorizacao(const QString& acao, const QString& alias)
+{
+    try {
+        Query q(alias);
+        q.SQL().Add(QStringLiteral("CALL zunda.encerra_autorizacao(:acao)"));
+        q.ParamByName(QStringLiteral("acao")).SetAsString(acao);
+        q.ExecSQL();
+    } catch (const std::exception&) {
+        // Unused, the authorisation lapses by itself within minutes.
+    }
+}
+
 void TF_VerificaSenha::SpeedButton1Click()
 {
     Conectou = false;
+    Autorizou = false;
     Senha->clear();
     TFilter5::SpeedButton1Click();
 }

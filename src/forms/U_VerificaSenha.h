@@ -10,6 +10,9 @@ class QLineEdit;
 // a login for which the server asked for that password counts: where the server's rules let the user in
 // without one (trust, peer, certificate, Kerberos), nothing is proven and the dialog refuses.
 // Afterwards the caller reads Conectou and the user name in Usuario.
+// With an action set (autorizarAcao), the typed user's own connection also asks the server to authorise
+// the session for that action (zunda.autoriza_acao): granted only when that user holds the action's
+// right, for this session only, for a short while. Autorizou tells whether it was granted.
 class TF_VerificaSenha : public TFilter5
 {
     Q_OBJECT
@@ -25,7 +28,13 @@ public:
     QLineEdit* Senha;
 
     bool Conectou = false;
+    bool Autorizou = false;
     bool encerra_item = false;
+
+    // The protected action the confirmation authorises ('BAIXA_MANUAL', 'SEGUNDA_VIA'); none by default.
+    void autorizarAcao(const QString& acao) { m_acao = acao; }
+    // Ends the session's run of the action on the server (the authorisation can no longer be used).
+    static void encerrarAutorizacao(const QString& acao, const QString& alias = QStringLiteral("Data_Base"));
 
     void FormShow();
     void SpeedButton2Click() override;
@@ -39,8 +48,10 @@ protected:
 
 private:
     // Connects Database_Login as user with password; true when the server asked for the password and
-    // accepted it.
-    bool loginDatabase(const QString& user, QString password);
+    // accepted it. With an action set, that connection then authorises the session's backend pid for it
+    // (Autorizou).
+    bool loginDatabase(const QString& user, QString password, int pidSessao);
 
     QString m_alias;
+    QString m_acao;
 };

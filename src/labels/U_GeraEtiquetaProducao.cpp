@@ -658,15 +658,9 @@ void TGeraEtiquetaTesteira::DesfazerEtiqueta(const QString& motivo)
         q.SQL().Add(QStringLiteral(" WHERE id_lote_entrada = :id_lote_anterior"));
         q.ParamByName(QStringLiteral("id_lote_anterior")).SetValue(comoNumero(etiqueta.idLoteAnteriorRep));
         q.ExecSQL();
+        // Today's movement of the lot, through the ledger's routine (operators delete nothing there).
         Query c(dataBaseNameThread);
-        c.SQL().Add(
-            QStringLiteral("DELETE FROM zunda_pcp.conta_corrente_lote WHERE id_conta_corrente_lote ="));
-        c.SQL().Add(
-            QStringLiteral("  (SELECT max(id_conta_corrente_lote) FROM zunda_pcp.conta_corrente_lote"));
-        c.SQL().Add(QStringLiteral("    WHERE id_lote_entrada = :id_lote_anterior"));
-        c.SQL().Add(QStringLiteral("      AND data_criacao >= date_trunc('day', LOCALTIMESTAMP)"));
-        c.SQL().Add(
-            QStringLiteral("      AND data_criacao < date_trunc('day', LOCALTIMESTAMP) + interval '1 day')"));
+        c.SQL().Add(QStringLiteral("CALL pkg_conta_corrente_lote.desfazer_movimento_dia(:id_lote_anterior)"));
         c.ParamByName(QStringLiteral("id_lote_anterior")).SetValue(comoNumero(etiqueta.idLoteAnteriorRep));
         c.ExecSQL();
     }

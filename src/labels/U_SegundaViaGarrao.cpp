@@ -209,11 +209,19 @@ void SegundaViaGarrao::imprimirEtiquetaGarrao(const ParametrosSegundaVia& p, con
 void SegundaViaGarrao::Executar(QWidget* owner, Query& parametroGado,
                                 const std::vector<ItemSegundaVia>& marcados, QString& porta)
 {
+    const QString acao = QStringLiteral("SEGUNDA_VIA");
     auto senha = std::make_unique<TF_VerificaSenha>(owner);
+    senha->autorizarAcao(acao);
     senha->exec();
     if (!senha->Conectou)
         return;
-    if (!permiteSegundaVia(senha->Usuario->text().trimmed().toUpper())) {
+    // The typed user's right, as the server granted it to this session for the run of second copies.
+    struct Encerra
+    {
+        QString acao;
+        ~Encerra() { TF_VerificaSenha::encerrarAutorizacao(acao); }
+    } encerra{acao};
+    if (!senha->Autorizou) {
         MostrarMensagem(tr("Usuário sem permissão para emitir segunda via de etiqueta! Verifique as "
                            "permissões no cadastro de funcionário!"),
                         27, true);

@@ -66,6 +66,10 @@ BaixaManualCarcacas::recusa(double percentual, const QString& justificativa)
 {
     if (justificativa.trimmed().isEmpty())
         return std::make_pair(Campo::Justificativa, tr("É Necessário Informar uma Justificativa!"));
+    // The server stores at most this many characters.
+    if (justificativa.size() > maxJustificativa)
+        return std::make_pair(Campo::Justificativa,
+                              tr("A Justificativa deve ter no máximo %1 caracteres!").arg(maxJustificativa));
     if (!(percentual >= 0 && percentual <= 90))
         return std::make_pair(Campo::Percentual,
                               tr("É Necessário Informar a Quebra entre os percentuais de 0 a 90!"));

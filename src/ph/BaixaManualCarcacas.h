@@ -54,6 +54,9 @@ public:
 
     explicit BaixaManualCarcacas(ItensHistoricoCamara& itens);
 
+    // The longest justification (characters) the write-off stores.
+    static constexpr int maxJustificativa = 4000;
+
     // The message that refuses the typed values, or nothing when they may be used.
     enum class Campo { Justificativa, Percentual };
     static std::optional<std::pair<Campo, QString>> recusa(double percentual, const QString& justificativa);

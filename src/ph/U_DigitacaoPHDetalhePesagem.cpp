@@ -516,17 +516,23 @@ void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
         DesconectarPorta(ComPortLeitor);
     Pesando = false;
-    auto fim = [this] {
+    const QString acao = QStringLiteral("BAIXA_MANUAL");
+    auto fim = [this, acao] {
+        // The server's authorisation of this run ends with it.
+        TF_VerificaSenha::encerrarAutorizacao(acao);
         ativarLeitorCodigoBarras();
         limparPesagem();
     };
     try {
         TF_VerificaSenha senha(this);
+        senha.autorizarAcao(acao);
         senha.Usuario->setText(zunda::UsuarioBanco());
         senha.exec();
         if (senha.Conectou) {
             const QString usuario = senha.Usuario->text().trimmed().toUpper();
-            if (permiteBaixaManual(usuario)) {
+            // The typed user's right is what the server granted to this session (the write-off routine
+            // checks it again).
+            if (senha.Autorizou) {
                 UsuarioPesagemManual = usuario;
                 if (dialogosCorrecao().baixaManual)
                     dialogosCorrecao().baixaManual(*this);

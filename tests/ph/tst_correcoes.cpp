@@ -98,6 +98,15 @@ class TstCorrecoes : public QObject
         QVERIFY2(ok, qPrintable(erro));
     }
 
+    // Another workstation's manual write-off of the side at 1 % (terminal OUTRA), through the write-off
+    // routine.
+    static QString baixaOutraEstacao(const QString& id)
+    {
+        return QStringLiteral("select * from pkg_historico_abertura_camara.baixa_manual(jsonb_build_array("
+                              "jsonb_build_object('id', %1, 'peso_liquido', 0)), 1, 3, 1, 'OUTRA', 'x')")
+            .arg(id);
+    }
+
     void executar(const QString& sql)
     {
         Query q(QStringLiteral("Data_Base"));
@@ -194,6 +203,11 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
+        // The test's operator holds the write-off right itself (the server checks it); a write-off
+        // authorised by another user's password is tested end to end and in tst_autorizacao.
+        tdb.exec(QStringLiteral("UPDATE zunda_rh.funcionario SET permite_baixa_carcaca_manual = 1"
+                                " WHERE username = '%1'")
+                     .arg(operador));
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(
             tdb.conninfoAs(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
@@ -444,27 +458,21 @@ private slots:
         Tela tela(historico);
         tela.marcar(a);
         // Another workstation writes a off by hand while this screen shows it unweighed and ticked.
-        outraEstacao(
-            QStringLiteral("begin; update zunda_pec.historico_abertura_camara_item set usuario_baixa ="
-                           " current_user, tipo_pesagem = 'M', data_baixa = date_trunc('second',"
-                           " LOCALTIMESTAMP), quebra_manual = 1, nome_terminal = 'OUTRA'"
-                           " where id_hist_abertura_camara_item = %1;"
-                           " CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3);"
-                           " commit")
-                .arg(a, registro, banda));
+        outraEstacao(baixaOutraEstacao(a));
+        const QString daOutra = esperado(a, 1);
         BaixaManualCarcacas baixa(*tela.itens);
         QStringList mensagens;
         baixa.mensagem = [&](const QString& t, int) { mensagens << t; };
         QCOMPARE(baixa.executar(parametros(2.5)).baixadas(), 0);
         QCOMPARE(mensagens.size(), 1);
         QCOMPARE(coluna(a, QStringLiteral("nome_terminal || quebra_manual || peso_liquido")),
-                 QStringLiteral("OUTRA1.000100.000"));
-        QCOMPARE(quartos(a), QStringLiteral("3|100.000|3"));
+                 QStringLiteral("OUTRA1.000") + daOutra);
+        QCOMPARE(quartos(a), QStringLiteral("3|%1|3").arg(daOutra));
         // The screen shows it now. Ticked again; another workstation reverses it meanwhile: the
         // screen's write-off must not bring the weighing back.
         QVERIFY(tela.q().Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
                                 Variant::fromDouble(a.toDouble())));
-        QCOMPARE(tela.q().FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 100.0);
+        QCOMPARE(tela.q().FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), daOutra.toDouble());
         tela.marcar(a);
         outraEstacao(
             QStringLiteral("CALL pkg_quarteio.estorna_quart_aut_abert_camara(%1, %2)").arg(registro, banda));
@@ -572,17 +580,12 @@ private slots:
     void baixaSobreMomentoEmMicrossegundos()
     {
         const QString a = item(52);
-        const QString registro = coluna(a, QStringLiteral("id_registro_abate"));
-        const QString banda = coluna(a, QStringLiteral("banda"));
-        outraEstacao(
-            QStringLiteral(
-                "begin; update zunda_pec.historico_abertura_camara_item set usuario_baixa ="
-                " current_user, tipo_pesagem = 'M', data_baixa = date_trunc('second',"
-                " LOCALTIMESTAMP) - interval '1 hour' + interval '0.123456 second', quebra_manual = 1,"
-                " nome_terminal = 'OUTRA' where id_hist_abertura_camara_item = %1;"
-                " CALL pkg_quarteio.gera_quarteio_aut_abert_camara(%1, 103, 100, 3, %2, %3);"
-                " commit")
-                .arg(a, registro, banda));
+        outraEstacao(baixaOutraEstacao(a));
+        // The other program's moment, with microseconds.
+        tdb.exec(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item SET data_baixa ="
+                                " date_trunc('second', LOCALTIMESTAMP) - interval '1 hour'"
+                                " + interval '0.123456 second' WHERE id_hist_abertura_camara_item = %1")
+                     .arg(a));
         QCOMPARE(coluna(a, QStringLiteral("to_char(data_baixa, 'US')")), QStringLiteral("123456"));
         Tela tela(historico);
         tela.marcar(a);

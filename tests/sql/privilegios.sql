@@ -30,3 +30,13 @@ UPDATE zunda_pcp.parametro_balanca_item SET detectar_porta_serial = 1 WHERE id_p
 -- A pending accounting inconsistency of the operator.
 INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, chave, especie, documento, descricao_erro)
 VALUES ('OPERADOR', 1, 'NF 1', 'NFE', '1', 'Conta não parametrizada');
+-- A lot of company 2 (its side weighed) and a movement of today of the company-1 lot by another user.
+SELECT id_hist_abertura_camara_item AS witem2, id_registro_abate AS wreg2, banda AS wbanda2
+  FROM zunda_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = :hist2
+ ORDER BY id_registro_abate DESC, banda LIMIT 1 \gset
+CALL pkg_quarteio.gera_quarteio_aut_abert_camara(:witem2, 103.0, 100.0, 3.0, :wreg2, :wbanda2);
+SELECT min(id_lote_entrada) AS lote2 FROM zunda_pcp.quarteio WHERE id_registro_abate = :wreg2 \gset
+INSERT INTO zunda_pcp.conta_corrente_lote (id_lote_entrada, entrada_saida, peso, usuario_criacao)
+VALUES (:lote, 'E', 20.0, 'INSPETOR');
+-- INSPETOR (company 1 only) may write off by hand.
+UPDATE zunda_rh.funcionario SET permite_baixa_carcaca_manual = 1 WHERE username = 'INSPETOR';

@@ -18,12 +18,12 @@ psql -X -q -v ON_ERROR_STOP=1 "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$DB" -c "CALL z
 
 # The set-up's ids as psql variables for every line.
 PGOPTIONS="--client-min-messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$ZUNDA_TEST_ADMIN_CONNINFO dbname=$DB" \
-    -f "$HERE/privilegios.sql" -c '\echo :dia :hist :hist2 :item :reg :banda :pitem :preg :pbanda :lote :item2 :reg2 :banda2 :anom_auto :anom' \
+    -f "$HERE/privilegios.sql" -c '\echo :dia :hist :hist2 :item :reg :banda :pitem :preg :pbanda :lote :item2 :reg2 :banda2 :anom_auto :anom :lote2' \
     > "$WORK/ids" || { echo "set-up failed" >&2; exit 1; }
-read -r dia hist hist2 item reg banda pitem preg pbanda lote item2 reg2 banda2 anom_auto anom < <(tail -n 1 "$WORK/ids")
+read -r dia hist hist2 item reg banda pitem preg pbanda lote item2 reg2 banda2 anom_auto anom lote2 < <(tail -n 1 "$WORK/ids")
 VARS=(-v dia="$dia" -v hist="$hist" -v hist2="$hist2" -v item="$item" -v reg="$reg" -v banda="$banda"
       -v pitem="$pitem" -v preg="$preg" -v pbanda="$pbanda" -v lote="$lote" -v item2="$item2" -v reg2="$reg2"
-      -v banda2="$banda2" -v anom_auto="$anom_auto" -v anom="$anom")
+      -v banda2="$banda2" -v anom_auto="$anom_auto" -v anom="$anom" -v lote2="$lote2")
 
 cred() { grep -E "^$1=" "$ZUNDA_TEST_CREDENTIALS" | head -n 1 | cut -d= -f2-; }
 printf '*:*:*:%s:%s\n' OPERADOR "$(cred ZUNDA_OPERADOR_PASSWORD)" SUPERVISOR "$(cred ZUNDA_SUPERVISOR_PASSWORD)" \

@@ -59,7 +59,8 @@ BEGIN
     IF pkg_zunda.get_empresa() IS NOT NULL THEN RAISE EXCEPTION 'set_empresa(NULL) did not clear'; END IF;
 END $$;
 
--- Permission flags and company visibility per database user (NULL = no row).
+-- Permission flags and company visibility per database user (NULL = no row): the login's, so each case
+-- takes the user as its session user (a role switch alone changes nothing).
 CREATE TEMP TABLE caso_permissao (usuario text, no_insert numeric, no_update numeric, no_delete numeric,
                                   ve_empresa_1 numeric, ve_empresa_2 numeric);
 INSERT INTO caso_permissao VALUES
@@ -74,10 +75,10 @@ DECLARE
     r record;
 BEGIN
     FOR c IN SELECT * FROM caso_permissao LOOP
-        EXECUTE format('SET ROLE %I', c.usuario);
+        EXECUTE format('SET SESSION AUTHORIZATION %I', c.usuario);
         SELECT pkg_zunda.get_no_insert() AS i, pkg_zunda.get_no_update() AS u, pkg_zunda.get_no_delete() AS d,
                zunda.permissao_empresa(1) AS e1, zunda.permissao_empresa(2) AS e2 INTO r;
-        RESET ROLE;
+        RESET SESSION AUTHORIZATION;
         IF (r.i, r.u, r.d, r.e1, r.e2) IS DISTINCT FROM (c.no_insert, c.no_update, c.no_delete, c.ve_empresa_1, c.ve_empresa_2) THEN
             RAISE EXCEPTION 'user %: got % expected %', c.usuario, r, c;
         END IF;
