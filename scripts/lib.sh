@@ -9,7 +9,7 @@ ZUNDA_PACKAGES=(
     qt6-l10n-tools qt6-translations-l10n libqt6svg6
     libpq-dev postgresql-15 postgresql-client-15
     socat poppler-utils libbenchmark-dev fonts-dejavu-core openssl python3 clang-format
-    cups-daemon cups-client cups faketime
+    cups-daemon cups-client cups
 )
 
 say() { printf '\033[1m[zunda]\033[0m %s\n' "$*" >&2; }
@@ -47,19 +47,18 @@ build_preset() {
     cmake --build --preset "$preset" -- -j"$(nproc)" || die "build failed"
 }
 
-# fake_clock "YYYY-MM-DD HH:MM:SS": every process started from here on (the database server included) sees
-# the clock moved to that local moment and running on from it. An offset, not a fixed start, so that
-# processes started later agree with the server; the monotonic clock stays real (timers and time-outs).
+# fake_clock PRESET "YYYY-MM-DD HH:MM:SS": every process started from here on (the database server included)
+# sees the wall clock moved to that local moment and running on from it: the build's moved-clock library
+# (tests/relogio) is preloaded with the offset. An offset, not a fixed start, so that processes started
+# later agree with the server; waits, timers and the monotonic clock stay real.
 fake_clock() {
-    [ -n "${1:-}" ] || return 0
-    local lib alvo agora
-    lib="$(dpkg -L libfaketime 2>/dev/null | grep -m1 '/libfaketime\.so\.1$')" \
-        || die "libfaketime not found (package faketime)"
-    alvo="$(date -d "$1" +%s)" || die "ZUNDA_FAKE_TIME: not a date-time: $1"
+    [ -n "${2:-}" ] || return 0
+    local lib="$ZUNDA_ROOT/build/$1/tests/relogio/libzunda_relogio.so" alvo agora
+    [ -f "$lib" ] || die "the moved-clock library $lib was not built"
+    alvo="$(date -d "$2" +%s)" || die "ZUNDA_FAKE_TIME: not a date-time: $2"
     agora="$(date +%s)"
-    export LD_PRELOAD="$lib${LD_PRELOAD:+:$LD_PRELOAD}"
-    export FAKETIME="$(printf '%+d' $((alvo - agora)))" FAKETIME_DONT_FAKE_MONOTONIC=1
-    say "clock moved to $(date '+%Y-%m-%d %H:%M:%S %Z') (FAKETIME=$FAKETIME)"
+    export LD_PRELOAD="$lib${LD_PRELOAD:+:$LD_PRELOAD}" ZUNDA_RELOGIO_DESLOCAMENTO=$((alvo - agora))
+    say "clock moved to $(date '+%Y-%m-%d %H:%M:%S %Z') (by $ZUNDA_RELOGIO_DESLOCAMENTO s)"
 }
 
 # The folder where the private cluster and the user's settings live. Root keeps it outside /root so

@@ -324,7 +324,8 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
     int rows = -1;
     QString footer;
     bool erroVisible = true;
-    QDate impressoEm;
+    // The list's period is the day it opens, read as it opens (not later, past a midnight).
+    const QDate abertaEm = QDate::currentDate();
     onNextModal([&](QWidget* w) {
         listName = w->objectName();
         erroVisible = F_Erro->isVisible();
@@ -335,7 +336,6 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
-            impressoEm = QDate::currentDate();
             list->Relatorio(printer);
         }
         w->close();
@@ -368,8 +368,7 @@ void TestLibraryLifecycle::accountingErrorListsPrintsAndClears()
              QStringLiteral("1"));
 
     const QString text = pdfText(pdf);
-    // The period is the day of printing, read as the printing starts (not later, past a midnight).
-    const QString today = impressoEm.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = abertaEm.toString(QStringLiteral("dd/MM/yyyy"));
     for (const QString& expected :
          {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"),
           QStringLiteral("FRIGORÍFICO VALE VERDE LTDA"), QStringLiteral("Período:"),

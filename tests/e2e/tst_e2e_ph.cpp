@@ -254,7 +254,7 @@ private slots:
         const QString dia = tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
                                                      " where id_linha_producao = $1"),
                                       {idLinha});
-        data->setDate(QDate::fromString(dia, Qt::ISODate));
+        listaNoDiaDaDemo(lista, dia);
         Grade camaras{lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
         QVERIFY(camaras.view && camaras.proxy());
         const QString nHistoricos =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLibrary>
 #include <QString>
 #include <QThread>
@@ -77,4 +78,19 @@ inline void quandoModal(const QString& nome, std::function<void(QWidget*)> acao)
         }
     });
     timer->start(20);
+}
+
+// The chamber history list opens on the server's date. The demo's slaughter day is that day unless the
+// clock passed midnight since the test command loaded the demo: the list is then moved to the demo's day
+// (diaIso, YYYY-MM-DD), as an operator would choose it.
+inline void listaNoDiaDaDemo(QWidget* lista, const QString& diaIso)
+{
+    auto* data = lista ? lista->findChild<QDateEdit*>(QStringLiteral("cxDateEdit1")) : nullptr;
+    if (!data)
+        throw std::runtime_error("the chamber history list has no date edit cxDateEdit1");
+    const QDate dia = QDate::fromString(diaIso, Qt::ISODate);
+    if (!dia.isValid())
+        throw std::runtime_error("no demo slaughter day");
+    if (data->date() != dia)
+        data->setDate(dia);
 }

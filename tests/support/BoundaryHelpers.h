@@ -16,11 +16,13 @@
 
 #include "TestDatabase.h"
 
-// The local clock of these tests is UTC, so a session time zone of N hours puts the server's clock
-// N hours away from the local one.
+// The local clock of these tests is UTC, and so is the time zone of every session they open (PGTZ, as a
+// host whose server keeps the workstations' zone), whatever the zone of the machine and of its cluster: a
+// session time zone of N hours then puts the server's clock N hours away from the local one.
 inline void useUtcAsLocalTime()
 {
     qputenv("TZ", "UTC");
+    qputenv("PGTZ", "UTC");
     tzset();
 }
 
