@@ -56,7 +56,8 @@ struct Ambiente
         // The big chamber: the history with the most half carcasses of the day.
         const QString maior = valor(QStringLiteral(
             "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h "
-            "where h.data_abate = (select max(data_abate) from zunda_pec.registro_abate) and h.id_linha_producao = 1 order by (select count(*) from "
+            "where h.data_abate = (select max(data_abate) from zunda_pec.registro_abate) and "
+            "h.id_linha_producao = 1 order by (select count(*) from "
             "zunda_pec.registro_abate r join zunda_mat.endereco_almoxarifado e on e.id_endereco_almoxarifado "
             "= "
             "r.id_endereco_almoxarifado where e.id_camara = h.id_camara and r.data_abate = h.data_abate) "

@@ -135,7 +135,10 @@ private slots:
         lib.Ex_F_DigitacaoPH(0, 0);
         QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
         QVERIFY(lista);
-        listaNoDiaDaDemo(lista, tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1")));
+        listaNoDiaDaDemo(
+            lista,
+            tdb.valor(QStringLiteral(
+                "select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1")));
         auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
         QTRY_VERIFY(camaras->model()->rowCount() > 0);
         camaras->setFocus();

@@ -228,7 +228,10 @@ class TstE2EPesagem : public QObject
         s.lib.Ex_F_DigitacaoPH(0, 0);
         s.lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
         QVERIFY(s.lista);
-        listaNoDiaDaDemo(s.lista, tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1")));
+        listaNoDiaDaDemo(
+            s.lista,
+            tdb.valor(QStringLiteral(
+                "select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1")));
         auto* camaras = s.lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
         QVERIFY(camaras);
         QTRY_VERIFY(camaras->model()->rowCount() > 0);

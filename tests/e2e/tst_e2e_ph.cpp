@@ -251,9 +251,10 @@ private slots:
         // It opens on the server's date; the demo's slaughter day is that day unless the clock passed
         // midnight since the test command loaded the demo.
         QCOMPARE(data->date().toString(Qt::ISODate), tdb.valor(QStringLiteral("select current_date::text")));
-        const QString dia = tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
-                                                     " where id_linha_producao = $1"),
-                                      {idLinha});
+        const QString dia =
+            tdb.valor(QStringLiteral("select max(data_abate)::text from zunda_pec.registro_abate"
+                                     " where id_linha_producao = $1"),
+                      {idLinha});
         listaNoDiaDaDemo(lista, dia);
         Grade camaras{lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
         QVERIFY(camaras.view && camaras.proxy());

@@ -345,7 +345,14 @@ void TstDigitacaoPH::liberacao()
     QCOMPARE(f.field("USUARIO_LIBERACAO"), QStringLiteral("SUPERVISOR"));
     QVERIFY(!f.main().UpdatesPending());
 
-    // The chamber holds carcasses of today: the release cannot be taken back.
+    // The chamber holds carcasses of today: the release cannot be taken back. (The demo's carcasses are
+    // of today unless the clock passed midnight since the test command loaded it: then one of them is
+    // made today's.)
+    f.tdb.exec(
+        "UPDATE zunda_pec.registro_abate SET data_abate = current_date WHERE id_registro_abate = "
+        "(SELECT min(id_registro_abate) FROM zunda_pec.registro_abate WHERE id_endereco_almoxarifado IN "
+        "(SELECT id_endereco_almoxarifado FROM zunda_mat.endereco_almoxarifado WHERE id_camara = 1)) "
+        "AND data_abate < current_date");
     QString texto;
     answerNextBox(&texto);
     QVERIFY(!f.check("LIBERADA", row, false));
@@ -425,10 +432,11 @@ void TstDigitacaoPH::marcasDeImpressao()
     item.ParamByName("id_linha_producao").SetAsFloat(1);
     item.ParamByName("data_abate").SetAsDate(w.dataEscolhida());
     item.Open();
-    QCOMPARE(QString::number(item.RecordCount()),
-             f.value(QStringLiteral("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, '%1') "
-                                    "where id_camara = %2")
-                         .arg(f.dia, w.Q_Relatorio->FieldByName("ID_CAMARA").AsString())));
+    QCOMPARE(
+        QString::number(item.RecordCount()),
+        f.value(QStringLiteral("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, '%1') "
+                               "where id_camara = %2")
+                    .arg(f.dia, w.Q_Relatorio->FieldByName("ID_CAMARA").AsString())));
     QVERIFY(
         item.FieldByName("LOTE_SEQ_BANDA").AsString().contains(QRegularExpression("^\\d\\d-\\d{4}-[AB]$")));
     QCOMPARE(item.FieldByName("STATUS").AsString(), QStringLiteral("-"));
@@ -508,10 +516,11 @@ void TstDigitacaoPH::preencherPlanilha()
     w.B_Altera->click();
     QVERIFY(texto.startsWith("A tela de coleta de pH não faz parte desta versão"));
     const QString gerados = f.value(itens);
-    QCOMPARE(gerados,
-             f.value(QStringLiteral("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, '%1') "
-                                    "where id_camara = 3")
-                         .arg(f.dia)));
+    QCOMPARE(
+        gerados,
+        f.value(QStringLiteral("select count(*) from pkg_historico_abertura_camara.bandas_na_camara(1, '%1') "
+                               "where id_camara = 3")
+                    .arg(f.dia)));
 
     // With it, the screen gets the list's main query on the chosen history, modally, and is released.
     static QPointer<TF_DetailGrid5> aberta;
