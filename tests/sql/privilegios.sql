@@ -30,3 +30,5 @@ UPDATE zunda_pcp.parametro_balanca_item SET detectar_porta_serial = 1 WHERE id_p
 -- A pending accounting inconsistency of the operator.
 INSERT INTO zunda_fis.inconsistencia_contabil_log (usuario, codigo_empresa, chave, especie, documento, descricao_erro)
 VALUES ('OPERADOR', 1, 'NF 1', 'NFE', '1', 'Conta não parametrizada');
+-- A second copy printed by another user (the administrator) of the weighed side's lot.
+INSERT INTO zunda_pcp.segunda_via (id_lote_entrada, estacao) VALUES (:lote, 'OUTRA ESTACAO');
