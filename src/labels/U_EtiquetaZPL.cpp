@@ -381,8 +381,9 @@ namespace {
 constexpr int kEsperaConexaoMs = 5000;
 constexpr int kEsperaImpressoraMs = 10000;
 
-bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QString* erro)
+bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QString* erro, EtapaEnvio* etapa)
 {
+    *etapa = EtapaEnvio::AbrirConexao;
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
     dica.ai_socktype = SOCK_STREAM;
@@ -416,6 +417,7 @@ bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QStr
     if (s < 0)
         return false;
 
+    *etapa = EtapaEnvio::EnviarDados;
     const QDeadlineTimer prazo(kEsperaImpressoraMs);
     qsizetype enviado = 0;
     while (enviado < dados.size()) {
@@ -438,6 +440,7 @@ bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QStr
     // End of job: the printer reads up to our end of stream and closes its side. A reset means it
     // dropped the job before taking all of it.
     ::shutdown(s, SHUT_WR);
+    *etapa = EtapaEnvio::FecharConexao;
     bool ok = false;
     char lixo[256];
     for (;;) {
@@ -504,27 +507,43 @@ QString filaContendo(const QString& parte)
 
 } // namespace
 
-bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoSimples, QString* erro)
+bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoSimples, QString* erro,
+                      EtapaEnvio* etapa)
 {
     QString descarte;
     QString& motivo = erro ? *erro : descarte;
+    EtapaEnvio etapaDescarte;
+    EtapaEnvio& fase = etapa ? *etapa : etapaDescarte;
+    fase = EtapaEnvio::AbrirConexao;
     const MapaPortas::Destino d = MapaPortas::resolver(porta);
     switch (d.tipo) {
     case MapaPortas::Destino::Dispositivo: {
         QFile f(d.caminho);
+        fase = EtapaEnvio::AbrirPorta;
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             motivo = f.errorString();
             return false;
         }
+        fase = EtapaEnvio::EnviarDados;
         if (f.write(dados) != dados.size()) {
             motivo = f.errorString();
             return false;
         }
+        fase = EtapaEnvio::FecharConexao;
         f.close();
+        if (f.error() != QFileDevice::NoError) {
+            motivo = f.errorString();
+            return false;
+        }
+        fase = EtapaEnvio::Nenhuma;
         return true;
     }
-    case MapaPortas::Destino::Tcp:
-        return enviarTcp(dados, d.host, d.porta, &motivo);
+    case MapaPortas::Destino::Tcp: {
+        const bool ok = enviarTcp(dados, d.host, d.porta, &motivo, &fase);
+        if (ok)
+            fase = EtapaEnvio::Nenhuma;
+        return ok;
+    }
     case MapaPortas::Destino::ImpressoraPadrao:
         return executarCups(QStringLiteral("lp"),
                             {QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("Etiqueta")}, dados,

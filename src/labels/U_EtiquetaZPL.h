@@ -85,9 +85,18 @@ void EnviarImpressora(const QString& texto, const QString& porta);
 // with the spooler's reason in erro when it was not.
 bool ImprimirSpooler(const QString& parteNome, const QString& texto, QString* erro = nullptr);
 
-// Sends bytes to a destination of the port map; false with a reason on failure. Raw TCP waits for the
-// printer to take the whole job and close its side (a reset or a refusal is a failure).
+// The stage at which sending to a port failed.
+enum class EtapaEnvio {
+    Nenhuma,
+    AbrirPorta,    // the device or file could not be opened
+    AbrirConexao,  // the printer's socket or the print spooler could not be reached
+    EnviarDados,   // the printer did not take the data
+    FecharConexao, // the printer dropped the job, or the port could not be closed
+};
+
+// Sends bytes to a destination of the port map; false with a reason (and the stage) on failure. Raw TCP
+// waits for the printer to take the whole job and close its side (a reset or a refusal is a failure).
 bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoSimples,
-                      QString* erro = nullptr);
+                      QString* erro = nullptr, EtapaEnvio* etapa = nullptr);
 
 } // namespace zunda::labels

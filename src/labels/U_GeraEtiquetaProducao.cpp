@@ -66,8 +66,15 @@ Variant comoNumero(const Variant& v)
 TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna)
 {
     auto* g = new TGeraEtiquetaTesteira(etq, etqInterna);
-    // Frees itself when it ends.
-    connect(g, &QThread::finished, g, &QObject::deleteLater);
+    // Frees itself when it ends: deleted on the owner's thread as soon as its event loop runs, never
+    // through a deferred delete that could outlive the library's wait for its generators.
+    connect(
+        g, &QThread::finished, QCoreApplication::instance(),
+        [g] {
+            g->wait();
+            delete g;
+        },
+        Qt::QueuedConnection);
     g->start();
     return g;
 }
@@ -100,7 +107,11 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
                                               adicionais->FieldByName(QStringLiteral("valor")).AsString());
 }
 
-TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() = default;
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
+{
+    wait();
+    --g_ativos;
+}
 
 int TGeraEtiquetaTesteira::GeradoresAtivos()
 {
@@ -110,13 +121,13 @@ int TGeraEtiquetaTesteira::GeradoresAtivos()
 bool TGeraEtiquetaTesteira::AguardarGeradores(int timeoutMs)
 {
     const QDeadlineTimer prazo(timeoutMs);
+    // Counts generator objects, not runs: it returns once the last one is deleted.
     while (g_ativos.load() > 0) {
         if (prazo.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
 }
 
@@ -140,7 +151,6 @@ void TGeraEtiquetaTesteira::run()
     FprocessoTerminado = true;
     if (trava.owns_lock())
         trava.unlock();
-    --g_ativos;
 }
 
 void TGeraEtiquetaTesteira::IniciarProcesso()
@@ -661,16 +671,32 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
         texto += QString(l).remove(QLatin1Char('\r'));
     const MapaPortas::Destino d = MapaPortas::resolver(porta);
     QString motivo;
+    EtapaEnvio etapa = EtapaEnvio::AbrirConexao;
     bool ok;
     if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
         ok = ImprimirSpooler(porta, texto, &motivo);
     else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
-        ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
+        ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo, &etapa);
     else
-        ok = EnviarBytesPorta(texto.toUtf8() + "\r\n", porta, false, &motivo);
+        ok = EnviarBytesPorta(texto.toUtf8() + "\r\n", porta, false, &motivo, &etapa);
     if (!ok) {
         qCWarning(lcGerador) << "work file to" << porta << "failed:" << motivo;
-        Mensagem(tr("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta), 20);
+        // The operator is told which stage failed.
+        switch (etapa) {
+        case EtapaEnvio::AbrirPorta:
+            Mensagem(tr("Problemas ao abrir a porta %1 da impressora !").arg(porta), 20);
+            break;
+        case EtapaEnvio::EnviarDados:
+            Mensagem(tr("Problemas ao enviar dados para a impressora !"), 20);
+            break;
+        case EtapaEnvio::FecharConexao:
+            Mensagem(tr("Problemas ao fechar a conexão com a impressora !"), 20);
+            break;
+        case EtapaEnvio::Nenhuma:
+        case EtapaEnvio::AbrirConexao:
+            Mensagem(tr("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta), 20);
+            break;
+        }
         falha = true;
     }
     return falha;

@@ -36,9 +36,9 @@ public:
     bool processoTerminado() const { return FprocessoTerminado; }
     void setProcessoTerminado(bool v) { FprocessoTerminado = v; }
 
-    // Generators not yet ended in this process (the library waits for them before it unloads).
+    // Generator objects still alive in this process (the library waits for them before it unloads).
     static int GeradoresAtivos();
-    // Waits (processing events) until every generator has ended; false after timeoutMs.
+    // Waits (processing events) until every generator has ended and is deleted; false after timeoutMs.
     static bool AguardarGeradores(int timeoutMs);
 
     TLoteAbate* loteAbate = nullptr; // kept for the owner; not used here

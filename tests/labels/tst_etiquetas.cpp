@@ -176,6 +176,9 @@ private slots:
     void desfazSoOQueCriou_data();
     void desfazSoOQueCriou();
     void prateleiraDisputada();
+    void dadosEVidaDoGerador();
+    void etapasPorta_data();
+    void etapasPorta();
     void janelaOpcoes();
     void segundaViaPelaTela();
 
@@ -988,6 +991,67 @@ void TstEtiquetas::prateleiraDisputada()
                                         "i.id_lote_entrada WHERE i.id_prateleira = 9801")),
              QStringLiteral("1:ANTERIOR,2:DISPUTADA"));
     m_tdb.exec(QStringLiteral("DELETE FROM zunda_pcp.prateleira WHERE id_prateleira = 9801"));
+}
+
+void TstEtiquetas::dadosEVidaDoGerador()
+{
+    // The generator takes the owner's extra parameters when it is made: the owner closing its query at
+    // once changes nothing. When the wait for generators returns, no generator object is left.
+    m_tdb.exec(QStringLiteral(
+        "INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, sql, layout_etiqueta, "
+        "layout_etiqueta_300dpi, layout_etiqueta_600dpi) VALUES (991, 'ADICIONAIS', 1, "
+        "$q$SELECT :COR AS \"C\"$q$, '^XA^FD<<C>>^FS^XZ', '^XA^FD<<C>>^FS^XZ', '^XA^FD<<C>>^FS^XZ') "
+        "ON CONFLICT DO NOTHING"));
+    db::Query adicionais;
+    adicionais.SQL().SetText(QStringLiteral("SELECT 'COR' AS parametro, 'AZUL' AS valor"));
+    adicionais.Open();
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressao = 991;
+    e.portaImpressora = porta();
+    e.Q_ParametrosAdicionais = &adicionais;
+    const QPointer<TGeraEtiquetaTesteira> g = TGeraEtiquetaTesteira::CriarEtq(e, true);
+    adicionais.Close();
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QVERIFY(g.isNull());
+    QCOMPARE(TGeraEtiquetaTesteira::GeradoresAtivos(), 0);
+    QCOMPARE(atendente.mensagens.join(u'|'), QString());
+    const QStringList jobs = esperarTrabalhos(1);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(QString::fromUtf8(lerArquivo(jobs.first())), QStringLiteral("^XA^FDAZUL^FS^XZ\r\n"));
+}
+
+void TstEtiquetas::etapasPorta_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a port that does not open") << "LPT3"
+                                               << "Problemas ao abrir a porta LPT3 da impressora !";
+    QTest::newRow("a printer that refuses the connection")
+        << "tcp://127.0.0.1:1"
+        << "Problemas ao abrir conexão com a porta tcp://127.0.0.1:1 da impressora !";
+}
+
+void TstEtiquetas::etapasPorta()
+{
+    // A field-based label's work file to a port: the operator reads which stage failed.
+    QFETCH(QString, porta);
+    QFETCH(QString, mensagem);
+    MapaPortas::definir(QStringLiteral("LPT3"), m_pasta.path() + QStringLiteral("/sem-pasta/impressora"));
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressao = 902;
+    e.cracha = QStringLiteral("C001");
+    e.dataAbate = dia(2026, 3, 2);
+    e.codigoEmpresa = Variant::fromInt(1);
+    e.portaImpressora = porta;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QCOMPARE(atendente.mensagens.join(u'|'), mensagem);
 }
 
 // --- label options and the second copy -------------------------------------------------------------
