@@ -109,7 +109,37 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
         return q;
     };
 
-    if (e.origemProcessoLinha == QLatin1String("T")) {
+    if (e.validaPcPrdRastreabilidade) {
+        // Pieces of the order item's traceable raw material still to be used: the pieces of the raw
+        // material that entered the production for the item (its lots not made by a label, producao 0)
+        // less the pieces of the boxes already made for it (producao 1); cancelled lots count for none.
+        try {
+            auto q =
+                consulta({QStringLiteral(
+                              "SELECT COALESCE(sum(quantidade) FILTER (WHERE COALESCE(producao, 0) = 0), 0)"),
+                          QStringLiteral("     - COALESCE(sum(quantidade) FILTER (WHERE producao = 1), 0)"),
+                          QStringLiteral("  FROM zunda_pcp.lote_entrada"),
+                          QStringLiteral(" WHERE id_item_tabela_pcp = :item AND COALESCE(cancelado, 0) = 0")},
+                         {{QStringLiteral("item"), comoNumero(e.idItemTabelaPcp)}});
+            const qint64 restante = q->Fields(0).AsInteger();
+            auto recusar = [&](qint64 quantidade) {
+                Invalidar(tr("Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (%1) "
+                             "ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que "
+                             "Entrou na Produção!")
+                              .arg(QString::number(quantidade), QString::number(restante)),
+                          18);
+            };
+            if (e.etiquetaRetornoMateriaPrima && restante < e.qtdEtiquetas)
+                recusar(e.qtdEtiquetas);
+            else if (restante < e.qtdPC)
+                recusar(e.qtdPC);
+        } catch (const std::exception&) {
+            validouEtq = false;
+        }
+    }
+    if (!validouEtq) {
+        // a refused label goes no further
+    } else if (e.origemProcessoLinha == QLatin1String("T")) {
         if (e.imprimeCodigoFabricaCodBar && e.codigoFabricaCodBar.trimmed().isEmpty())
             Invalidar(tr("É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! "
                          "Linha código => %1")

@@ -730,6 +730,7 @@ void TstEtiquetas::contabilidade_data()
     QTest::newRow("production date beyond the stock days") << "data";
     QTest::newRow("slaughter lots of a box add up") << "abate";
     QTest::newRow("box numbers past the company's format keep their digits") << "formato";
+    QTest::newRow("pieces beyond the traced raw material left") << "rastreio";
 }
 
 void TstEtiquetas::contabilidade()
@@ -782,6 +783,22 @@ void TstEtiquetas::contabilidade()
             texto(hoje + 1) +
             QStringLiteral(".\rAltere o parâmetro ou modifique a data de produção na Ordem de Produção.");
         mensagens = QStringList{m, m};
+    } else if (caso == QLatin1String("rastreio")) {
+        // 20 pieces of raw material entered for the item: the first box of 12 takes them down to 8,
+        // the second is refused.
+        m_tdb.exec(QStringLiteral(
+            "INSERT INTO zunda_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, "
+            "quantidade_produzir) VALUES (9911, 1, 3, 1000); INSERT INTO zunda_pcp.lote_entrada "
+            "(numero_caixa, "
+            "id_linha_producao, id_item_tabela_pcp, quantidade, producao) VALUES ('MP-9911', 1, 9911, 20, "
+            "0)"));
+        e.validaTesteira = true;
+        e.validaPcPrdRastreabilidade = true;
+        e.idItemTabelaPcp = Variant::fromInt(9911);
+        jobsEsperados = 1;
+        mensagens = QStringList{QStringLiteral(
+            "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (12) ultrapassou a "
+            "quantidade restante possível(8) em Relação a Matéria Prima que Entrou na Produção!")};
     } else if (caso == QLatin1String("formato")) {
         // A six-digit format and a sequence past it: the number keeps every digit (never "######").
         m_tdb.exec(
