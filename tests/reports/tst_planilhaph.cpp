@@ -181,35 +181,24 @@ struct Fixture
         QVERIFY(abriu);
     }
 
-    // "&Visualiza" of the dialog and "Exportar PDF" of the viewer, answering the file dialog with a file
-    // of the test; returns the text.
+    // "Exportar PDF" of the dialog, answering the file dialog with a file of the test; returns the text.
     QString exporta(TF_DigitacaoPHPlanilhaPreenchida& d, const QString& nome)
     {
         const QString arquivo = dir.filePath(nome + QStringLiteral(".pdf"));
         onNextModal(
             [&](QWidget* w) {
-                auto* v = qobject_cast<TF_Preview*>(w);
-                if (!v) {
+                auto* fd = qobject_cast<QFileDialog*>(w);
+                if (!fd) {
                     if (auto* box = qobject_cast<QMessageBox*>(w))
                         qWarning("unexpected message: %s", qPrintable(box->text()));
                     w->close();
                     return;
                 }
-                onNextModal(
-                    [&](QWidget* w2) {
-                        if (auto* fd = qobject_cast<QFileDialog*>(w2)) {
-                            fd->selectFile(arquivo);
-                            QMetaObject::invokeMethod(fd, "accept");
-                        } else {
-                            w2->close();
-                        }
-                    },
-                    5000, v);
-                v->B_ExportarPDF->click();
-                v->close();
+                fd->selectFile(arquivo);
+                QMetaObject::invokeMethod(fd, "accept");
             },
             5000, &d);
-        d.B_Visualiza->click();
+        d.B_Exportar->click();
         if (!QFile::exists(arquivo))
             return QStringLiteral("<no PDF written>");
         QString texto = pdfText(arquivo);
@@ -416,7 +405,7 @@ void TstPlanilhaPH::opcoesDoDialogo()
     f.marca(2);
     f.naPlanilha(f.lista->B_Print, [&](TF_DigitacaoPHPlanilhaPreenchida& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Imprimir Planilha Coleta/Preenchida"));
-        QVERIFY(!d.B_Exportar->isVisible()); // reports export their PDF from the viewer
+        QVERIFY(d.B_Exportar->isVisible());
         QVERIFY(!d.B_Envia->isVisible());
         QVERIFY(!d.chkFrequenciaPadrao->isEnabled());
         QVERIFY(d.chkFrequenciaPadrao->isChecked());
