@@ -36,7 +36,7 @@ REVOKE INSERT (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lo
     ON zunda_pcp.producao_automatica FROM zunda_user;
 REVOKE UPDATE (situacao) ON zunda_pcp.item_tabela_pcp FROM zunda_user;
 REVOKE UPDATE (imprimiu, segunda_via, usuario_segunda_via) ON zunda_pec.registro_abate FROM zunda_user;
-DROP PROCEDURE pkg_lote_entrada.desfazer_etiqueta(double precision, text);
+DROP PROCEDURE IF EXISTS pkg_lote_entrada.desfazer_etiqueta(double precision, text);
 
 -- Company of a lot: its production line's, else its lot parameter's.
 CREATE OR REPLACE FUNCTION pkg_lote_entrada.empresa_lote(p_id_lote_entrada integer)
