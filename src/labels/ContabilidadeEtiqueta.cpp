@@ -457,7 +457,6 @@ void TGeraEtiquetaTesteira::GerarLoteEntrada()
             u.ExecSQL();
         }
         if (e.geraProducaoAutomatica) {
-            const double id = ProximoValorSequencia(QStringLiteral("zunda_pcp.sq_producao_automatica"));
             const QString plc =
                 e.PreEtiquetasLeitura + QLatin1Char('%') +
                 QStringLiteral("%1").arg(qint64(e.PreEtiquetaQtdePecas), 2, 10, QLatin1Char('0')) +
