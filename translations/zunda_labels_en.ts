@@ -240,6 +240,26 @@
         <translation>Problems reading the print file &quot;%1&quot;!</translation>
     </message>
     <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problems opening the printer port %1!</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>Problems sending data to the printer!</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>Problems closing the connection to the printer!</translation>
+    </message>
+    <message>
+        <source>Não há posição livre na prateleira para a caixa %1!</source>
+        <translation>There is no free shelf position for box %1!</translation>
+    </message>
+    <message>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (%1) ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>Traceability is active for this PO!<byte value="xd"/><byte value="xd"/>The number of pieces given (%1) exceeded the possible remainder(%2) of the raw material that entered production!</translation>
+    </message>
+    <message>
         <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
         <translation>Problems opening the connection to printer port %1!</translation>
     </message>

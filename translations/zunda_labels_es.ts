@@ -240,6 +240,26 @@
         <translation>¡Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
     </message>
     <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>¡Problemas al enviar datos a la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>¡Problemas al cerrar la conexión con la impresora!</translation>
+    </message>
+    <message>
+        <source>Não há posição livre na prateleira para a caixa %1!</source>
+        <translation>¡No hay posición libre en el estante para la caja %1!</translation>
+    </message>
+    <message>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (%1) ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>¡Trazabilidad activada para esta OP!<byte value="xd"/><byte value="xd"/>¡La cantidad de piezas informada (%1) superó la cantidad restante posible(%2) en relación a la materia prima que entró en la producción!</translation>
+    </message>
+    <message>
         <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
         <translation>¡Problemas al abrir la conexión con el puerto %1 de la impresora!</translation>
     </message>

@@ -186,7 +186,7 @@ INSERT INTO zunda_pcp.parametros (codigo_empresa, bloqueia_quarteio_pesagem_conf
                                   ph_maximo_nao_maturado) VALUES
     (1, 2, 5.40, 5.80, 0.20),
     (2, 0, 5.40, 5.80, 0.20);
-INSERT INTO zunda_pcp.parametro_numero_etiqueta VALUES (1, 1, NULL), (2, 0, 'FM0000000000');
+INSERT INTO zunda_pcp.parametro_numero_etiqueta VALUES (1, 1, NULL), (2, 0, '0000000000');
 
 -- Slaughter day -----------------------------------------------------------------------------------
 -- Company 1: :carcasses animals on line 1 in lots of 40, stored in chambers 1-4 by order of slaughter

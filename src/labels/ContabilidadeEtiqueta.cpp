@@ -2,12 +2,15 @@
 // the stock rules, the stock lot of the box, its slaughter lots and its shelf position. Runs in the
 // generator's thread on its own copy of the request.
 #include "db/Database.h"
+#include "db/FormatFloat.h"
 #include "labels/LeituraLayout.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "db/ShortDateFormat.h"
 #include "library/U_ZUNDA.h"
 
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 
 #include <cmath>
@@ -76,13 +79,9 @@ QString TGeraEtiquetaTesteira::GerarNumeroCaixa()
         if (formato.isEmpty()) {
             numero = QStringLiteral("%1").arg(qint64(n), 8, 10, QLatin1Char('0'));
         } else {
-            // The company's format is a TO_CHAR number format.
-            Query fmt(dataBaseNameThread);
-            fmt.SQL().Add(QStringLiteral("select to_char(:numero::numeric, :formato::text)"));
-            fmt.ParamByName(QStringLiteral("numero")).SetAsFloat(n);
-            fmt.ParamByName(QStringLiteral("formato")).SetAsString(formato);
-            fmt.Open();
-            numero = fmt.Fields(0).AsString().trimmed();
+            // The company's format is a number display format ('0' digit, '#' optional digit, ...):
+            // a number longer than the format keeps all its digits.
+            numero = db::formatFloat(formato, n).trimmed();
         }
         if (imprimeEmpresa) {
             bool ok = false;
@@ -110,7 +109,37 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
         return q;
     };
 
-    if (e.origemProcessoLinha == QLatin1String("T")) {
+    if (e.validaPcPrdRastreabilidade) {
+        // Pieces of the order item's traceable raw material still to be used: the pieces of the raw
+        // material that entered the production for the item (its lots not made by a label, producao 0)
+        // less the pieces of the boxes already made for it (producao 1); cancelled lots count for none.
+        try {
+            auto q =
+                consulta({QStringLiteral(
+                              "SELECT COALESCE(sum(quantidade) FILTER (WHERE COALESCE(producao, 0) = 0), 0)"),
+                          QStringLiteral("     - COALESCE(sum(quantidade) FILTER (WHERE producao = 1), 0)"),
+                          QStringLiteral("  FROM zunda_pcp.lote_entrada"),
+                          QStringLiteral(" WHERE id_item_tabela_pcp = :item AND COALESCE(cancelado, 0) = 0")},
+                         {{QStringLiteral("item"), comoNumero(e.idItemTabelaPcp)}});
+            const qint64 restante = q->Fields(0).AsInteger();
+            auto recusar = [&](qint64 quantidade) {
+                Invalidar(tr("Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (%1) "
+                             "ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que "
+                             "Entrou na Produção!")
+                              .arg(QString::number(quantidade), QString::number(restante)),
+                          18);
+            };
+            if (e.etiquetaRetornoMateriaPrima && restante < e.qtdEtiquetas)
+                recusar(e.qtdEtiquetas);
+            else if (restante < e.qtdPC)
+                recusar(e.qtdPC);
+        } catch (const std::exception&) {
+            validouEtq = false;
+        }
+    }
+    if (!validouEtq) {
+        // a refused label goes no further
+    } else if (e.origemProcessoLinha == QLatin1String("T")) {
         if (e.imprimeCodigoFabricaCodBar && e.codigoFabricaCodBar.trimmed().isEmpty())
             Invalidar(tr("É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! "
                          "Linha código => %1")
@@ -181,10 +210,10 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
                         const double limite = q->Fields(2).AsFloat() * (1 + q->Fields(3).AsFloat() / 100.0);
                         if (q->Fields(1).AsFloat() + agora > limite) {
                             Query c(dataBaseNameThread);
-                            c.SQL().Add(
-                                QStringLiteral("UPDATE zunda_pcp.item_tabela_pcp SET situacao = 'C'"));
-                            c.SQL().Add(QStringLiteral(" WHERE id_item_tabela_pcp = :item"));
+                            c.SQL().Add(QStringLiteral(
+                                "CALL pkg_lote_entrada.concluir_item_tabela_pcp(:item, :quantidade)"));
                             c.ParamByName(QStringLiteral("item")).SetValue(comoNumero(e.idItemTabelaPcp));
+                            c.ParamByName(QStringLiteral("quantidade")).SetAsFloat(agora);
                             c.ExecSQL();
                             if (e.etiquetaRetornoMateriaPrima)
                                 Invalidar(tr("Peso do retorno Matéria-Prima, ultrapassou o item "
@@ -339,167 +368,122 @@ void TGeraEtiquetaTesteira::GerarLoteEntrada()
         db::Database& base = db::Database::ByAlias(dataBaseNameThread);
         // The box's rows are written whole or not at all.
         db::TransactionGuard guarda(base);
-        e.idLoteEntradaGerado =
-            Variant::fromDouble(ProximoValorSequencia(QStringLiteral("zunda_pcp.sq_lote_entrada")));
+        // The lot's values by column; the server names the lot, checks them and writes it in the
+        // operator's name (with the former lot's cancel and exit for a reprocessed box).
+        QJsonObject v;
+        auto numero = [&](const char* c, double x) { v.insert(QLatin1String(c), x); };
+        auto variante = [&](const char* c, const Variant& x) {
+            if (!x.isNull())
+                v.insert(QLatin1String(c), x.toDouble());
+        };
+        auto texto = [&](const char* c, const QString& x) {
+            if (!x.isEmpty())
+                v.insert(QLatin1String(c), x);
+        };
+        auto dia = [&](const char* c, double dias) {
+            if (dias != 0)
+                v.insert(QLatin1String(c),
+                         QDate(1899, 12, 30).addDays(qint64(std::floor(dias))).toString(Qt::ISODate));
+        };
+        auto semZero = [&](const char* c, double x) {
+            if (x != 0)
+                numero(c, x);
+        };
+        texto("numero_caixa", e.numeroCaixa);
+        dia("data_producao", e.dataProducao);
+        numero("sequencial_produto", e.sequencialProduto);
+        numero("peso", e.pesoLiquido);
+        numero("tipo_movimento", e.tipoMovimento);
+        texto("especie_movimento", e.especieMovimento);
+        numero("id_parametro_lote", e.idParametroLote);
+        dia("data_validade", e.dataValidade);
+        numero("quantidade", e.qtdPC);
+        if (!e.tipoEmbalagem.isNull())
+            texto("tipo_embalagem", e.tipoEmbalagem.toString());
+        numero("tara_total", e.tara);
+        numero("reimpressao", e.reimpressao);
+        numero("producao", e.producao);
+        numero("reprocessamento", e.reprocessamento);
+        numero("tara_embalagem", e.taraEmbalagem);
+        numero("tara_caixa", e.taraCaixa);
+        variante("id_tabela_pcp", e.idTabelaPcp);
+        variante("id_idioma", e.idIdioma);
+        variante("id_item_tabela_pcp", e.idItemTabelaPcp);
+        dia("data_impressa", e.dataImpressa);
+        if (!e.dataAbate.isNull())
+            dia("data_abate", e.dataAbate.toDateTime());
+        variante("id_lote_anterior", e.idLoteAnteriorRep);
+        if (!e.dataCongelamento.isNull())
+            v.insert(QStringLiteral("data_congelamento"),
+                     db::doubleToDateTime(e.dataCongelamento.toDateTime()).toString(Qt::ISODateWithMs));
+        if (!e.sexo.isNull())
+            texto("sexo", e.sexo.toString());
+        texto("codigo_sif", e.codigoSif);
+        variante("id_local_producao", e.idLocalProducao);
+        semZero("id_linha_producao", e.idLinhaProducao);
+        variante("id_ordem_venda", e.idOrdemVenda);
+        variante("id_pallet", e.idPallet);
+        texto("nome_terminal", e.nomeTerminal);
+        semZero("peso_padrao_real", e.pesoPadraoReal);
+        semZero("id_processo", e.idProcesso);
+        texto("agruparprocesso", e.agruparProcesso);
+        numero("utiliza_processo_producao", e.utilizaProcessoProducao ? 1 : 0);
+        numero("qtde_vara", e.qtdeVara);
+        semZero("id_recipiente_industrial", e.idRecipienteIndustrial);
+        numero("tara_total_vara", e.taraTotalVara);
+        numero("peso_recipiente", e.pesoRecipiente);
+        if (!e.idRecepcaoOrigem.isNull())
+            semZero("id_recepcao_origem", e.idRecepcaoOrigem.toDouble());
+        if (!e.idRastreioOrigem.isNull())
+            semZero("id_rastreio_origem", e.idRastreioOrigem.toDouble());
+        // JSON has no NaN or infinity: such a value goes as text, for the server to refuse by name.
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.value().isDouble() && !std::isfinite(it.value().toDouble()))
+                it.value() = QString::number(it.value().toDouble());
         Query q(dataBaseNameThread);
-        q.SQL().SetText(QStringLiteral(
-            "INSERT INTO zunda_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
-            "sequencial_produto, peso,\n"
-            "  tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade, "
-            "tipo_embalagem, tara_total,\n"
-            "  reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa, id_tabela_pcp, "
-            "id_idioma,\n"
-            "  id_item_tabela_pcp, data_impressa, data_abate, id_lote_anterior, data_congelamento, sexo, "
-            "codigo_sif,\n"
-            "  id_local_producao, id_linha_producao, id_ordem_venda, id_pallet, nome_terminal, "
-            "peso_padrao_real,\n"
-            "  id_processo, agruparprocesso, utiliza_processo_producao, qtde_vara, "
-            "id_recipiente_industrial,\n"
-            "  tara_total_vara, peso_recipiente, id_recepcao_origem, id_rastreio_origem)\n"
-            "VALUES (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,\n"
-            "  :tipo_movimento, :especie_movimento, :id_parametro_lote, :data_validade, :quantidade, "
-            ":tipo_embalagem,\n"
-            "  :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa, "
-            ":id_tabela_pcp,\n"
-            "  :id_idioma, :id_item_tabela_pcp, :data_impressa, :data_abate, :id_lote_anterior, "
-            ":data_congelamento,\n"
-            "  :sexo, :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda, :id_pallet,\n"
-            "  :nome_terminal, :peso_padrao_real, :id_processo, :agruparprocesso, "
-            ":utiliza_processo_producao,\n"
-            "  :qtde_vara, :id_recipiente_industrial, :tara_total_vara, :peso_recipiente, "
-            ":id_recepcao_origem,\n"
-            "  :id_rastreio_origem)"));
-        auto p = [&](const char* nome, const Variant& v) { q.ParamByName(QLatin1String(nome)).SetValue(v); };
-        auto d = [](double v) { return Variant::fromDouble(v); };
-        auto texto = [](const QString& s) {
-            return s.isEmpty() ? Variant::null() : Variant::fromWideString(s);
-        };
-        auto zeroNulo = [](const Variant& v) {
-            return v.isNull() || v.toDouble() == 0 ? Variant::null() : comoNumero(v);
-        };
-        p("id_lote_entrada", e.idLoteEntradaGerado);
-        p("numero_caixa", texto(e.numeroCaixa));
-        p("data_producao", diaOuNulo(e.dataProducao));
-        p("sequencial_produto", d(e.sequencialProduto));
-        p("peso", d(e.pesoLiquido));
-        p("tipo_movimento", d(e.tipoMovimento));
-        p("especie_movimento", texto(e.especieMovimento));
-        p("id_parametro_lote", d(e.idParametroLote));
-        p("data_validade", diaOuNulo(e.dataValidade));
-        p("quantidade", Variant::fromInt(e.qtdPC));
-        p("tipo_embalagem",
-          e.tipoEmbalagem.isNull() ? Variant::null() : Variant::fromWideString(e.tipoEmbalagem.toString()));
-        p("tara_total", d(e.tara));
-        p("reimpressao", Variant::fromInt(e.reimpressao));
-        p("producao", Variant::fromInt(e.producao));
-        p("reprocessamento", Variant::fromInt(e.reprocessamento));
-        p("tara_embalagem", d(e.taraEmbalagem));
-        p("tara_caixa", d(e.taraCaixa));
-        p("id_tabela_pcp", comoNumero(e.idTabelaPcp));
-        p("id_idioma", comoNumero(e.idIdioma));
-        p("id_item_tabela_pcp", comoNumero(e.idItemTabelaPcp));
-        p("data_impressa", diaOuNulo(e.dataImpressa));
-        p("data_abate",
-          e.dataAbate.isNull() ? Variant::null() : Variant::fromDate(std::floor(e.dataAbate.toDateTime())));
-        p("id_lote_anterior", comoNumero(e.idLoteAnteriorRep));
-        p("data_congelamento", e.dataCongelamento.isNull()
-                                   ? Variant::null()
-                                   : Variant::fromDateTime(e.dataCongelamento.toDateTime()));
-        p("sexo", e.sexo.isNull() ? Variant::null() : Variant::fromWideString(e.sexo.toString()));
-        p("codigo_sif", texto(e.codigoSif));
-        p("id_local_producao", comoNumero(e.idLocalProducao));
-        p("id_linha_producao", numeroOuNulo(e.idLinhaProducao));
-        p("id_ordem_venda", comoNumero(e.idOrdemVenda));
-        p("id_pallet", comoNumero(e.idPallet));
-        p("nome_terminal", texto(e.nomeTerminal));
-        p("peso_padrao_real", numeroOuNulo(e.pesoPadraoReal));
-        p("id_processo", numeroOuNulo(e.idProcesso));
-        p("agruparprocesso", texto(e.agruparProcesso));
-        p("utiliza_processo_producao", Variant::fromInt(e.utilizaProcessoProducao ? 1 : 0));
-        p("qtde_vara", d(e.qtdeVara));
-        p("id_recipiente_industrial", numeroOuNulo(e.idRecipienteIndustrial));
-        p("tara_total_vara", d(e.taraTotalVara));
-        p("peso_recipiente", d(e.pesoRecipiente));
-        p("id_recepcao_origem", zeroNulo(e.idRecepcaoOrigem));
-        p("id_rastreio_origem", zeroNulo(e.idRastreioOrigem));
-        q.ExecSQL();
+        q.SQL().Add(QStringLiteral("SELECT id_lote_entrada, id_conta_corrente_lote"));
+        q.SQL().Add(QStringLiteral("  FROM pkg_lote_entrada.gerar_lote_caixa(:dados::jsonb)"));
+        q.ParamByName(QStringLiteral("dados"))
+            .SetAsString(QString::fromUtf8(QJsonDocument(v).toJson(QJsonDocument::Compact)));
+        q.Open();
+        e.idLoteEntradaGerado = Variant::fromDouble(q.Fields(0).AsFloat());
+        idMovimentoReprocessamento = comoNumero(q.Fields(1).Value());
 
-        if (e.reprocessamento == 1) {
-            Query r(dataBaseNameThread);
-            r.SQL().Add(QStringLiteral(
-                "SELECT l.id_lote_entrada, COALESCE(l.codigo_almoxarifado, m.codigo_almoxarifado),"));
-            r.SQL().Add(
-                QStringLiteral("       l.sequencial_produto, l.numero_caixa, l.data_producao, l.peso,"));
-            r.SQL().Add(QStringLiteral("       l.tipo_movimento, l.especie_movimento"));
-            r.SQL().Add(QStringLiteral("  FROM zunda_pcp.lote_entrada l"));
-            r.SQL().Add(QStringLiteral(
-                "  LEFT JOIN zunda_mat.material m ON m.sequencial_produto = l.sequencial_produto"));
-            r.SQL().Add(QStringLiteral(" WHERE l.id_lote_entrada = :id"));
-            r.ParamByName(QStringLiteral("id")).SetValue(comoNumero(e.idLoteAnteriorRep));
-            r.Open();
-            if (!r.IsEmpty()) {
-                Query u(dataBaseNameThread);
-                u.SQL().Add(
-                    QStringLiteral("UPDATE zunda_pcp.lote_entrada SET REPROCESSAMENTO = 1, CANCELADO = 1"));
-                u.SQL().Add(QStringLiteral(" WHERE id_lote_entrada = :id"));
-                u.ParamByName(QStringLiteral("id")).SetValue(r.Fields(0).Value());
-                u.ExecSQL();
-                Query c(dataBaseNameThread);
-                c.SQL().Add(QStringLiteral(
-                    "CALL pkg_conta_corrente_lote.incluir(:lote, NULL, :produto, :almox, :caixa,"));
-                c.SQL().Add(QStringLiteral("     :data, :peso, :lote, :tipo, :especie, 'S', 0)"));
-                c.ParamByName(QStringLiteral("lote")).SetValue(r.Fields(0).Value());
-                c.ParamByName(QStringLiteral("produto")).SetValue(r.Fields(2).Value());
-                c.ParamByName(QStringLiteral("almox")).SetValue(r.Fields(1).Value());
-                c.ParamByName(QStringLiteral("caixa")).SetValue(r.Fields(3).Value());
-                c.ParamByName(QStringLiteral("data")).SetValue(r.Fields(4).Value());
-                c.ParamByName(QStringLiteral("peso")).SetValue(r.Fields(5).Value());
-                c.ParamByName(QStringLiteral("tipo")).SetValue(r.Fields(6).Value());
-                c.ParamByName(QStringLiteral("especie")).SetValue(r.Fields(7).Value());
-                c.ExecSQL();
-            }
-        }
-        if (Query* internas = e.Q_EtiquetaInterna.data(); internas && internas->Active()) {
-            for (internas->First(); !internas->Eof(); internas->Next()) {
-                Query u(dataBaseNameThread);
-                u.SQL().Add(QStringLiteral("UPDATE ZUNDA_PCP.ETIQUETA_INTERNA SET ID_LOTE_ENTRADA = :lote"));
-                u.SQL().Add(QStringLiteral(" WHERE ID_ETIQUETA_INTERNA = :id"));
-                u.ParamByName(QStringLiteral("lote")).SetValue(e.idLoteEntradaGerado);
-                u.ParamByName(QStringLiteral("id"))
-                    .SetValue(internas->FieldByName(QStringLiteral("ID")).Value());
-                u.ExecSQL();
-            }
+        for (const Variant& id : idsEtiquetasInternas) {
+            Query u(dataBaseNameThread);
+            u.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.vincular_etiqueta_interna(:id, :lote)"));
+            u.ParamByName(QStringLiteral("lote")).SetValue(e.idLoteEntradaGerado);
+            u.ParamByName(QStringLiteral("id")).SetValue(comoNumero(id));
+            u.ExecSQL();
         }
         if (e.geraProducaoAutomatica) {
-            const double id = ProximoValorSequencia(QStringLiteral("zunda_pcp.sq_producao_automatica"));
             const QString plc =
                 e.PreEtiquetasLeitura + QLatin1Char('%') +
                 QStringLiteral("%1").arg(qint64(e.PreEtiquetaQtdePecas), 2, 10, QLatin1Char('0')) +
                 QLatin1Char('%') + QString::number(e.pesoLiquido * 1000, 'g', 15) + QLatin1Char('g');
             Query a(dataBaseNameThread);
-            a.SQL().Add(QStringLiteral(
-                "insert into zunda_pcp.producao_automatica (id_producao_automatica, id_linha_producao,"));
-            a.SQL().Add(QStringLiteral(
-                "  id_pre_etiqueta, id_lote_entrada, data_producao, data_criacao, usuario_criacao,"));
-            a.SQL().Add(QStringLiteral("  string_plc, mensagem_erro, id_tabela_pcp, origem_automatica)"));
-            a.SQL().Add(QStringLiteral(
-                "values (:id, :linha, :pre, :lote, :data, LOCALTIMESTAMP, current_user, :plc,"));
-            a.SQL().Add(QStringLiteral("  'Gerado Lote Entrada (Saída de Produção)', :op, 0)"));
-            a.ParamByName(QStringLiteral("id")).SetAsFloat(id);
+            a.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.registrar_producao_automatica(:lote, :linha, "
+                                       ":pre, :data, :plc, :op)"));
+            a.ParamByName(QStringLiteral("lote")).SetValue(e.idLoteEntradaGerado);
+            a.ParamByName(QStringLiteral("linha")).SetDataType(db::FieldType::Float);
             a.ParamByName(QStringLiteral("linha")).SetValue(numeroOuNulo(e.idLinhaProducao));
             a.ParamByName(QStringLiteral("pre")).SetAsFloat(e.PreEtiquetaID);
-            a.ParamByName(QStringLiteral("lote")).SetValue(e.idLoteEntradaGerado);
+            a.ParamByName(QStringLiteral("data")).SetDataType(db::FieldType::Date);
             a.ParamByName(QStringLiteral("data")).SetValue(diaOuNulo(e.dataProducao));
             a.ParamByName(QStringLiteral("plc")).SetAsString(plc);
+            a.ParamByName(QStringLiteral("op")).SetDataType(db::FieldType::Float);
             a.ParamByName(QStringLiteral("op")).SetValue(comoNumero(e.idTabelaPcp));
             a.ExecSQL();
         }
         guarda.commit();
     } catch (const std::exception& err) {
         erro = QString::fromUtf8(err.what());
+        // Rolled back whole: nothing of this box is left on the server to take back.
+        e.idLoteEntradaGerado = Variant::null();
+        idMovimentoReprocessamento = Variant::null();
     }
     // Refreshed outside the bracket: the screen is never called while the connection is held.
-    if (Query* internas = e.Q_EtiquetaInterna.data(); erro.isEmpty() && internas && internas->Active())
+    if (erro.isEmpty() && etiquetasInternasAbertas)
         ReabrirConsulta(e.Q_EtiquetaInterna);
     if (!erro.isEmpty()) {
         static const char* const texto = QT_TR_NOOP("Problemas ao gerar Etiqueta Testeira! \r");
@@ -519,15 +503,7 @@ void TGeraEtiquetaTesteira::AtualizarLoteAbate()
     try {
         for (const TLoteAbate& l : e.listaLoteAbate) {
             Query q(dataBaseNameThread);
-            q.SQL().Add(QStringLiteral("INSERT INTO zunda_pcp.lote_entrada_lote_abate"));
-            q.SQL().Add(QStringLiteral(
-                "       (id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate, quantidade_peca)"));
-            q.SQL().Add(QStringLiteral(
-                "VALUES (nextval('ZUNDA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE'), :lote, :abate, :pecas)"));
-            q.SQL().Add(QStringLiteral("ON CONFLICT (id_lote_entrada, id_lote_abate) DO UPDATE"));
-            q.SQL().Add(
-                QStringLiteral("   SET quantidade_peca = zunda_pcp.lote_entrada_lote_abate.quantidade_peca + "
-                               "EXCLUDED.quantidade_peca"));
+            q.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.somar_lote_abate(:lote, :abate, :pecas)"));
             q.ParamByName(QStringLiteral("lote")).SetValue(e.idLoteEntradaGerado);
             q.ParamByName(QStringLiteral("abate")).SetValue(comoNumero(l.idLoteAbate));
             q.ParamByName(QStringLiteral("pecas")).SetValue(comoNumero(l.quantidadePeca));
@@ -549,35 +525,20 @@ void TGeraEtiquetaTesteira::AtualizarLoteAbate()
 bool TGeraEtiquetaTesteira::AtualizarPrateleira()
 {
     try {
+        // The server chooses the position (see pkg_lote_entrada.colocar_prateleira) while the other
+        // workstations choosing on the same shelves wait, so a position is never lost to a race.
         Query q(dataBaseNameThread);
-        // Positions of the shelves of the kind: the product's shelves ("P") or the loose ones ("A").
-        // When the last position of some shelf is taken, the lowest free position; else the free position
-        // right after the highest taken one. Locked so two workstations never take the same position.
-        q.SQL().SetText(QStringLiteral(
-            "WITH pos AS (\n"
-            "  SELECT i.id_item_prateleira, i.ordem, i.id_lote_entrada, p.corredor, p.numero_prateleira,\n"
-            "         i.ordem = max(i.ordem) OVER (PARTITION BY i.id_prateleira) ultima\n"
-            "    FROM zunda_pcp.item_prateleira i\n"
-            "    JOIN zunda_pcp.prateleira p ON p.id_prateleira = i.id_prateleira\n"
-            "   WHERE p.tipo_prateleira = :tipo_prateleira\n"
-            "     AND ((:tipo_prateleira = 'P' AND p.sequencial_produto = :sequencial_produto)\n"
-            "       OR (:tipo_prateleira = 'A' AND p.sequencial_produto IS NULL))),\n"
-            "escolha AS (\n"
-            "  SELECT id_item_prateleira FROM pos\n"
-            "   WHERE id_lote_entrada IS NULL\n"
-            "     AND (EXISTS (SELECT 1 FROM pos o WHERE o.ultima AND o.id_lote_entrada IS NOT NULL)\n"
-            "          OR ordem > COALESCE((SELECT max(ordem) FROM pos WHERE id_lote_entrada IS NOT NULL), "
-            "0))\n"
-            "   ORDER BY ordem, corredor, numero_prateleira LIMIT 1)\n"
-            "UPDATE zunda_pcp.item_prateleira i\n"
-            "   SET id_lote_entrada = (SELECT max(id_lote_entrada) FROM zunda_pcp.lote_entrada\n"
-            "                           WHERE numero_caixa = :numero_caixa)\n"
-            "  FROM escolha e\n"
-            " WHERE i.id_item_prateleira = e.id_item_prateleira AND i.id_lote_entrada IS NULL"));
+        q.SQL().Add(QStringLiteral("SELECT pkg_lote_entrada.colocar_prateleira(:tipo_prateleira, "
+                                   ":sequencial_produto, :numero_caixa)"));
         q.ParamByName(QStringLiteral("tipo_prateleira")).SetAsString(etiqueta.tipoPrateleira);
         q.ParamByName(QStringLiteral("sequencial_produto")).SetAsFloat(etiqueta.sequencialProduto);
         q.ParamByName(QStringLiteral("numero_caixa")).SetAsString(etiqueta.numeroCaixa);
-        q.ExecSQL();
+        q.Open();
+        if (q.Fields(0).IsNull()) {
+            // No free position: the operator hears it; the box itself is good.
+            Mensagem(tr("Não há posição livre na prateleira para a caixa %1!").arg(etiqueta.numeroCaixa), 20);
+            return false;
+        }
         return true;
     } catch (const std::exception& err) {
         DesfazerEtiqueta(QStringLiteral("01-") + QString::fromUtf8(err.what()));

@@ -1,6 +1,7 @@
 #include "labels/LayoutCampos.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace zunda::labels {
 
@@ -20,6 +21,14 @@ TipoColunaLayout TipoColuna(db::FieldType tipo)
     default:
         return TipoColunaLayout::Nenhum;
     }
+}
+
+ColunaLayout ColunaDoCampo(db::Query& dados, const QString& conteudo)
+{
+    const db::Field* f = dados.FindField(conteudo);
+    if (!f || f->FieldName() != conteudo)
+        return {};
+    return {TipoColuna(f->DataType()), f->FieldName()};
 }
 
 QString LiteralSql(const QString& texto)
@@ -47,8 +56,9 @@ QString largura(const CampoLayout& c)
 
 } // namespace
 
-QString ExpressaoCampo(const CampoLayout& c, TipoColunaLayout tipoColuna, bool comGerador)
+QString ExpressaoCampo(const CampoLayout& c, const ColunaLayout& colunaDados, bool comGerador)
 {
+    const TipoColunaLayout tipoColuna = colunaDados.tipo;
     const bool valor = c.tipo == QLatin1String("V") || (comGerador && c.tipo == QLatin1String("U"));
     const bool fixo = comGerador ? c.fixo == 1 : true;
     const bool apara = comGerador && c.eliminaEspaco;
@@ -58,7 +68,7 @@ QString ExpressaoCampo(const CampoLayout& c, TipoColunaLayout tipoColuna, bool c
         base = LiteralSql(c.conteudo);
         baseAparada = QStringLiteral("TRIM(") + base + QLatin1Char(')');
     } else {
-        const QString coluna = IdentificadorSql(c.conteudo);
+        const QString coluna = IdentificadorSql(colunaDados.nome.isEmpty() ? c.conteudo : colunaDados.nome);
         switch (tipoColuna) {
         case TipoColunaLayout::Numero: {
             const QString tc = QStringLiteral("TO_CHAR(") + coluna + QStringLiteral(", ") +
@@ -94,14 +104,14 @@ QString ExpressaoCampo(const CampoLayout& c, TipoColunaLayout tipoColuna, bool c
 }
 
 QString MontarSqlLayout(const std::vector<CampoLayout>& campos, const QString& sqlDados,
-                        const std::function<TipoColunaLayout(const QString&)>& tipoDe, bool comGerador)
+                        const std::function<ColunaLayout(const QString&)>& colunaDe, bool comGerador,
+                        const QStringList& nomesDados)
 {
     QString lista;
     QHash<QString, int> usados; // alias → fields already named with it
     for (const CampoLayout& c : campos) {
         const bool valor = c.tipo == QLatin1String("V") || (comGerador && c.tipo == QLatin1String("U"));
-        const QString expr =
-            ExpressaoCampo(c, valor ? tipoDe(c.conteudo) : TipoColunaLayout::Nenhum, comGerador);
+        const QString expr = ExpressaoCampo(c, valor ? colunaDe(c.conteudo) : ColunaLayout{}, comGerador);
         if (expr.isEmpty())
             continue;
         QString alias = QStringLiteral("X") + QString::number(c.ordemRegistro);
@@ -117,9 +127,24 @@ QString MontarSqlLayout(const std::vector<CampoLayout>& campos, const QString& s
         else
             lista += QStringLiteral(", \r") + item;
     }
+    // The data's columns named again as the data layer reports them, so a field reaches a column that
+    // the layout's statement wrote unquoted ("AS REG" is "reg" on the server).
+    QString t = QStringLiteral(") T");
+    QStringList nomes;
+    QSet<QString> vistos;
+    for (const QString& n : nomesDados) {
+        if (vistos.contains(n.toUpper())) {
+            nomes.clear();
+            break;
+        }
+        vistos.insert(n.toUpper());
+        nomes << IdentificadorSql(n);
+    }
+    if (!nomes.isEmpty())
+        t += QLatin1Char('(') + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (lista.isEmpty())
-        return QStringLiteral("SELECT NULL LINHA FROM (") + sqlDados + QStringLiteral(") T");
-    return lista + QStringLiteral("   FROM (") + sqlDados + QStringLiteral(") T");
+        return QStringLiteral("SELECT NULL LINHA FROM (") + sqlDados + t;
+    return lista + QStringLiteral("   FROM (") + sqlDados + t;
 }
 
 QString GrupoColuna(const QString& nome)

@@ -33,20 +33,36 @@ struct CampoLayout
 enum class TipoColunaLayout { Nenhum, Numero, DataHora, Texto };
 TipoColunaLayout TipoColuna(db::FieldType tipo);
 
+// A data column as a field sees it: its kind and its name as the data layer reports it (the name the
+// select list uses, MontarSqlLayout naming the data's columns that way). An empty name: the field's
+// CONTEUDO as it stands.
+struct ColunaLayout
+{
+    ColunaLayout(TipoColunaLayout t = TipoColunaLayout::Nenhum, const QString& n = {}) : tipo(t), nome(n) {}
+    TipoColunaLayout tipo;
+    QString nome;
+};
+
+// The data column a field names (CONTEUDO), looked up as the old database did: the name as the data layer
+// reports it, in the exact letter case (MontarSqlLayout names the data's columns that way).
+ColunaLayout ColunaDoCampo(db::Query& dados, const QString& conteudo);
+
 QString LiteralSql(const QString& texto);      // 'it''s'
 QString IdentificadorSql(const QString& nome); // "Name ""x"""
 
 // One field's expression without its alias; empty when the field gives none.
 //   comGerador: the generator's rules (register width flag, trim flag, "U" fields);
 //   otherwise the screen's rules (always padded to the width, no trim, no "U").
-QString ExpressaoCampo(const CampoLayout& campo, TipoColunaLayout tipoColuna, bool comGerador);
+QString ExpressaoCampo(const CampoLayout& campo, const ColunaLayout& coluna, bool comGerador);
 
 // The whole statement over the data SQL: "SELECT e1 AS X1, <CR>e2 AS X1_1 ...   FROM (sql)", or
 // "SELECT NULL LINHA FROM (sql)" when no field gives an expression. Later fields of one register get
 // the alias of the register followed by "_" and a number, so every column of a register belongs to
-// the register's line. tipoDe tells the data column's kind by name (Nenhum when unknown).
+// the register's line. colunaDe tells the data column's kind by name (Nenhum when unknown); nomesDados,
+// the data's column names as the data layer reports them, renames the data's columns to those names.
 QString MontarSqlLayout(const std::vector<CampoLayout>& campos, const QString& sqlDados,
-                        const std::function<TipoColunaLayout(const QString&)>& tipoDe, bool comGerador);
+                        const std::function<ColunaLayout(const QString&)>& colunaDe, bool comGerador,
+                        const QStringList& nomesDados = {});
 
 // The line a column belongs to: its name up to the first "_" (the whole name without one).
 QString GrupoColuna(const QString& nome);

@@ -56,18 +56,138 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString& nome) const
 
 // --- filling ------------------------------------------------------------------------------------
 
+namespace {
+
+// A value inside field data with the field hex indicator on: the characters that would end the field
+// or start a command, and the indicator itself, as hex escapes ("^" → "_5E" with indicator "_").
+QString escaparDadosCampo(const QString& valor, QChar indicador)
+{
+    QString r;
+    r.reserve(valor.size());
+    for (const QChar c : valor) {
+        if (c == QLatin1Char('^') || c == QLatin1Char('~') || c == indicador)
+            r += indicador + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            r += c;
+    }
+    return r;
+}
+
+bool temComando(const QString& valor)
+{
+    return valor.contains(QLatin1Char('^')) || valor.contains(QLatin1Char('~'));
+}
+
+struct ParteModelo
+{
+    bool valor; // a filled placeholder; otherwise the template's own text
+    QString texto;
+};
+
+} // namespace
+
 QString PreencherEtiquetaZPL(const QString& modelo, const std::vector<ColunaEtiqueta>& colunas)
 {
-    QString etiqueta = modelo;
-    for (const ColunaEtiqueta& c : colunas) {
-        const QString simples = QStringLiteral("<<") + c.nome + QStringLiteral(">>");
-        if (etiqueta.contains(simples, Qt::CaseSensitive))
-            etiqueta.replace(simples, c.valor, Qt::CaseInsensitive);
-        const QString unicode = QStringLiteral("<<UNICODE ") + c.nome + QStringLiteral(">>");
-        if (etiqueta.contains(unicode, Qt::CaseSensitive))
-            etiqueta.replace(unicode, HexParaTexto(c.valor.toLatin1()), Qt::CaseInsensitive);
+    // A column fills its placeholder when the template writes it in the column's own letter case; it then
+    // fills it in any letter case. Each placeholder of the template is filled once: a value is never
+    // searched for placeholders again.
+    auto valorDe = [&](const QString& dentro, QString* valor) {
+        for (const ColunaEtiqueta& c : colunas) {
+            if (dentro.compare(c.nome, Qt::CaseInsensitive) == 0 &&
+                modelo.contains(QStringLiteral("<<") + c.nome + QStringLiteral(">>"), Qt::CaseSensitive)) {
+                *valor = c.valor;
+                return true;
+            }
+            const QString unicode = QStringLiteral("UNICODE ") + c.nome;
+            if (dentro.compare(unicode, Qt::CaseInsensitive) == 0 &&
+                modelo.contains(QStringLiteral("<<") + unicode + QStringLiteral(">>"), Qt::CaseSensitive)) {
+                *valor = HexParaTexto(c.valor.toLatin1());
+                return true;
+            }
+        }
+        return false;
+    };
+    auto cortar = [&](const QString& texto) {
+        std::vector<ParteModelo> partes;
+        qsizetype i = 0;
+        while (i < texto.size()) {
+            const qsizetype a = texto.indexOf(QLatin1String("<<"), i);
+            const qsizetype b = a < 0 ? -1 : texto.indexOf(QLatin1String(">>"), a + 2);
+            if (b < 0) {
+                partes.push_back({false, texto.mid(i)});
+                break;
+            }
+            QString valor;
+            if (valorDe(texto.mid(a + 2, b - a - 2), &valor)) {
+                partes.push_back({false, texto.mid(i, a - i)});
+                partes.push_back({true, valor});
+            } else {
+                partes.push_back({false, texto.mid(i, b + 2 - i)});
+            }
+            i = b + 2;
+        }
+        return partes;
+    };
+
+    // Values reach the printer as text. Inside field data (after ^FD or ^FV, up to the next command) a
+    // value holding "^" or "~" is written with ZPL's field hex escapes: the field gets ^FH when it has none
+    // (and the template's own "_" of that field is escaped too). Outside field data a value can only be a
+    // command's parameter and loses any "^" and "~".
+    QString saida;
+    saida.reserve(modelo.size());
+    bool hex = false;
+    QChar indicador = QLatin1Char('_');
+    qsizetype i = 0;
+    const qsizetype n = modelo.size();
+    qsizetype textoDesde = 0;
+    auto textoFora = [&](qsizetype ate) {
+        for (const ParteModelo& p : cortar(modelo.mid(textoDesde, ate - textoDesde)))
+            saida += p.valor ? QString(p.texto).remove(QLatin1Char('^')).remove(QLatin1Char('~')) : p.texto;
+    };
+    while (i < n) {
+        const QChar c = modelo.at(i);
+        if (c != QLatin1Char('^') && c != QLatin1Char('~')) {
+            ++i;
+            continue;
+        }
+        textoFora(i);
+        const QString comando = modelo.mid(i + 1, 2).toUpper();
+        if (c == QLatin1Char('^') && comando == QLatin1String("FS")) {
+            hex = false;
+            indicador = QLatin1Char('_');
+        } else if (c == QLatin1Char('^') && comando == QLatin1String("FH")) {
+            hex = true;
+            const QChar a = i + 3 < n ? modelo.at(i + 3) : QLatin1Char('^');
+            indicador = a == QLatin1Char('^') || a == QLatin1Char('~') ? QLatin1Char('_') : a;
+        } else if (c == QLatin1Char('^') &&
+                   (comando == QLatin1String("FD") || comando == QLatin1String("FV"))) {
+            qsizetype fim = i + 3;
+            while (fim < n && modelo.at(fim) != QLatin1Char('^') && modelo.at(fim) != QLatin1Char('~'))
+                ++fim;
+            const std::vector<ParteModelo> partes = cortar(modelo.mid(i + 3, fim - i - 3));
+            bool perigo = false;
+            for (const ParteModelo& p : partes)
+                perigo = perigo || (p.valor && temComando(p.texto));
+            const bool adiciona = !hex && perigo;
+            if (adiciona)
+                saida += QStringLiteral("^FH");
+            saida += modelo.mid(i, 3);
+            for (const ParteModelo& p : partes) {
+                if (p.valor && (hex || adiciona))
+                    saida += escaparDadosCampo(p.texto, indicador);
+                else if (!p.valor && adiciona)
+                    saida += QString(p.texto).replace(indicador, QStringLiteral("_5F"));
+                else
+                    saida += p.texto;
+            }
+            i = textoDesde = fim;
+            continue;
+        }
+        saida += c;
+        textoDesde = ++i;
     }
-    return etiqueta;
+    textoFora(n);
+    return saida;
 }
 
 QString ModeloDaResolucao(const ModelosZPL& modelos, const QString& resolucao)
@@ -164,6 +284,20 @@ bool vincular(db::Param& p, const TParametrosEtiqueta& r)
 
 } // namespace
 
+QString TextoNumeroEtiqueta(double valor)
+{
+    QString t = QLocale::c().toString(valor, 'f', QLocale::FloatingPointShortest);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+QString TextoCampoEtiqueta(const db::Field& campo)
+{
+    if (campo.DataType() == db::FieldType::Float && !campo.IsNull())
+        return TextoNumeroEtiqueta(campo.AsFloat());
+    return campo.AsString();
+}
+
 bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& parametros, const QString& portaImpressora,
                          const QString& sqlFixa, const QString& resolucaoDada, double idLayout)
 {
@@ -233,7 +367,7 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& parametros, const QStrin
         std::vector<ColunaEtiqueta> colunasLinha;
         colunasLinha.reserve(dados.FieldCount());
         for (int c = 0; c < dados.FieldCount(); ++c)
-            colunasLinha.push_back({dados.Fields(c).FieldName(), dados.Fields(c).AsString()});
+            colunasLinha.push_back({dados.Fields(c).FieldName(), TextoCampoEtiqueta(dados.Fields(c))});
         EnviarImpressora(PreencherEtiquetaZPL(modelo, colunasLinha), portaImpressora);
         SetaUtilizacaoLayout(QStringLiteral("Data_Base"), idLayout);
     }
@@ -247,8 +381,9 @@ namespace {
 constexpr int kEsperaConexaoMs = 5000;
 constexpr int kEsperaImpressoraMs = 10000;
 
-bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QString* erro)
+bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QString* erro, EtapaEnvio* etapa)
 {
+    *etapa = EtapaEnvio::AbrirConexao;
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
     dica.ai_socktype = SOCK_STREAM;
@@ -282,6 +417,7 @@ bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QStr
     if (s < 0)
         return false;
 
+    *etapa = EtapaEnvio::EnviarDados;
     const QDeadlineTimer prazo(kEsperaImpressoraMs);
     qsizetype enviado = 0;
     while (enviado < dados.size()) {
@@ -304,6 +440,7 @@ bool enviarTcp(const QByteArray& dados, const QString& host, quint16 porta, QStr
     // End of job: the printer reads up to our end of stream and closes its side. A reset means it
     // dropped the job before taking all of it.
     ::shutdown(s, SHUT_WR);
+    *etapa = EtapaEnvio::FecharConexao;
     bool ok = false;
     char lixo[256];
     for (;;) {
@@ -370,27 +507,43 @@ QString filaContendo(const QString& parte)
 
 } // namespace
 
-bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoSimples, QString* erro)
+bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoSimples, QString* erro,
+                      EtapaEnvio* etapa)
 {
     QString descarte;
     QString& motivo = erro ? *erro : descarte;
+    EtapaEnvio etapaDescarte;
+    EtapaEnvio& fase = etapa ? *etapa : etapaDescarte;
+    fase = EtapaEnvio::AbrirConexao;
     const MapaPortas::Destino d = MapaPortas::resolver(porta);
     switch (d.tipo) {
     case MapaPortas::Destino::Dispositivo: {
         QFile f(d.caminho);
+        fase = EtapaEnvio::AbrirPorta;
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             motivo = f.errorString();
             return false;
         }
+        fase = EtapaEnvio::EnviarDados;
         if (f.write(dados) != dados.size()) {
             motivo = f.errorString();
             return false;
         }
+        fase = EtapaEnvio::FecharConexao;
         f.close();
+        if (f.error() != QFileDevice::NoError) {
+            motivo = f.errorString();
+            return false;
+        }
+        fase = EtapaEnvio::Nenhuma;
         return true;
     }
-    case MapaPortas::Destino::Tcp:
-        return enviarTcp(dados, d.host, d.porta, &motivo);
+    case MapaPortas::Destino::Tcp: {
+        const bool ok = enviarTcp(dados, d.host, d.porta, &motivo, &fase);
+        if (ok)
+            fase = EtapaEnvio::Nenhuma;
+        return ok;
+    }
     case MapaPortas::Destino::ImpressoraPadrao:
         return executarCups(QStringLiteral("lp"),
                             {QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("Etiqueta")}, dados,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Query.h"
 #include "db/Variant.h"
 
 #include <QByteArray>
@@ -51,9 +52,17 @@ struct ColunaEtiqueta
     QString valor; // the value as text; for "<<UNICODE NAME>>" the hex digits of UTF-16LE text
 };
 
-// Fills one label: for each column in order, "<<NAME>>" (found case-sensitively) is replaced, ignoring
-// case, by the value, and "<<UNICODE NAME>>" by the decoded text. Later columns see earlier values.
+// Fills one label: "<<NAME>>" of a column (found case-sensitively) is replaced, ignoring case, by the
+// value, and "<<UNICODE NAME>>" by the decoded text. Each placeholder of the template is filled once
+// (a value is never searched for placeholders). A value holding "^" or "~" inside field data is written
+// with ZPL's field hex escapes (^FH added to a field that has none); outside field data it loses them.
 QString PreencherEtiquetaZPL(const QString& modelo, const std::vector<ColunaEtiqueta>& colunas);
+
+// A number as the layouts' placeholders show it: every digit it needs and no more, never an exponent,
+// decimal comma, no grouping (1000000 → "1000000", 61.25 → "61,25").
+QString TextoNumeroEtiqueta(double valor);
+// A column's value as a placeholder shows it (numbers as above).
+QString TextoCampoEtiqueta(const db::Field& campo);
 
 // The template column of a resolution code ("1" 203 dpi, "2" 300 dpi, "3" 600 dpi).
 struct ModelosZPL
@@ -76,9 +85,18 @@ void EnviarImpressora(const QString& texto, const QString& porta);
 // with the spooler's reason in erro when it was not.
 bool ImprimirSpooler(const QString& parteNome, const QString& texto, QString* erro = nullptr);
 
-// Sends bytes to a destination of the port map; false with a reason on failure. Raw TCP waits for the
-// printer to take the whole job and close its side (a reset or a refusal is a failure).
+// The stage at which sending to a port failed.
+enum class EtapaEnvio {
+    Nenhuma,
+    AbrirPorta,    // the device or file could not be opened
+    AbrirConexao,  // the printer's socket or the print spooler could not be reached
+    EnviarDados,   // the printer did not take the data
+    FecharConexao, // the printer dropped the job, or the port could not be closed
+};
+
+// Sends bytes to a destination of the port map; false with a reason (and the stage) on failure. Raw TCP
+// waits for the printer to take the whole job and close its side (a reset or a refusal is a failure).
 bool EnviarBytesPorta(const QByteArray& dados, const QString& porta, bool textoSimples,
-                      QString* erro = nullptr);
+                      QString* erro = nullptr, EtapaEnvio* etapa = nullptr);
 
 } // namespace zunda::labels

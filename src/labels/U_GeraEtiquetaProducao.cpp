@@ -66,8 +66,15 @@ Variant comoNumero(const Variant& v)
 TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna)
 {
     auto* g = new TGeraEtiquetaTesteira(etq, etqInterna);
-    // Frees itself when it ends.
-    connect(g, &QThread::finished, g, &QObject::deleteLater);
+    // Frees itself when it ends: deleted on the owner's thread as soon as its event loop runs, never
+    // through a deferred delete that could outlive the library's wait for its generators.
+    connect(
+        g, &QThread::finished, QCoreApplication::instance(),
+        [g] {
+            g->wait();
+            delete g;
+        },
+        Qt::QueuedConnection);
     g->start();
     return g;
 }
@@ -88,9 +95,23 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
     dataBaseNameThread = etiqueta.dataBaseName.trimmed();
     if (dataBaseNameThread.isEmpty())
         dataBaseNameThread = QStringLiteral("data_base");
+    // Read here, on the owner's thread: the generator thread works on these copies only.
+    if (Query* internas = etiqueta.Q_EtiquetaInterna.data(); internas && internas->Active()) {
+        etiquetasInternasAbertas = true;
+        for (internas->First(); !internas->Eof(); internas->Next())
+            idsEtiquetasInternas.push_back(internas->FieldByName(QStringLiteral("ID")).Value());
+    }
+    if (Query* adicionais = etiqueta.Q_ParametrosAdicionais.data(); adicionais && adicionais->Active())
+        for (adicionais->First(); !adicionais->Eof(); adicionais->Next())
+            parametrosAdicionais.emplace_back(adicionais->FieldByName(QStringLiteral("parametro")).AsString(),
+                                              adicionais->FieldByName(QStringLiteral("valor")).AsString());
 }
 
-TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() = default;
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
+{
+    wait();
+    --g_ativos;
+}
 
 int TGeraEtiquetaTesteira::GeradoresAtivos()
 {
@@ -100,13 +121,13 @@ int TGeraEtiquetaTesteira::GeradoresAtivos()
 bool TGeraEtiquetaTesteira::AguardarGeradores(int timeoutMs)
 {
     const QDeadlineTimer prazo(timeoutMs);
+    // Counts generator objects, not runs: it returns once the last one is deleted.
     while (g_ativos.load() > 0) {
         if (prazo.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
 }
 
@@ -130,7 +151,6 @@ void TGeraEtiquetaTesteira::run()
     FprocessoTerminado = true;
     if (trava.owns_lock())
         trava.unlock();
-    --g_ativos;
 }
 
 void TGeraEtiquetaTesteira::IniciarProcesso()
@@ -153,6 +173,7 @@ void TGeraEtiquetaTesteira::GerarEtiqueta()
     etiquetaImpressa = false;
     etiqueta.retornoValidacaoTesteira = true;
     etiqueta.idLoteEntradaGerado = Variant::null();
+    idMovimentoReprocessamento = Variant::null();
 
     if (etiqueta.validaTesteira) {
         ValidarTesteira();
@@ -167,38 +188,54 @@ void TGeraEtiquetaTesteira::GerarEtiqueta()
         etiqueta.producao = 1;
         GerarLoteEntrada();
     }
-    if (etiqueta.atualizaLoteAbate == 1)
-        AtualizarLoteAbate();
-    if (validouEtq && etiqueta.atualizaPrateleira)
-        AtualizarPrateleira();
-    if (validouEtq && etiqueta.imprimeTesteira) {
-        Variant idSegundaVia;
-        if (etiqueta.seta2ViaImpressa) {
-            MarcarSegundaVia(1);
-            Query q(dataBaseNameThread);
-            q.SQL().Add(QStringLiteral(
-                "INSERT INTO ZUNDA_PCP.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO)"));
-            q.SQL().Add(QStringLiteral("VALUES (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)"));
-            q.SQL().Add(QStringLiteral("RETURNING ID_SEGUNDA_VIA"));
-            q.ParamByName(QStringLiteral("ID_LOTE_ENTRADA")).SetValue(comoNumero(etiqueta.idLoteEntrada));
-            q.ParamByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA"))
-                .SetValue(comoNumero(etiqueta.idMotivoSegundaVia));
-            q.ParamByName(QStringLiteral("ESTACAO")).SetAsString(etiqueta.nomeTerminal);
-            q.Open();
-            idSegundaVia = q.Fields(0).Value();
+    // From here on, whatever ends this label without a printed label takes back what it created: a
+    // failure of any step (a missing layout, the second-copy bookkeeping, a layout that cannot be read,
+    // the closing steps) as well as a label that did not come out.
+    try {
+        if (etiqueta.atualizaLoteAbate == 1)
+            AtualizarLoteAbate();
+        if (validouEtq && etiqueta.atualizaPrateleira)
+            AtualizarPrateleira();
+        if (validouEtq && etiqueta.imprimeTesteira) {
+            QList<int> marcados;
+            Variant idSegundaVia;
+            bool ok = false;
+            try {
+                if (etiqueta.seta2ViaImpressa) {
+                    marcados = MarcarSegundaVia();
+                    Query q(dataBaseNameThread);
+                    q.SQL().Add(
+                        QStringLiteral("SELECT pkg_lote_entrada.registrar_segunda_via(:ID_LOTE_ENTRADA,"));
+                    q.SQL().Add(QStringLiteral("       :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)"));
+                    q.ParamByName(QStringLiteral("ID_LOTE_ENTRADA"))
+                        .SetValue(comoNumero(etiqueta.idLoteEntrada));
+                    q.ParamByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA"))
+                        .SetValue(comoNumero(etiqueta.idMotivoSegundaVia));
+                    q.ParamByName(QStringLiteral("ESTACAO")).SetAsString(etiqueta.nomeTerminal);
+                    q.Open();
+                    idSegundaVia = q.Fields(0).Value();
+                }
+                ok = ImprimirEtiqueta(false);
+                if (ok)
+                    ok = ImprimirEtiqueta(true);
+            } catch (...) {
+                ok = false;
+                // A second copy that never came out of the printer is not recorded either.
+                DesfazerSegundaVia(marcados, idSegundaVia);
+                throw;
+            }
+            etiquetaImpressa = ok;
+            if (!ok) {
+                DesfazerSegundaVia(marcados, idSegundaVia);
+                DesfazerEtiqueta(QStringLiteral("04-Falha na impressão"));
+            }
         }
-        bool ok = ImprimirEtiqueta(false);
-        if (ok)
-            ok = ImprimirEtiqueta(true);
-        etiquetaImpressa = ok;
-        if (!ok && etiqueta.seta2ViaImpressa) {
-            MarcarSegundaVia(0);
-            // A second copy that never came out of the printer is not recorded either.
-            Query q(dataBaseNameThread);
-            q.SQL().Add(QStringLiteral("DELETE FROM ZUNDA_PCP.SEGUNDA_VIA WHERE ID_SEGUNDA_VIA = :ID"));
-            q.ParamByName(QStringLiteral("ID")).SetValue(idSegundaVia);
-            q.ExecSQL();
-        }
+    } catch (const Abortar&) {
+        DesfazerEtiqueta(QStringLiteral("03-Etiqueta não impressa"));
+        throw;
+    } catch (const std::exception& err) {
+        DesfazerEtiqueta(QStringLiteral("03-") + QString::fromUtf8(err.what()));
+        throw;
     }
     etiqueta.retornoValidacaoTesteira = validouEtq;
 
@@ -226,14 +263,45 @@ void TGeraEtiquetaTesteira::GerarEtiqueta()
     }
 }
 
-void TGeraEtiquetaTesteira::MarcarSegundaVia(int valor)
+QList<int> TGeraEtiquetaTesteira::MarcarSegundaVia()
 {
     Query q(dataBaseNameThread);
-    q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.lote_entrada SET segunda_via = :segunda_via"));
-    q.SQL().Add(QStringLiteral(" WHERE numero_caixa = :numero_caixa"));
-    q.ParamByName(QStringLiteral("segunda_via")).SetAsInteger(valor);
+    q.SQL().Add(QStringLiteral("SELECT unnest(pkg_lote_entrada.marcar_segunda_via(:numero_caixa))"));
     q.ParamByName(QStringLiteral("numero_caixa")).SetAsString(etiqueta.numeroCaixa);
-    q.ExecSQL();
+    q.Open();
+    QList<int> lotes;
+    for (q.First(); !q.Eof(); q.Next())
+        lotes << int(q.Fields(0).AsInteger());
+    return lotes;
+}
+
+void TGeraEtiquetaTesteira::DesfazerSegundaVia(const QList<int>& lotes, const Variant& idSegundaVia)
+{
+    // Both are taken back even when one of them fails; the run is ending on a failure already.
+    try {
+        if (!lotes.isEmpty()) {
+            QStringList ids;
+            for (int id : lotes)
+                ids << QString::number(id);
+            Query q(dataBaseNameThread);
+            q.SQL().Add(QStringLiteral(
+                "CALL pkg_lote_entrada.desmarcar_segunda_via(string_to_array(:ids, ',')::integer[])"));
+            q.ParamByName(QStringLiteral("ids")).SetAsString(ids.join(QLatin1Char(',')));
+            q.ExecSQL();
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcGerador) << "second-copy marks not taken back:" << e.what();
+    }
+    try {
+        if (!idSegundaVia.isNull()) {
+            Query q(dataBaseNameThread);
+            q.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.remover_segunda_via(:ID)"));
+            q.ParamByName(QStringLiteral("ID")).SetValue(comoNumero(idSegundaVia));
+            q.ExecSQL();
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcGerador) << "second-copy row not taken back:" << e.what();
+    }
 }
 
 double TGeraEtiquetaTesteira::EmpresaDaLinha(bool* achou)
@@ -412,19 +480,15 @@ bool TGeraEtiquetaTesteira::ImprimirEtiquetaZPLLayout(double idLayout, const QSt
             add("CODIGO_BARRA", T::String,
                 [&] { return Variant::fromWideString(e.codigoBarrasEtiquetaInterna); });
         }
-        if (Query* adicionais = e.Q_ParametrosAdicionais.data(); adicionais && adicionais->Active())
-            for (adicionais->First(); !adicionais->Eof(); adicionais->Next())
-                lista.Add(
-                    adicionais->FieldByName(QStringLiteral("parametro")).AsString(),
-                    Variant::fromWideString(adicionais->FieldByName(QStringLiteral("valor")).AsString()),
-                    T::String);
+        for (const auto& [nome, valor] : parametrosAdicionais)
+            lista.Add(nome, Variant::fromWideString(valor), T::String);
         ok = ImprimirEtiquetaZPL(lista, e.portaImpressora, e.sqlFixaImpressao, {}, idLayout);
     } catch (const std::exception& err) {
         Mensagem(QString::fromUtf8(err.what()), 20);
         ok = false;
     }
     // Rows this box created are removed when its label did not come out.
-    if (!ok && (etiqueta.geraLoteEntrada || etiqueta.atualizaPrateleira || etiqueta.reprocessamento == 1))
+    if (!ok)
         DesfazerEtiqueta(QStringLiteral("04-Falha na impressão"));
     return ok;
 }
@@ -435,6 +499,7 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
     const QString id = TextoId(idLayout);
     bool impresso = false;
     bool arquivoProprio = false; // the work file on disk was written by this label
+    bool falhou = false;         // the label failed before its work file was complete
     Impressaodll = false;
     QString arquivo;
     try {
@@ -502,12 +567,12 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
                 campos.push_back(f);
             }
         }
-        auto tipoDe = [&](const QString& nome) {
-            const db::Field* f = dados.FindField(nome);
-            return f && f->FieldName() == nome ? TipoColuna(f->DataType()) : TipoColunaLayout::Nenhum;
-        };
+        auto tipoDe = [&](const QString& nome) { return ColunaDoCampo(dados, nome); };
+        QStringList nomesDados;
+        for (int i = 0; i < dados.FieldCount(); ++i)
+            nomesDados << dados.Fields(i).FieldName();
         Query linhas(dataBaseNameThread);
-        linhas.SQL().SetText(MontarSqlLayout(campos, sqlDados, tipoDe, true));
+        linhas.SQL().SetText(MontarSqlLayout(campos, sqlDados, tipoDe, true, nomesDados));
         vincularParametros(linhas, lista);
         AbrirSomenteLeitura(linhas);
 
@@ -552,25 +617,37 @@ bool TGeraEtiquetaTesteira::ImprimirLayoutCampos(double idLayout, const QString&
         const QString resto =
             id + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") + QString::fromUtf8(err.what());
         Mensagem(tr(texto) + resto, 9);
+        falhou = true;
         DesfazerEtiqueta(QStringLiteral("03-") + QString::fromUtf8(texto) + resto);
     }
 
-    // Closing steps.
+    // Closing steps. The work file goes whatever happens (never a file this label did not write); a
+    // failure here reaches the run, which takes the box back. The records are marked printed only when
+    // the label came out.
+    struct ArquivoTrabalho
+    {
+        const QString& caminho;
+        const bool& proprio;
+        ~ArquivoTrabalho()
+        {
+            if (proprio)
+                QFile::remove(caminho);
+        }
+    } limpeza{arquivo, arquivoProprio};
     if (idLayout != 0)
         SetaUtilizacaoLayout(dataBaseNameThread, idLayout);
-    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
-        SetarClassificacaoFinalRastreabilidade();
     if (!Impressaodll) {
-        // Never send or delete a file this label did not write.
-        const bool falhou = !arquivoProprio || (etiqueta.usaSpoolImpressora
-                                                    ? !EnviarArquivoSpool(arquivo)
-                                                    : EnviarArquivoPorta(arquivo, etiqueta.portaImpressora));
+        // A work file that a failed label left half written is not sent.
+        falhou = falhou || !arquivoProprio ||
+                 (etiqueta.usaSpoolImpressora ? !EnviarArquivoSpool(arquivo)
+                                              : EnviarArquivoPorta(arquivo, etiqueta.portaImpressora));
         impresso = !falhou;
         if (falhou)
             DesfazerEtiqueta(QStringLiteral("04-Falha na impressão"));
-        if (arquivoProprio)
-            QFile::remove(arquivo);
     }
+    if (impresso && etiqueta.setaImpressaoClassificacaoFinalRastreabilidade &&
+        !etiqueta.cracha.trimmed().isEmpty())
+        SetarClassificacaoFinalRastreabilidade();
     return impresso;
 }
 
@@ -594,16 +671,32 @@ bool TGeraEtiquetaTesteira::EnviarArquivoPorta(const QString& arquivo, const QSt
         texto += QString(l).remove(QLatin1Char('\r'));
     const MapaPortas::Destino d = MapaPortas::resolver(porta);
     QString motivo;
+    EtapaEnvio etapa = EtapaEnvio::AbrirConexao;
     bool ok;
     if (d.tipo == MapaPortas::Destino::ImpressoraGenerica)
         ok = ImprimirSpooler(porta, texto, &motivo);
     else if (d.tipo == MapaPortas::Destino::ImpressoraPadrao)
-        ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo);
+        ok = EnviarBytesPorta(texto.toUtf8(), porta, true, &motivo, &etapa);
     else
-        ok = EnviarBytesPorta(texto.toUtf8() + "\r\n", porta, false, &motivo);
+        ok = EnviarBytesPorta(texto.toUtf8() + "\r\n", porta, false, &motivo, &etapa);
     if (!ok) {
         qCWarning(lcGerador) << "work file to" << porta << "failed:" << motivo;
-        Mensagem(tr("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta), 20);
+        // The operator is told which stage failed.
+        switch (etapa) {
+        case EtapaEnvio::AbrirPorta:
+            Mensagem(tr("Problemas ao abrir a porta %1 da impressora !").arg(porta), 20);
+            break;
+        case EtapaEnvio::EnviarDados:
+            Mensagem(tr("Problemas ao enviar dados para a impressora !"), 20);
+            break;
+        case EtapaEnvio::FecharConexao:
+            Mensagem(tr("Problemas ao fechar a conexão com a impressora !"), 20);
+            break;
+        case EtapaEnvio::Nenhuma:
+        case EtapaEnvio::AbrirConexao:
+            Mensagem(tr("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta), 20);
+            break;
+        }
         falha = true;
     }
     return falha;
@@ -632,71 +725,33 @@ bool TGeraEtiquetaTesteira::EnviarArquivoSpool(const QString& arquivo)
 
 void TGeraEtiquetaTesteira::DesfazerEtiqueta(const QString& motivo)
 {
-    if (!etiqueta.atualizaPrateleira && !etiqueta.geraLoteEntrada && etiqueta.reprocessamento != 1)
+    // Only what this box created: a lot whose creation was rolled back left nothing behind (and its
+    // former lot's exit went with it), and a box already taken back is not taken back again.
+    if (etiqueta.idLoteEntradaGerado.isNull())
         return;
-    // One bracket under the connection lock: the undo is whole or not at all.
-    db::TransactionGuard guarda(db::Database::ByAlias(dataBaseNameThread));
-    if (etiqueta.atualizaPrateleira) {
-        Query q(dataBaseNameThread);
-        q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.item_prateleira SET id_lote_entrada = NULL"));
-        q.SQL().Add(QStringLiteral(" WHERE id_lote_entrada = :id_lote_entrada"));
-        q.ParamByName(QStringLiteral("id_lote_entrada")).SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
-        q.ExecSQL();
-    }
-    if (etiqueta.geraLoteEntrada) {
-        // The lot package's routine marks the delete as the undo of an unprinted label, so the lot's
-        // removal records the motive, and clears the mark again also on an error.
-        Query q(dataBaseNameThread);
-        q.SQL().Add(QStringLiteral("CALL pkg_lote_entrada.desfazer_etiqueta(:id_lote_entrada, :motivo)"));
-        q.ParamByName(QStringLiteral("id_lote_entrada")).SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
-        q.ParamByName(QStringLiteral("motivo")).SetAsString(motivo.left(4000));
-        q.ExecSQL();
-    }
-    if (etiqueta.reprocessamento == 1) {
-        Query q(dataBaseNameThread);
-        q.SQL().Add(QStringLiteral("UPDATE zunda_pcp.lote_entrada SET REPROCESSAMENTO = 0, CANCELADO = 0"));
-        q.SQL().Add(QStringLiteral(" WHERE id_lote_entrada = :id_lote_anterior"));
-        q.ParamByName(QStringLiteral("id_lote_anterior")).SetValue(comoNumero(etiqueta.idLoteAnteriorRep));
-        q.ExecSQL();
-        // Today's movement of the lot, through the ledger's routine (operators delete nothing there).
-        Query c(dataBaseNameThread);
-        c.SQL().Add(QStringLiteral("CALL pkg_conta_corrente_lote.desfazer_movimento_dia(:id_lote_anterior)"));
-        c.ParamByName(QStringLiteral("id_lote_anterior")).SetValue(comoNumero(etiqueta.idLoteAnteriorRep));
-        c.ExecSQL();
-    }
-    guarda.commit();
+    Query q(dataBaseNameThread);
+    q.SQL().Add(
+        QStringLiteral("CALL pkg_lote_entrada.desfazer_etiqueta(:id_lote_entrada, :motivo, :id_movimento)"));
+    q.ParamByName(QStringLiteral("id_lote_entrada")).SetValue(comoNumero(etiqueta.idLoteEntradaGerado));
+    q.ParamByName(QStringLiteral("motivo")).SetAsString(motivo.left(4000));
+    q.ParamByName(QStringLiteral("id_movimento")).SetDataType(db::FieldType::Float);
+    q.ParamByName(QStringLiteral("id_movimento")).SetValue(comoNumero(idMovimentoReprocessamento));
+    q.ExecSQL();
+    etiqueta.idLoteEntradaGerado = Variant::null();
+    idMovimentoReprocessamento = Variant::null();
 }
 
 void TGeraEtiquetaTesteira::SetarClassificacaoFinalRastreabilidade()
 {
     Query q(dataBaseNameThread);
-    if (etiqueta.seta2ViaImpressa) {
-        q.SQL().Add(QStringLiteral("UPDATE ZUNDA_PEC.REGISTRO_ABATE"));
-        q.SQL().Add(QStringLiteral("   SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(USER)"));
-        q.SQL().Add(
-            QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) AND DATA_ABATE = :DATA_ABATE"));
-        q.SQL().Add(QStringLiteral("   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND COALESCE(IMPRIMIU,0) = 1"));
-    } else {
-        q.SQL().Add(QStringLiteral("UPDATE ZUNDA_PEC.REGISTRO_ABATE SET IMPRIMIU = 1"));
-        q.SQL().Add(
-            QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) AND DATA_ABATE = :DATA_ABATE"));
-        q.SQL().Add(QStringLiteral("   AND CODIGO_EMPRESA = :CODIGO_EMPRESA"));
-    }
-    auto vincular = [&](Query& x) {
-        x.ParamByName(QStringLiteral("CRACHA")).SetAsString(etiqueta.cracha);
-        x.ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(std::floor(etiqueta.dataAbate.toDateTime()));
-        x.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(comoNumero(etiqueta.codigoEmpresa));
-    };
-    vincular(q);
-    if (q.ExecSQL() == 0 && etiqueta.seta2ViaImpressa) {
-        Query u(dataBaseNameThread);
-        u.SQL().Add(QStringLiteral("UPDATE ZUNDA_PEC.REGISTRO_ABATE SET IMPRIMIU = 1"));
-        u.SQL().Add(
-            QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) AND DATA_ABATE = :DATA_ABATE"));
-        u.SQL().Add(QStringLiteral("   AND CODIGO_EMPRESA = :CODIGO_EMPRESA"));
-        vincular(u);
-        u.ExecSQL();
-    }
+    q.SQL().Add(QStringLiteral("CALL pkg_registro_abate.marcar_impressao_etiqueta(:CRACHA, :DATA_ABATE,"));
+    q.SQL().Add(QStringLiteral("     :CODIGO_EMPRESA, :SEGUNDA_VIA)"));
+    q.ParamByName(QStringLiteral("CRACHA")).SetAsString(etiqueta.cracha);
+    q.ParamByName(QStringLiteral("DATA_ABATE")).SetAsDate(std::floor(etiqueta.dataAbate.toDateTime()));
+    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetDataType(db::FieldType::Float);
+    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(comoNumero(etiqueta.codigoEmpresa));
+    q.ParamByName(QStringLiteral("SEGUNDA_VIA")).SetAsInteger(etiqueta.seta2ViaImpressa ? 1 : 0);
+    q.ExecSQL();
 }
 
 // --- screen -----------------------------------------------------------------------------------------

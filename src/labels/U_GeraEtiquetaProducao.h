@@ -3,11 +3,14 @@
 #include "labels/TEtiqueta.h"
 #include "labels/U_EtiquetaZPL.h"
 
+#include <QList>
 #include <QThread>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace zunda::labels {
 
@@ -33,9 +36,9 @@ public:
     bool processoTerminado() const { return FprocessoTerminado; }
     void setProcessoTerminado(bool v) { FprocessoTerminado = v; }
 
-    // Generators not yet ended in this process (the library waits for them before it unloads).
+    // Generator objects still alive in this process (the library waits for them before it unloads).
     static int GeradoresAtivos();
-    // Waits (processing events) until every generator has ended; false after timeoutMs.
+    // Waits (processing events) until every generator has ended and is deleted; false after timeoutMs.
     static bool AguardarGeradores(int timeoutMs);
 
     TLoteAbate* loteAbate = nullptr; // kept for the owner; not used here
@@ -65,9 +68,14 @@ private:
                               bool ativo);
     bool EnviarArquivoPorta(const QString& arquivo, const QString& porta);
     bool EnviarArquivoSpool(const QString& arquivo);
+    // Takes back what the current box created (its lot, its former lot's exit, its shelf position, its
+    // automatic production row), once: a second call finds nothing left to take back.
     void DesfazerEtiqueta(const QString& motivo);
     void SetarClassificacaoFinalRastreabilidade();
-    void MarcarSegundaVia(int valor);
+    // Marks the box's lots as second copies; returns the lots this call changed.
+    QList<int> MarcarSegundaVia();
+    // Takes back the marks and the second-copy row of a label that did not come out.
+    void DesfazerSegundaVia(const QList<int>& lotes, const db::Variant& idSegundaVia);
 
     // Bookkeeping of a box.
     QString GerarNumeroCaixa();
@@ -100,6 +108,14 @@ private:
     bool disparaSomErro = true;
     qint32 quantidadeEtiquetasInternas = 0;
     TEtiqueta etiqueta;
+    // What the current box created on the server, for its undo: the exit of the former lot of a
+    // reprocessed box (the lot itself is etiqueta.idLoteEntradaGerado).
+    db::Variant idMovimentoReprocessamento;
+    // The owner's queries read on the owner's thread when the request is made, so the generator thread
+    // never walks them: the internal labels to link to the box (their ID), and the extra ZPL parameters.
+    bool etiquetasInternasAbertas = false;
+    std::vector<db::Variant> idsEtiquetasInternas;
+    std::vector<std::pair<QString, QString>> parametrosAdicionais;
     QString dataBaseNameThread;
     std::atomic<bool> FprocessoTerminado{false};
 };

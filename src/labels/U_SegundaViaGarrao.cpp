@@ -100,17 +100,24 @@ QString SegundaViaGarrao::ComandoFiltrado(const QString& sql, const ParametrosSe
                 sql + QStringLiteral(" ) T") + colunas +
                 QStringLiteral("                                            ") + QStringLiteral("\r") +
                 QStringLiteral(" WHERE 1 = 1 ") + QStringLiteral("\r");
+    // A side or origin number held as text ("1") is compared as text with the chosen numbers, as the
+    // plant's old database converted it; a number column is compared as a number.
+    auto numeros = [](const db::Field& f, int chave) {
+        const QString lista = QStringLiteral(" IN (SELECT %1 FROM ZUNDA.CLAUSULA_IN WHERE CHAVE = %2) ");
+        if (f.DataType() == db::FieldType::String)
+            return QStringLiteral("TRIM(") + IdentificadorSql(f.FieldName()) + QLatin1Char(')') +
+                   lista.arg(QStringLiteral("NUMERO::text")).arg(chave);
+        return IdentificadorSql(f.FieldName()) + lista.arg(QStringLiteral("NUMERO")).arg(chave);
+    };
     const QString b = banda->AsString();
     if (b.startsWith(QLatin1Char('A')) || b.startsWith(QLatin1Char('B')))
         c += QStringLiteral(" AND ") + IdentificadorSql(banda->FieldName()) +
              QStringLiteral("  IN (SELECT CARACTER FROM ZUNDA.CLAUSULA_IN WHERE CHAVE = 2) ");
     else
-        c += QStringLiteral(" AND ") + IdentificadorSql(banda->FieldName()) +
-             QStringLiteral("  IN (SELECT NUMERO FROM ZUNDA.CLAUSULA_IN WHERE CHAVE = 3) ");
+        c += QStringLiteral(" AND ") + numeros(*banda, 3);
     c += QStringLiteral("\r");
     if (db::Field* origem = q.FindField(QStringLiteral("ORIGEM")); origem && !origem->IsNull())
-        c += QStringLiteral(" AND ") + IdentificadorSql(origem->FieldName()) +
-             QStringLiteral(" IN (SELECT NUMERO FROM ZUNDA.CLAUSULA_IN WHERE CHAVE = 1)   ");
+        c += QStringLiteral(" AND ") + numeros(*origem, 1) + QStringLiteral("  ");
     return c;
 }
 
@@ -145,12 +152,12 @@ QStringList SegundaViaGarrao::LinhasLayoutAntigo(const QString& comando, const P
         f.nome = c.FieldByName(QStringLiteral("NOME")).AsString();
         campos.push_back(f);
     }
-    auto tipoDe = [&](const QString& nome) {
-        const db::Field* f = dados.FindField(nome);
-        return f && f->FieldName() == nome ? TipoColuna(f->DataType()) : TipoColunaLayout::Nenhum;
-    };
+    auto tipoDe = [&](const QString& nome) { return ColunaDoCampo(dados, nome); };
+    QStringList nomesDados;
+    for (int i = 0; i < dados.FieldCount(); ++i)
+        nomesDados << dados.Fields(i).FieldName();
     Query linhas(QStringLiteral("Data_Base"));
-    linhas.SQL().SetText(MontarSqlLayout(campos, comando, tipoDe, false));
+    linhas.SQL().SetText(MontarSqlLayout(campos, comando, tipoDe, false, nomesDados));
     VincularItem(linhas, p, item);
     AbrirSomenteLeitura(linhas);
     return LinhasEtiquetas(linhas, p.copias);

@@ -23,6 +23,7 @@
 #include "library/U_ZUNDA.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QPushButton>
 
 using namespace zunda;
@@ -80,6 +81,36 @@ INSERT INTO zunda_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
  (9023, 3, 'V', NULL, 8, 'LOTE', 'L'), (9023, 4, 'V', NULL, 4, 'SEM_COLUNA', 'X');
 INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, tipo, sql)
 SELECT 904, 'INATIVO', 0, 0, 'E', sql FROM zunda_ven.layout_exp WHERE id_layout_exp = 902;
+-- Layouts written the way the plant's old database took them: unquoted aliases and no BANDA column
+-- (906); a side and an origin held as text (907) or as numbers (908).
+INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, tipo, sql) VALUES
+ (906, 'SEM ASPAS', 0, 1, 'E',
+  $s$SELECT l.lote AS reg, l.peso AS peso, l.data_abate AS data FROM zt.lado l
+      WHERE substr(l.cracha, 1, 4) = substr(:CRACHA, 1, 4) AND l.data_abate = :DATA_ABATE AND :EMPRESA = 1
+        AND l.origem = 1 ORDER BY l.banda$s$),
+ (907, 'BANDA TEXTO', 0, 1, 'E',
+  $s$SELECT CASE l.banda WHEN 'A' THEN '1' ELSE '2' END AS banda, l.origem::text AS origem, l.peca AS peca
+       FROM zt.lado l WHERE substr(l.cracha, 1, 4) = substr(:CRACHA, 1, 4) AND l.data_abate = :DATA_ABATE
+        AND :EMPRESA = 1 ORDER BY l.banda, l.origem$s$),
+ (908, 'BANDA NUMERO', 0, 1, 'E',
+  $s$SELECT CASE l.banda WHEN 'A' THEN 1 ELSE 2 END AS banda, l.origem AS origem, l.peca AS peca
+       FROM zt.lado l WHERE substr(l.cracha, 1, 4) = substr(:CRACHA, 1, 4) AND l.data_abate = :DATA_ABATE
+        AND :EMPRESA = 1 ORDER BY l.banda, l.origem$s$);
+INSERT INTO zunda_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) VALUES
+ (9061, 906, 1, 1), (9071, 907, 1, 1), (9081, 908, 1, 1);
+INSERT INTO zunda_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome) VALUES
+ (9061, 1, 'V', NULL, 8, 'REG', 'R'), (9061, 2, 'V', 'FM9G990D00', 10, 'PESO', 'P'),
+ (9061, 3, 'V', 'DD/MM/YYYY', 10, 'DATA', 'D'),
+ (9071, 1, 'V', NULL, 12, 'PECA', 'P'), (9071, 2, 'V', NULL, 2, 'BANDA', 'B'),
+ (9081, 1, 'V', NULL, 12, 'PECA', 'P'), (9081, 2, 'V', '9', 2, 'BANDA', 'B');
+-- Fault injection: a trigger that fails the statement it is put on.
+CREATE FUNCTION zt.falha() RETURNS trigger LANGUAGE plpgsql AS $f$BEGIN RAISE EXCEPTION 'falha injetada'; END$f$;
+-- A box of the operator that a later box reprocesses, with a movement of its own from earlier today.
+INSERT INTO zunda_pcp.lote_entrada (id_lote_entrada, numero_caixa, id_linha_producao, sequencial_produto, peso,
+       usuario_criacao)
+VALUES (nextval('zunda_pcp.sq_lote_entrada') + 900000, 'ANTERIOR', 1, 3, 30, 'OPERADOR');
+INSERT INTO zunda_pcp.conta_corrente_lote (id_lote_entrada, numero_caixa, peso, entrada_saida)
+SELECT id_lote_entrada, numero_caixa, peso, 'E' FROM zunda_pcp.lote_entrada WHERE numero_caixa = 'ANTERIOR';
 -- Prints the box number of each label.
 INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, sql, layout_etiqueta,
        layout_etiqueta_300dpi, layout_etiqueta_600dpi) VALUES
@@ -133,6 +164,8 @@ private slots:
     void layoutsDoOperador();
     void linhasCampos_data();
     void linhasCampos();
+    void layoutsComoOracle_data();
+    void layoutsComoOracle();
     void falhaImpressora_data();
     void falhaImpressora();
     void travaImpressao();
@@ -140,6 +173,12 @@ private slots:
     void geradorCampos();
     void contabilidade_data();
     void contabilidade();
+    void desfazSoOQueCriou_data();
+    void desfazSoOQueCriou();
+    void prateleiraDisputada();
+    void dadosEVidaDoGerador();
+    void etapasPorta_data();
+    void etapasPorta();
     void janelaOpcoes();
     void segundaViaPelaTela();
 
@@ -364,6 +403,17 @@ void TstEtiquetas::casosLayout_data()
         << ""
         << "1" << QStringList{"QUANTIDADE=abc:3"}
         << "Atenção Problemas no parâmetro QUANTIDADE com valor abc e tipo de dados 3" << QStringList{} << 0;
+    QTest::newRow("numbers as the layouts show them")
+        << "SELECT 1000000::numeric AS \"A\", 61.25::float8 AS \"B\", 7 AS \"C\", 0.5::numeric(5,2) AS \"D\""
+        << "<<A>>|<<B>>|<<C>>|<<D>>"
+        << ""
+        << "1" << QStringList{} << "" << QStringList{"1000000|61,25|7|0,5\r\n"} << 1;
+    QTest::newRow("printer commands in a value stay text")
+        << "SELECT 'A^XZ~JR<<B>>' AS \"A\", 'b' AS \"B\""
+        << "^XA^FO1,1^FD<<A>>^FS^FO1,9^FD<<B>>^FS^XZ"
+        << ""
+        << "1" << QStringList{} << "" << QStringList{"^XA^FO1,1^FH^FDA_5EXZ_7EJR<<B>>^FS^FO1,9^FDb^FS^XZ\r\n"}
+        << 1;
     QTest::newRow("layout SQL only reads")
         << "SELECT nextval('zunda_pcp.sq_numero_caixa') AS \"A\""
         << "<<A>>"
@@ -490,6 +540,46 @@ void TstEtiquetas::linhasCampos()
     compararOuro((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), ouro);
 }
 
+void TstEtiquetas::layoutsComoOracle_data()
+{
+    QTest::addColumn<double>("layout");
+    QTest::addColumn<QStringList>("linhas");
+    QTest::newRow("unquoted aliases, no side column: no filter")
+        << 906.0 << QStringList{"03-0117 61,25     02/03/2026", "03-0117 1.234,50  02/03/2026"};
+    QTest::newRow("side and origin held as text") << 907.0 << QStringList{"DIANTEIRO   2"};
+    QTest::newRow("side and origin held as numbers") << 908.0 << QStringList{"DIANTEIRO   2"};
+}
+
+void TstEtiquetas::layoutsComoOracle()
+{
+    // Side 2 and the forequarter (origin 3) chosen, as the label options window leaves them.
+    QFETCH(double, layout);
+    QFETCH(QStringList, linhas);
+    LimpaClausulaIn(1);
+    LimpaClausulaIn(2);
+    LimpaClausulaIn(3);
+    InsereClausulaIn(1, Variant::fromInt(3));
+    InsereClausulaIn(2, Variant::fromString("B"));
+    InsereClausulaIn(3, Variant::fromInt(2));
+    ParametrosSegundaVia p;
+    p.layout = layout;
+    p.copias = 1;
+    p.porPesagem = false;
+    ItemSegundaVia item{Variant::null(), dia(2026, 3, 2), Variant::fromString("C001"), Variant::fromInt(1)};
+    const QString sql =
+        BuscaValor("ZUNDA_VEN.LAYOUT_EXP", "SQL", "ID_LAYOUT_EXP", {}, Variant::fromDouble(layout))
+            .toString();
+    QString obtido;
+    try {
+        obtido =
+            SegundaViaGarrao::LinhasLayoutAntigo(SegundaViaGarrao::ComandoFiltrado(sql, p, item), p, item)
+                .join(u'|');
+    } catch (const std::exception& e) {
+        obtido = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(obtido, linhas.join(u'|'));
+}
+
 // --- generator -------------------------------------------------------------------------------------
 
 void TstEtiquetas::falhaImpressora_data()
@@ -595,6 +685,8 @@ void TstEtiquetas::geradorCampos_data()
         << ""
         << QStringList{"Etiqueta não impressa, faça a pesagem novamente.Layout (902) ! Parametros: "
                        "CRACHA = ZZZZ\rDATA_ABATE = 02/03/2026\rEMPRESA = 1\rTotal parametros: 3"};
+    QTest::newRow("unquoted aliases") << 906.0 << "C001"
+                                      << "gerador_sem_aspas.prn" << QStringList{};
     QTest::newRow("inactive layout")
         << 904.0 << "C001"
         << ""
@@ -637,6 +729,8 @@ void TstEtiquetas::contabilidade_data()
     QTest::newRow("more pieces than a box takes") << "maximo";
     QTest::newRow("production date beyond the stock days") << "data";
     QTest::newRow("slaughter lots of a box add up") << "abate";
+    QTest::newRow("box numbers past the company's format keep their digits") << "formato";
+    QTest::newRow("pieces beyond the traced raw material left") << "rastreio";
 }
 
 void TstEtiquetas::contabilidade()
@@ -689,6 +783,28 @@ void TstEtiquetas::contabilidade()
             texto(hoje + 1) +
             QStringLiteral(".\rAltere o parâmetro ou modifique a data de produção na Ordem de Produção.");
         mensagens = QStringList{m, m};
+    } else if (caso == QLatin1String("rastreio")) {
+        // 20 pieces of raw material entered for the item: the first box of 12 takes them down to 8,
+        // the second is refused.
+        m_tdb.exec(QStringLiteral(
+            "INSERT INTO zunda_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, "
+            "quantidade_produzir) VALUES (9911, 1, 3, 1000); INSERT INTO zunda_pcp.lote_entrada "
+            "(numero_caixa, "
+            "id_linha_producao, id_item_tabela_pcp, quantidade, producao) VALUES ('MP-9911', 1, 9911, 20, "
+            "0)"));
+        e.validaTesteira = true;
+        e.validaPcPrdRastreabilidade = true;
+        e.idItemTabelaPcp = Variant::fromInt(9911);
+        jobsEsperados = 1;
+        mensagens = QStringList{QStringLiteral(
+            "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (12) ultrapassou a "
+            "quantidade restante possível(8) em Relação a Matéria Prima que Entrou na Produção!")};
+    } else if (caso == QLatin1String("formato")) {
+        // A six-digit format and a sequence past it: the number keeps every digit (never "######").
+        m_tdb.exec(
+            QStringLiteral("UPDATE zunda_pcp.parametro_numero_etiqueta SET formato_numero_caixa = '000000', "
+                           "imprime_empresa = 0 WHERE codigo_empresa = 1; "
+                           "SELECT setval('zunda_pcp.sq_numero_caixa', 12345677)"));
     } else if (caso == QLatin1String("abate")) {
         e.qtdEtiquetas = 1;
         jobsEsperados = 1;
@@ -699,15 +815,23 @@ void TstEtiquetas::contabilidade()
     }
     const int lotes = contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada"));
     TGeraEtiquetaTesteira::CriarEtq(e, false);
-    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    const bool acabou = TGeraEtiquetaTesteira::AguardarGeradores(20000);
+    if (caso == QLatin1String("formato"))
+        m_tdb.exec(
+            QStringLiteral("UPDATE zunda_pcp.parametro_numero_etiqueta SET formato_numero_caixa = NULL, "
+                           "imprime_empresa = 1 WHERE codigo_empresa = 1"));
+    QVERIFY(acabou);
     QCOMPARE(atendente.mensagens.join(u'|'), mensagens.join(u'|'));
     const QStringList jobs = esperarTrabalhos(jobsEsperados);
     QCOMPARE(jobs.size(), jobsEsperados);
     QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM zunda_pcp.lote_entrada")), lotes + jobsEsperados);
     QStringList numeros;
     for (const QString& j : jobs) {
-        const QString n = QString::fromUtf8(lerArquivo(j)).mid(3, 11);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}007$")).match(n).hasMatch(), qPrintable(n));
+        const QString t = QString::fromUtf8(lerArquivo(j));
+        const QString n = t.mid(3, t.indexOf(QLatin1String("^XZ")) - 3);
+        const QString forma = caso == QLatin1String("formato") ? QStringLiteral("^123456(78|79)$")
+                                                               : QStringLiteral("^\\d{8}007$");
+        QVERIFY2(QRegularExpression(forma).match(n).hasMatch(), qPrintable(n));
         numeros << n;
         // Each printed box has its lot, without a standard weight.
         QCOMPARE(
@@ -731,6 +855,220 @@ void TstEtiquetas::contabilidade()
             r << q.Fields(0).AsString();
         QCOMPARE(r, (QStringList{"1:5", "2:4"}));
     }
+}
+
+void TstEtiquetas::desfazSoOQueCriou_data()
+{
+    QTest::addColumn<QString>("falha");   // statement that injects the fault (as the administrator)
+    QTest::addColumn<QString>("cura");    // statement that takes it away
+    QTest::addColumn<double>("layout");   // 905 ZPL, 902 field-based
+    QTest::addColumn<bool>("reprocessa"); // the box reprocesses the operator's box ANTERIOR
+    QTest::addColumn<QString>("porta");   // empty: the simulator
+    const QString gatilho =
+        QStringLiteral("CREATE TRIGGER zt_falha BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION zt.falha()");
+    const QString sem = QStringLiteral("DROP TRIGGER zt_falha ON %1");
+    QTest::newRow("printer refuses, reprocessed box") << ""
+                                                      << "" << 905.0 << true << "tcp://127.0.0.1:1";
+    QTest::newRow("lot creation fails after the former lot's exit")
+        << gatilho.arg("INSERT", "zunda_pcp.producao_automatica") << sem.arg("zunda_pcp.producao_automatica")
+        << 905.0 << true << "";
+    QTest::newRow("slaughter lots fail")
+        << gatilho.arg("INSERT", "zunda_pcp.lote_entrada_lote_abate")
+        << sem.arg("zunda_pcp.lote_entrada_lote_abate") << 905.0 << true << "";
+    QTest::newRow("missing layout") << ""
+                                    << "" << 999999.0 << true << "";
+    QTest::newRow("second-copy row fails") << gatilho.arg("INSERT", "zunda_pcp.segunda_via")
+                                           << sem.arg("zunda_pcp.segunda_via") << 905.0 << true << "";
+    QTest::newRow("second-copy mark fails") << gatilho.arg("UPDATE OF segunda_via", "zunda_pcp.lote_entrada")
+                                            << sem.arg("zunda_pcp.lote_entrada") << 905.0 << false << "";
+    QTest::newRow("layout cannot be read")
+        << "REVOKE SELECT ON zunda_ven.layout_exp FROM zunda_user"
+        << "GRANT SELECT ON zunda_ven.layout_exp TO zunda_user" << 905.0 << true << "";
+    QTest::newRow("closing step of a field-based layout fails")
+        << gatilho.arg("UPDATE", "zunda_ven.layout_exp") << sem.arg("zunda_ven.layout_exp") << 902.0 << true
+        << "";
+}
+
+void TstEtiquetas::desfazSoOQueCriou()
+{
+    // A box that printed nothing leaves nothing behind: its lot, the former lot's exit and cancel, its
+    // slaughter lots, its second copy and marks, its automatic production. What was there before stays,
+    // the former lot's earlier movement among it.
+    QFETCH(QString, falha);
+    QFETCH(QString, cura);
+    QFETCH(double, layout);
+    QFETCH(bool, reprocessa);
+    QFETCH(QString, porta);
+    MapaPortas::definir(QStringLiteral("LPT1"), m_pasta.path() + QStringLiteral("/tty/ttyPrinter"));
+    const QString anterior = m_tdb.valor(
+        QStringLiteral("SELECT id_lote_entrada FROM zunda_pcp.lote_entrada WHERE numero_caixa = 'ANTERIOR'"));
+    const QString estado =
+        QStringLiteral("SELECT (SELECT count(*) FROM zunda_pcp.lote_entrada) || '/' || (SELECT count(*) FROM "
+                       "zunda_pcp.conta_corrente_lote) "
+                       "|| '/' || (SELECT count(*) FROM zunda_pcp.segunda_via) || '/' || (SELECT count(*) "
+                       "FROM zunda_pcp.producao_automatica) "
+                       "|| '/' || (SELECT count(*) FROM zunda_pcp.lote_entrada_lote_abate) || '/' || (SELECT "
+                       "sum(segunda_via) FROM zunda_pcp.lote_entrada) "
+                       "|| '/' || (SELECT cancelado || ':' || reprocessamento FROM zunda_pcp.lote_entrada "
+                       "WHERE numero_caixa = 'ANTERIOR') "
+                       "|| '/' || (SELECT string_agg(id_conta_corrente_lote::text, ',') FROM "
+                       "zunda_pcp.conta_corrente_lote WHERE id_lote_entrada = %1)")
+            .arg(anterior);
+    const QString antes = m_tdb.valor(estado);
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.geraLoteEntrada = true;
+    e.geraProducaoAutomatica = true;
+    e.seta2ViaImpressa = true;
+    e.atualizaLoteAbate = 1;
+    e.listaLoteAbate = {{Variant::fromInt(1), Variant::fromInt(3)}};
+    e.numeroCaixa = QStringLiteral("ANTERIOR"); // its second-copy mark is the box's to take back
+    e.qtdEtiquetas = 1;
+    e.idLinhaProducao = 1;
+    e.idLayoutImpressao = layout;
+    e.portaImpressora = porta.isEmpty() ? (layout == 902.0 ? QStringLiteral("LPT1") : this->porta()) : porta;
+    e.idParametroLote = 9901;
+    e.sequencialProduto = 3;
+    e.pesoLiquido = 20;
+    e.qtdPC = 4;
+    e.cracha = QStringLiteral("C001");
+    e.dataAbate = dia(2026, 3, 2);
+    e.codigoEmpresa = Variant::fromInt(1);
+    e.dataProducao = std::floor(DataHoraServidor());
+    if (reprocessa) {
+        e.reprocessamento = 1;
+        e.idLoteAnteriorRep = Variant::fromDouble(anterior.toDouble());
+    }
+    if (!falha.isEmpty())
+        m_tdb.exec(falha);
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    const bool acabou = TGeraEtiquetaTesteira::AguardarGeradores(20000);
+    if (!cura.isEmpty())
+        m_tdb.exec(cura);
+    QVERIFY(acabou);
+    QVERIFY2(!atendente.mensagens.isEmpty(), "the operator was not told");
+    QCOMPARE(m_tdb.valor(estado), antes);
+    QCOMPARE(esperarTrabalhos(0).size(), 0);
+    QCOMPARE(QDir(PastaTemporaria() + QStringLiteral("ZUNDA")).entryList(QDir::Files), QStringList{});
+}
+
+void TstEtiquetas::prateleiraDisputada()
+{
+    // Another workstation takes the position this box would get and commits only while the box waits
+    // for it: the box goes to the next position, never to none.
+    m_tdb.exec(QStringLiteral(
+        "INSERT INTO zunda_pcp.prateleira (id_prateleira, tipo_prateleira, corredor, numero_prateleira) "
+        "VALUES (9801, 'A', 1, 1); INSERT INTO zunda_pcp.item_prateleira (id_prateleira, ordem) "
+        "SELECT 9801, g FROM generate_series(1, 3) g"));
+    PGconn* outra = m_tdb.connectAdmin();
+    auto executar = [&](const char* sql) {
+        PGresult* r = PQexec(outra, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    };
+    QVERIFY(executar("BEGIN"));
+    QVERIFY(executar(
+        "UPDATE zunda_pcp.item_prateleira SET id_lote_entrada = (SELECT id_lote_entrada FROM "
+        "zunda_pcp.lote_entrada WHERE numero_caixa = 'ANTERIOR') WHERE id_prateleira = 9801 AND ordem = 1"));
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.geraLoteEntrada = true;
+    e.atualizaPrateleira = true;
+    e.tipoPrateleira = QStringLiteral("A");
+    e.numeroCaixa = QStringLiteral("DISPUTADA");
+    e.qtdEtiquetas = 1;
+    e.idLinhaProducao = 1;
+    e.idLayoutImpressao = 905;
+    e.portaImpressora = porta();
+    e.idParametroLote = 9901;
+    e.sequencialProduto = 3;
+    e.pesoLiquido = 20;
+    e.dataProducao = std::floor(DataHoraServidor());
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    // The box waits on the other workstation's position before that one commits.
+    QDeadlineTimer prazo(15000);
+    while (m_tdb.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = '%1' AND "
+                                      "wait_event_type = 'Lock'")
+                           .arg(TestDatabase::credential("ZUNDA_OPERATOR"))) != QLatin1String("1") &&
+           !prazo.hasExpired())
+        QTest::qWait(20);
+    const bool esperou = !prazo.hasExpired();
+    QVERIFY(executar("COMMIT"));
+    PQfinish(outra);
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QVERIFY(esperou);
+    QCOMPARE(atendente.mensagens.join(u'|'), QString());
+    QCOMPARE(esperarTrabalhos(1).size(), 1);
+    QCOMPARE(m_tdb.valor(QStringLiteral("SELECT string_agg(i.ordem || ':' || l.numero_caixa, ',' ORDER BY "
+                                        "i.ordem) FROM zunda_pcp.item_prateleira i "
+                                        "JOIN zunda_pcp.lote_entrada l ON l.id_lote_entrada = "
+                                        "i.id_lote_entrada WHERE i.id_prateleira = 9801")),
+             QStringLiteral("1:ANTERIOR,2:DISPUTADA"));
+    m_tdb.exec(QStringLiteral("DELETE FROM zunda_pcp.prateleira WHERE id_prateleira = 9801"));
+}
+
+void TstEtiquetas::dadosEVidaDoGerador()
+{
+    // The generator takes the owner's extra parameters when it is made: the owner closing its query at
+    // once changes nothing. When the wait for generators returns, no generator object is left.
+    m_tdb.exec(QStringLiteral(
+        "INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, sql, layout_etiqueta, "
+        "layout_etiqueta_300dpi, layout_etiqueta_600dpi) VALUES (991, 'ADICIONAIS', 1, "
+        "$q$SELECT :COR AS \"C\"$q$, '^XA^FD<<C>>^FS^XZ', '^XA^FD<<C>>^FS^XZ', '^XA^FD<<C>>^FS^XZ') "
+        "ON CONFLICT DO NOTHING"));
+    db::Query adicionais;
+    adicionais.SQL().SetText(QStringLiteral("SELECT 'COR' AS parametro, 'AZUL' AS valor"));
+    adicionais.Open();
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressao = 991;
+    e.portaImpressora = porta();
+    e.Q_ParametrosAdicionais = &adicionais;
+    const QPointer<TGeraEtiquetaTesteira> g = TGeraEtiquetaTesteira::CriarEtq(e, true);
+    adicionais.Close();
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QVERIFY(g.isNull());
+    QCOMPARE(TGeraEtiquetaTesteira::GeradoresAtivos(), 0);
+    QCOMPARE(atendente.mensagens.join(u'|'), QString());
+    const QStringList jobs = esperarTrabalhos(1);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(QString::fromUtf8(lerArquivo(jobs.first())), QStringLiteral("^XA^FDAZUL^FS^XZ\r\n"));
+}
+
+void TstEtiquetas::etapasPorta_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a port that does not open") << "LPT3"
+                                               << "Problemas ao abrir a porta LPT3 da impressora !";
+    QTest::newRow("a printer that refuses the connection")
+        << "tcp://127.0.0.1:1"
+        << "Problemas ao abrir conexão com a porta tcp://127.0.0.1:1 da impressora !";
+}
+
+void TstEtiquetas::etapasPorta()
+{
+    // A field-based label's work file to a port: the operator reads which stage failed.
+    QFETCH(QString, porta);
+    QFETCH(QString, mensagem);
+    MapaPortas::definir(QStringLiteral("LPT3"), m_pasta.path() + QStringLiteral("/sem-pasta/impressora"));
+    Atendente atendente;
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressao = 902;
+    e.cracha = QStringLiteral("C001");
+    e.dataAbate = dia(2026, 3, 2);
+    e.codigoEmpresa = Variant::fromInt(1);
+    e.portaImpressora = porta;
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
+    QCOMPARE(atendente.mensagens.join(u'|'), mensagem);
 }
 
 // --- label options and the second copy -------------------------------------------------------------

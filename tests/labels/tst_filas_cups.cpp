@@ -3,32 +3,18 @@
 // socket this test listens on, and the product pointed at it as a workstation is, through CUPS_SERVER.
 // TSPRN/PRN send plain text to the default queue, GENERIC a raw job to the first queue whose name holds
 // the text; a missing queue or a stopped server is the port message.
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ServidorCups.h"
 #include "devices/MapaPortas.h"
 #include "labels/U_EtiquetaZPL.h"
 
-#include <unistd.h>
-
 using namespace zunda::labels;
 
-namespace {
+using zunda::test::ImpressoraSocket;
 
-QString programaCups(const QString& nome)
-{
-    QString p = QStandardPaths::findExecutable(nome);
-    if (p.isEmpty())
-        p = QStandardPaths::findExecutable(
-            nome, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/local/sbin")});
-    return p;
-}
+namespace {
 
 QString mensagemPorta(const QString& porta)
 {
@@ -37,37 +23,6 @@ QString mensagemPorta(const QString& porta)
 }
 
 } // namespace
-
-// A raw socket printer: each connection is one job, complete when the spooler ends its stream.
-class ImpressoraSocket : public QObject
-{
-    Q_OBJECT
-public:
-    explicit ImpressoraSocket(QObject* parent = nullptr) : QObject(parent)
-    {
-        connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
-                s->setParent(this);
-                auto* dados = new QByteArray;
-                connect(s, &QTcpSocket::readyRead, s, [s, dados] { *dados += s->readAll(); });
-                connect(s, &QTcpSocket::readChannelFinished, this, [this, s, dados] {
-                    *dados += s->readAll();
-                    trabalhos << *dados;
-                    delete dados;
-                    s->disconnectFromHost();
-                    s->deleteLater();
-                });
-            }
-        });
-    }
-    bool ouvir() { return m_servidor.listen(QHostAddress::LocalHost, 0); }
-    QString uri() const { return QStringLiteral("socket://127.0.0.1:%1").arg(m_servidor.serverPort()); }
-
-    QList<QByteArray> trabalhos;
-
-private:
-    QTcpServer m_servidor;
-};
 
 class TstFilasCups : public QObject
 {
@@ -84,36 +39,21 @@ private slots:
     void servidorParado();
 
 private:
-    bool administrar(const QString& programa, const QStringList& argumentos);
-    QString logServidor() const;
+    bool administrar(const QString& programa, const QStringList& argumentos)
+    {
+        return m_servidor.administrar(programa, argumentos);
+    }
+    QString logServidor() const { return m_servidor.log(); }
     int totalTrabalhos() const;
     void verificarFalha(const QString& porta);
 
     QTemporaryDir m_pasta;
-    QProcess m_cupsd;
+    zunda::test::ServidorCups m_servidor;
     ImpressoraSocket m_escritorio; // the default queue, plain text
     ImpressoraSocket m_camara;     // a label printer with its ZPL driver
     ImpressoraSocket m_expedicao;  // another one
     QHash<QString, ImpressoraSocket*> m_filas;
 };
-
-bool TstFilasCups::administrar(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programaCups(programa), argumentos);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        qWarning().noquote() << programa << argumentos.join(u' ') << "failed:" << p.readAll();
-        return false;
-    }
-    return true;
-}
-
-QString TstFilasCups::logServidor() const
-{
-    QFile f(m_pasta.filePath(QStringLiteral("log/error_log")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(3000)) : QString();
-}
 
 int TstFilasCups::totalTrabalhos() const
 {
@@ -122,57 +62,13 @@ int TstFilasCups::totalTrabalhos() const
 
 void TstFilasCups::initTestCase()
 {
-    for (const char* p : {"cupsd", "lp", "lpstat", "lpadmin"})
-        if (programaCups(QString::fromLatin1(p)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian packages cups-daemon, cups-client, "
-                                            "cups); scripts/test installs them")
-                                 .arg(QString::fromLatin1(p))));
+    if (const QString falta = zunda::test::programasCupsAusentes(); !falta.isEmpty())
+        QSKIP(qPrintable(falta));
     QVERIFY(m_pasta.isValid());
-    const QString d = m_pasta.path();
-    // Run as root, the server hands jobs to its backends as the spooler's own user, who must reach the
-    // spool below this folder.
-    if (::geteuid() == 0)
-        QVERIFY(QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                             QFileDevice::ExeOther));
-    for (const char* sub : {"spool/tmp", "cache", "state", "log"})
-        QVERIFY(QDir(d).mkpath(QString::fromLatin1(sub)));
-    const auto escrever = [](const QString& caminho, const QString& texto) {
-        QFile f(caminho);
-        return f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) == texto.toUtf8().size();
-    };
-    QVERIFY(escrever(d + QStringLiteral("/cups-files.conf"),
-                     QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
-                                    "CacheDir %1/cache\nStateDir %1/state\nAccessLog %1/log/access_log\n"
-                                    "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-                                    "Printcap %1/printcap\n")
-                         .arg(d)));
-    // Only the local socket, no sharing or browsing, and this test's user may manage the queues.
-    QVERIFY(escrever(d + QStringLiteral("/cupsd.conf"),
-                     QStringLiteral("Listen %1/cups.sock\nLogLevel info\nBrowsing No\nWebInterface No\n"
-                                    "DefaultAuthType None\n<Policy default>\n  <Limit All>\n"
-                                    "    Order deny,allow\n  </Limit>\n</Policy>\n")
-                         .arg(d)));
-    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-    m_cupsd.start(programaCups(QStringLiteral("cupsd")),
-                  {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
-                   QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
-    QVERIFY(m_cupsd.waitForStarted(5000));
-
-    // The workstation's view of printing: this server, its default queue, no port map of its own.
-    qputenv("CUPS_SERVER", (d + QStringLiteral("/cups.sock")).toLocal8Bit());
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    qputenv("HOME", d.toLocal8Bit()); // no printer options of whoever runs the test (~/.cups)
-    qputenv("ZUNDA_DATA", d.toLocal8Bit());
+    QString erro;
+    QVERIFY2(m_servidor.iniciar(m_pasta.path(), &erro), qPrintable(erro));
+    qputenv("ZUNDA_DATA", m_pasta.path().toLocal8Bit());
     MapaPortas::recarregar();
-
-    QDeadlineTimer prazo(20000);
-    while (!QFile::exists(d + QStringLiteral("/cups.sock")) && !prazo.hasExpired() &&
-           m_cupsd.state() == QProcess::Running)
-        QTest::qWait(50);
-    QVERIFY2(QFile::exists(d + QStringLiteral("/cups.sock")),
-             qPrintable(QString::fromLocal8Bit(m_cupsd.readAll()) + logServidor()));
 
     for (ImpressoraSocket* i : {&m_escritorio, &m_camara, &m_expedicao})
         QVERIFY(i->ouvir());
@@ -191,12 +87,7 @@ void TstFilasCups::initTestCase()
 
 void TstFilasCups::cleanupTestCase()
 {
-    if (m_cupsd.state() != QProcess::NotRunning) {
-        m_cupsd.terminate();
-        if (!m_cupsd.waitForFinished(10000))
-            m_cupsd.kill(), m_cupsd.waitForFinished(3000);
-    }
-    qunsetenv("CUPS_SERVER");
+    m_servidor.parar();
 }
 
 void TstFilasCups::trabalhoNaFila_data()
@@ -281,7 +172,7 @@ void TstFilasCups::servidorParado_data()
 void TstFilasCups::servidorParado()
 {
     QFETCH(QString, porta);
-    if (m_cupsd.state() != QProcess::NotRunning) {
+    if (m_servidor.rodando()) {
         // The default queue back, and both kinds of job taken while the server runs: what fails next is
         // the stopped server.
         if (!m_filas.contains(QStringLiteral("Escritorio"))) {
@@ -296,8 +187,7 @@ void TstFilasCups::servidorParado()
         EnviarImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("GENERIC"));
         QTRY_COMPARE_WITH_TIMEOUT(m_escritorio.trabalhos.size(), texto + 1, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(m_camara.trabalhos.size(), bruto + 1, 15000);
-        m_cupsd.terminate();
-        QVERIFY(m_cupsd.waitForFinished(10000));
+        QVERIFY(m_servidor.parar());
     }
     verificarFalha(porta);
 }

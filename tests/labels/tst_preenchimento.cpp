@@ -18,6 +18,8 @@ private slots:
     void expressaoCampo_data();
     void expressaoCampo();
     void montarSql();
+    void numeros_data();
+    void numeros();
     void linhas_data();
     void linhas();
 };
@@ -38,8 +40,18 @@ void TstPreenchimento::zpl_data()
         << "<<PESO>>/<<peso>>" << Colunas{{"PESO", "7"}} << "7/7";
     QTest::newRow("unicode column decoded")
         << "^FD<<UNICODE PECA>>^FS" << Colunas{{"PECA", "540072006100E7006100"}} << "^FDTraça^FS";
-    QTest::newRow("later column fills a value of an earlier one")
-        << "<<A>>" << Colunas{{"A", "x<<B>>"}, {"B", "y"}} << "xy";
+    QTest::newRow("a value holding another placeholder is not filled again")
+        << "<<A>>/<<B>>" << Colunas{{"A", "x<<B>>"}, {"B", "y"}} << "x<<B>>/y";
+    QTest::newRow("caret and tilde in field data: field hex escapes")
+        << "^FO1,1^FD<<A>>^FS" << Colunas{{"A", "x^XZ~JR"}} << "^FO1,1^FH^FDx_5EXZ_7EJR^FS";
+    QTest::newRow("escaped field: the template's own underscore escaped too")
+        << "^FDLote_<<A>>^FS" << Colunas{{"A", "1^2"}} << "^FH^FDLote_5F1_5E2^FS";
+    QTest::newRow("field with its own hex indicator")
+        << "^FH\\^FD<<A>>_^FS" << Colunas{{"A", "a\\b_^"}} << "^FH\\^FDa\\5Cb_\\5E_^FS";
+    QTest::newRow("plain value keeps the field as it is")
+        << "^FD<<A>>^FS" << Colunas{{"A", "a_b c"}} << "^FDa_b c^FS";
+    QTest::newRow("a value as a command's parameter loses command characters")
+        << "^FO<<X>>,10^FDz^FS" << Colunas{{"X", "5^XZ~JR"}} << "^FO5XZJR,10^FDz^FS";
     QTest::newRow("blank template sends nothing") << "" << Colunas{{"A", "1"}} << "";
     QTest::newRow("accented value kept")
         << "<<PECA>>" << Colunas{{"PECA", "Ponta de Agulha ç"}} << "Ponta de Agulha ç";
@@ -140,8 +152,30 @@ void TstPreenchimento::montarSql()
         MontarSqlLayout(campos, "SELECT 1", tipos, true),
         QString(
             "SELECT 'A' AS X1, \r\"X\" AS X1_1, \r'B' AS X2, \r\"HEX\" AS X3UNICODE   FROM (SELECT 1) T"));
+    // The data's columns named as the data layer reports them: an unquoted "AS x" is reached as "X".
+    QCOMPARE(MontarSqlLayout({campo(1, "V", "X")}, "SELECT 1 AS x", tipos, true, {"X"}),
+             QString("SELECT \"X\" AS X1   FROM (SELECT 1 AS x) T(\"X\")"));
     QCOMPARE(MontarSqlLayout({campo(1, "V", "SEM_TIPO")}, "SELECT 1", tipos, true),
              QString("SELECT NULL LINHA FROM (SELECT 1) T"));
+}
+
+void TstPreenchimento::numeros_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("a million, no exponent") << 1000000.0 << "1000000";
+    QTest::newRow("decimal comma") << 61.25 << "61,25";
+    QTest::newRow("no trailing zeros or grouping") << 1234.5 << "1234,5";
+    QTest::newRow("small") << 0.0000001 << "0,0000001";
+    QTest::newRow("negative") << -3.75 << "-3,75";
+    QTest::newRow("shortest digits that read back") << 0.1 + 0.2 << "0,30000000000000004";
+}
+
+void TstPreenchimento::numeros()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(TextoNumeroEtiqueta(valor), texto);
 }
 
 void TstPreenchimento::linhas_data()

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include "ModalHelper.h"
+#include "ServidorCups.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -220,12 +223,66 @@ class TstPlanilhaPH : public QObject
 {
     Q_OBJECT
 private slots:
+    // First: the print support reads the print server's queues when the first printer is made.
+    void impressaoNaFila();
     void coletaDeDuasCamaras();
     void preenchida_data();
     void preenchida();
     void duasVezesNoMesmoDialogo();
     void opcoesDoDialogo();
 };
+
+void TstPlanilhaPH::impressaoNaFila()
+{
+    // "&Imprime" of the sheet dialog: the print dialog accepted as it comes (the workstation's default
+    // queue), and the pages that reach the printer behind the print server are the sheet's pages.
+    if (const QString falta = zunda::test::programasCupsAusentes(); !falta.isEmpty())
+        QSKIP(qPrintable(falta));
+    QTemporaryDir pasta;
+    zunda::test::ServidorCups cups;
+    QString erro;
+    QVERIFY2(cups.iniciar(pasta.path(), &erro), qPrintable(erro));
+    zunda::test::ImpressoraSocket impressora;
+    QVERIFY(impressora.ouvir());
+    QVERIFY(cups.administrar(QStringLiteral("lpadmin"), {"-p", "Qualidade", "-E", "-v", impressora.uri()}));
+    QVERIFY(cups.administrar(QStringLiteral("lpadmin"), {"-d", "Qualidade"}));
+
+    Fixture f;
+    QVERIFY(f.open());
+    f.marca(1);
+    int paginas = 0;
+    QString fila;
+    f.naPlanilha(f.lista->B_Filtro, [&](TF_DigitacaoPHPlanilhaPreenchida& d) {
+        onNextModal(
+            [&](QWidget* w) {
+                if (auto* pd = qobject_cast<QPrintDialog*>(w)) {
+                    fila = pd->printer()->printerName();
+                    QMetaObject::invokeMethod(pd, "accept");
+                } else {
+                    w->close();
+                }
+            },
+            5000, &d);
+        d.B_Imprime->click();
+        paginas = d.ultimoRelatorio() ? d.ultimoRelatorio()->pageCount() : 0;
+    });
+    QCOMPARE(fila, QStringLiteral("Qualidade"));
+    QVERIFY(paginas > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(impressora.trabalhos.size(), 1, 30000);
+    const QString trabalho = f.dir.filePath(QStringLiteral("trabalho.pdf"));
+    {
+        QFile t(trabalho);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write(impressora.trabalhos.first());
+    }
+    QVERIFY2(impressora.trabalhos.first().startsWith("%PDF"),
+             impressora.trabalhos.first().left(40).constData());
+    const QString texto = pdfText(trabalho);
+    QCOMPARE(texto.count(QLatin1Char('\f')), paginas);
+    QVERIFY2(texto.contains(QStringLiteral("Mapa de Registro de pH em Meia Carcaça")),
+             qPrintable(texto.left(400)));
+    QVERIFY2(texto.contains(QStringLiteral("1 de %1").arg(paginas)), qPrintable(texto.left(400)));
+}
 
 void TstPlanilhaPH::coletaDeDuasCamaras()
 {

@@ -40,3 +40,5 @@ INSERT INTO zunda_pcp.conta_corrente_lote (id_lote_entrada, entrada_saida, peso,
 VALUES (:lote, 'E', 20.0, 'INSPETOR');
 -- INSPETOR (company 1 only) may write off by hand.
 UPDATE zunda_rh.funcionario SET permite_baixa_carcaca_manual = 1 WHERE username = 'INSPETOR';
+-- A second copy printed by another user (the administrator) of the weighed side's lot.
+INSERT INTO zunda_pcp.segunda_via (id_lote_entrada, estacao) VALUES (:lote, 'OUTRA ESTACAO');
