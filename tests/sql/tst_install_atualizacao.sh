@@ -92,7 +92,11 @@ grep -q '0001_versao_schema' "$WORK/status" || fail "--status lists no pending s
 # The upgrade.
 "$ROOT/sql/install.sh" "$CONN" > "$WORK/saida" || fail "the upgrade failed: $(cat "$WORK/saida")"
 despejo "$WORK/tabelas.antes" "$WORK/dados.depois"
-diff -u "$WORK/dados.antes" "$WORK/dados.depois" > "$WORK/diff" || fail "rows changed by the upgrade: $(head -n 40 "$WORK/diff")"
+# What the steps change on purpose, and nothing else: a box-number format stored as a database TO_CHAR
+# format (FM9999) becomes the display format that prints the same digits (the label generator's formats).
+sed -E '/^== zunda_pcp\.parametro_numero_etiqueta$/,/^== /{/^== /!{/\tFM[^\t]*$/{h;s/^.*\tFM//;y/9GD/#,./;x;s/\tFM[^\t]*$/\t/;G;s/\n//}}}' \
+    "$WORK/dados.antes" > "$WORK/dados.esperados"
+diff -u "$WORK/dados.esperados" "$WORK/dados.depois" > "$WORK/diff" || fail "rows changed by the upgrade: $(head -n 40 "$WORK/diff")"
 passos="$(ls "$ROOT"/sql/migrations/[0-9][0-9][0-9][0-9]_*.sql | wc -l)"
 [ "$(q "SELECT count(*) FROM zunda.versao_schema WHERE passo > 0")" = "$passos" ] || fail "not every step recorded"
 [ "$(q "SELECT observacao FROM zunda.versao_schema WHERE passo = 0")" = "recognised by its objects" ] \
