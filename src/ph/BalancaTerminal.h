@@ -24,6 +24,14 @@ public:
     QString antenaRFID() const { return ler(QStringLiteral("ANTENARFID")); }
     void setAntenaRFID(const QString& id) { gravar(QStringLiteral("ANTENARFID"), id); }
     bool painelQualidade() const { return ler(QStringLiteral("PAINELQUALIDADE")) != QLatin1String("0"); }
+    // How long a network scale may stay silent while the weighing is open before the operator is told
+    // and the link is made again (ms; key "SILENCIOBALANCA" in seconds, 0 never): 3 s when not set.
+    int limiteSilencioBalancaMs() const
+    {
+        bool ok = false;
+        const int s = ler(QStringLiteral("SILENCIOBALANCA")).toInt(&ok);
+        return ok && s >= 0 && s <= 3600 ? s * 1000 : 3000;
+    }
     void setPainelQualidade(bool mostrar)
     {
         gravar(QStringLiteral("PAINELQUALIDADE"), mostrar ? QStringLiteral("1") : QStringLiteral("0"));

@@ -112,6 +112,10 @@ ConfirmacaoPesagem::Resultado ConfirmacaoPesagem::confirmar(const Pesagem& p)
                           "TIPO_PESAGEM", "NOME_TERMINAL"})
         m_antes.emplace_back(QString::fromLatin1(c), m_item.FieldByName(QString::fromLatin1(c)).Value());
     try {
+        // The chamber history's pending changes (an inspector typed, the opening moment) are a save of
+        // their own, made before the confirmation's transaction opens: that save commits whatever
+        // transaction is open, and inside the confirmation's it would commit the weighing half done.
+        m_itens.gravarMestrePendente();
         // Leaving this scope without the commit rolls the whole confirmation back.
         TransactionGuard transacao(m_item.database());
         if (!editando(m_item))

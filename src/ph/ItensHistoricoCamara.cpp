@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/MesmoValor.h"
+#include "db/UsageError.h"
 #include "db/UpdateSQL.h"
 #include "library/U_ZUNDA.h"
 #include "ph/Recusa.h"
@@ -96,15 +97,26 @@ void ItensHistoricoCamara::setMestre(Query* mestre, std::function<void()> gravar
     m_gravarMestre = std::move(gravarMestre);
 }
 
+void ItensHistoricoCamara::gravarMestrePendente()
+{
+    if (!m_mestre || m_mestre->State() != DataSetState::Edit || !m_mestre->Modified())
+        return;
+    m_recarregarTudo = m_recarregarTudo || mestreAfetaClassificacao();
+    if (m_gravarMestre)
+        m_gravarMestre();
+}
+
 void ItensHistoricoCamara::abrir(double idHistoricoAberturaCamara)
 {
     Quieto quieto(m_quieto);
     Query& q = *m_itens;
     q.Close();
     q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistoricoAberturaCamara);
+    // Taken before the rows are read: what older transactions wrote is in the full read.
+    const QString horizonte = horizonteAtual();
     q.Open();
     q.First();
-    lerVersao();
+    m_horizonte = horizonte;
     m_algumMarcado = false;
     m_atualizandoPH = true;
     m_selecionandoRegistros = false;
@@ -150,11 +162,13 @@ void ItensHistoricoCamara::antesDeGravar()
 void ItensHistoricoCamara::regrasAntesDeGravar()
 {
     Query& q = *m_itens;
-    // Pending master changes go first.
+    // Pending master changes go first, never inside a transaction the caller holds (the master's save
+    // would commit it): such a caller saves them before it opens its transaction.
     if (m_mestre && m_mestre->State() == DataSetState::Edit && m_mestre->Modified()) {
-        m_recarregarTudo = m_recarregarTudo || mestreAfetaClassificacao();
-        if (m_gravarMestre)
-            m_gravarMestre();
+        if (q.database().InTransaction())
+            throw zunda::db::UsageError(QStringLiteral(
+                "The chamber history's pending changes must be saved before the item's transaction opens"));
+        gravarMestrePendente();
     }
     guardarPosicao();
     Field& ph = q.FieldByName(QStringLiteral("VALOR_PH"));
@@ -374,25 +388,137 @@ void ItensHistoricoCamara::guardarPosicao()
     m_posicao = m_itens->GetBookmark();
 }
 
+ItensHistoricoCamara::Guardados ItensHistoricoCamara::tirarPendentes()
+{
+    Query& q = *m_itens;
+    Guardados g;
+    std::vector<Pendente>& r = g.linhas;
+    if (!q.Active() || !q.UpdatesPending())
+        return g;
+    std::vector<int> cols;
+    for (const char* nome : kColunasGravaveis)
+        cols.push_back(q.fieldIndex(QString::fromLatin1(nome)));
+    const int colId = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+    if ((q.State() == DataSetState::Edit || q.State() == DataSetState::Insert) && q.Modified()) {
+        // Moving the query would post it without its rules: it is kept aside and cancelled.
+        g.emEdicao = true;
+        g.idEdicao = q.Fields(colId).Value();
+        for (int c : cols)
+            if (c >= 0 && !mesmoValor(q.Fields(c).Value(), q.Fields(c).OldValue()))
+                g.valoresEdicao.emplace_back(c, q.Fields(c).Value());
+        Quieto quieto(m_quieto);
+        q.Cancel();
+    }
+    for (int rec = 0; rec < q.RecordCount(); ++rec) {
+        if (q.updateStatusAt(rec) != UpdateStatus::Modified)
+            continue;
+        Pendente p;
+        p.id = q.valueAt(rec, colId);
+        for (int c : cols)
+            if (c >= 0 && !mesmoValor(q.valueAt(rec, c), q.oldValueAt(rec, c)))
+                p.colunas.emplace_back(c, q.oldValueAt(rec, c), q.valueAt(rec, c));
+        if (!p.colunas.empty())
+            r.push_back(std::move(p));
+    }
+    if (r.empty())
+        return g;
+    const int volta = q.RecNo();
+    Quieto quieto(m_quieto);
+    Quieto semRegras(m_selecionandoRegistros);
+    for (const Pendente& p : r) {
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), p.id))
+            continue;
+        q.Edit();
+        for (const auto& [c, lido, novo] : p.colunas)
+            q.Fields(c).SetValue(lido);
+        q.Post();
+    }
+    if (volta > 0)
+        q.SetRecNo(volta);
+    return g;
+}
+
+void ItensHistoricoCamara::reporEdicao(const Guardados& g)
+{
+    Query& q = *m_itens;
+    if (!g.emEdicao || !q.Active())
+        return;
+    {
+        Quieto quieto(m_quieto);
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), g.idEdicao))
+            return;
+    }
+    q.Edit();
+    for (const auto& [c, valor] : g.valoresEdicao)
+        q.Fields(c).SetValue(valor);
+}
+
+void ItensHistoricoCamara::reporPendentes(const Guardados& g)
+{
+    Query& q = *m_itens;
+    const std::vector<Pendente>& pendentes = g.linhas;
+    if (pendentes.empty() || !q.Active())
+        return;
+    const int volta = q.RecNo();
+    Quieto quieto(m_quieto);
+    Quieto semRegras(m_selecionandoRegistros);
+    const bool outros = q.UpdatesPending();
+    // First the values read, as stored (the cache holds nothing else waiting here), then the waiting ones.
+    for (const Pendente& p : pendentes) {
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), p.id))
+            continue;
+        q.Edit();
+        for (const auto& [c, lido, novo] : p.colunas)
+            q.Fields(c).SetValue(lido);
+        q.Post();
+    }
+    if (!outros)
+        q.CommitUpdates();
+    for (const Pendente& p : pendentes) {
+        if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), p.id))
+            continue;
+        q.Edit();
+        for (const auto& [c, lido, novo] : p.colunas)
+            q.Fields(c).SetValue(novo);
+        q.Post();
+    }
+    if (volta > 0)
+        q.SetRecNo(volta);
+}
+
 void ItensHistoricoCamara::reabrirNaPosicao()
 {
     Query& q = *m_itens;
+    // Readings waiting for the server are stored first; while the server cannot be reached the rows stay
+    // as they are (a reload would throw the readings away).
+    if (pendentes() && q.State() == DataSetState::Browse) {
+        if (!q.database().Connected() && !q.database().Reconnect())
+            return;
+        gravarPendentes();
+    }
+    const Guardados guardados = tirarPendentes();
     Quieto quieto(m_quieto);
     const QList<Variant> marcadas = linhasMarcadas();
     try {
+        const QString horizonte = horizonteAtual();
         q.Close();
         q.Open();
-        lerVersao();
+        m_horizonte = horizonte;
         remarcar(marcadas);
+        reporPendentes(guardados);
         if (q.BookmarkValid(m_posicao))
             q.GotoBookmark(m_posicao);
         m_posicao = {};
     } catch (...) {
         m_posicao = {};
-        if (!q.Active())
+        if (!q.Active()) {
             q.Open();
+            reporPendentes(guardados);
+            reporEdicao(guardados);
+        }
         throw;
     }
+    reporEdicao(guardados);
 }
 
 // The rows written since the last read, as the full statement reads them, written into the cache as
@@ -405,9 +531,16 @@ void ItensHistoricoCamara::atualizarAlterados()
     linhas(lidos, SqlDigitacaoPHDetalhe::itens(true));
     lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
         .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
-    lidos.ParamByName(QStringLiteral("versao")).SetAsFloat(m_versao);
+    lidos.ParamByName(QStringLiteral("transacao")).SetAsString(m_horizonte);
     lidos.Open();
+    const QString horizonte =
+        lidos.IsEmpty() ? QString() : lidos.FieldByName(QStringLiteral("HORIZONTE_TRANSACAO")).AsString();
     aplicarLidos(lidos);
+    // Every transaction older than the horizon had ended when these rows were read, so its rows were
+    // read now or before; the ones from the horizon on are read again next time. With no row read the
+    // horizon stays (nothing was written since it).
+    if (!horizonte.isEmpty())
+        m_horizonte = horizonte;
 }
 
 void ItensHistoricoCamara::relerRegistro(double idRegistroAbate)
@@ -425,22 +558,39 @@ void ItensHistoricoCamara::relerRegistro(double idRegistroAbate)
 bool ItensHistoricoCamara::aplicarLidos(Query& lidos)
 {
     Query& q = *m_itens;
+    // What waits for the server is kept out of what is marked as stored below, and put back after.
+    Guardados guardados = tirarPendentes();
+    struct Repor
+    {
+        ItensHistoricoCamara* t;
+        Guardados& g;
+        ~Repor()
+        {
+            try {
+                t->reporPendentes(g);
+                t->reporEdicao(g);
+            } catch (...) {
+            }
+        }
+    } repor{this, guardados};
     const int volta = q.RecNo();
     Quieto quieto(m_quieto);
     Quieto semRegras(m_selecionandoRegistros); // writes of what the database holds: no post rules
     bool mudou = false;
     const int colSelecionado = lidos.fieldIndex(QStringLiteral("SELECIONADO"));
-    const int colVersao = lidos.fieldIndex(QStringLiteral("VERSAO"));
     for (lidos.First(); !lidos.Eof(); lidos.Next()) {
         const Variant id = lidos.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).Value();
         if (!q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), id)) {
             if (mudou)
                 q.CommitUpdates();
             m_posicao = q.GetBookmark();
+            // The reload puts the waiting changes back itself.
+            reporPendentes(guardados);
+            reporEdicao(guardados);
+            guardados = {};
             reabrirNaPosicao();
             return false;
         }
-        m_versao = std::max(m_versao, lidos.Fields(colVersao).AsFloat());
         bool editou = false;
         for (int i = 0; i < lidos.FieldCount(); ++i) {
             if (i == colSelecionado)
@@ -466,13 +616,12 @@ bool ItensHistoricoCamara::aplicarLidos(Query& lidos)
     return true;
 }
 
-void ItensHistoricoCamara::lerVersao()
+QString ItensHistoricoCamara::horizonteAtual() const
 {
-    const Query& q = *m_itens;
-    const int col = q.fieldIndex(QStringLiteral("VERSAO"));
-    m_versao = 0;
-    for (int rec = 0; col >= 0 && rec < q.RecordCount(); ++rec)
-        m_versao = std::max(m_versao, q.valueAt(rec, col).toDouble());
+    Query h(QStringLiteral("Data_Base"));
+    linhas(h, SqlDigitacaoPHDetalhe::horizonteTransacao());
+    h.Open();
+    return h.Fields(0).AsString();
 }
 
 QList<Variant> ItensHistoricoCamara::linhasMarcadas() const

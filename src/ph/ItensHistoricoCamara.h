@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "db/Query.h"
 
@@ -34,6 +36,11 @@ public:
     // The master record (chamber history) whose collection moments the first pH stamps, and how its
     // pending changes are saved before an item is stored.
     void setMestre(zunda::db::Query* mestre, std::function<void()> gravarMestre);
+
+    // Saves the master's pending changes now, as a save of their own. A caller that stores an item inside
+    // a transaction of its own calls this first: the master's save commits whatever transaction is open,
+    // so run from the item's post rules it would commit the caller's transaction half done.
+    void gravarMestrePendente();
 
     // Opens the items of a history, on the first row.
     void abrir(double idHistoricoAberturaCamara);
@@ -94,10 +101,36 @@ public:
 
 private:
     class Quieto;
+    // A row whose change waits in the cache for the server: the columns the screen writes, each with the
+    // value read from the database and the value waiting to be stored.
+    struct Pendente
+    {
+        zunda::db::Variant id;
+        std::vector<std::tuple<int, zunda::db::Variant, zunda::db::Variant>> colunas; // column, read, new
+    };
+    // What waits: the rows posted to the cache, and the row being edited (a reading whose post could not
+    // run its rules without the server: it is posted, with them, once the server answers).
+    struct Guardados
+    {
+        std::vector<Pendente> linhas;
+        bool emEdicao = false;
+        zunda::db::Variant idEdicao;
+        std::vector<std::pair<int, zunda::db::Variant>> valoresEdicao;
+    };
+    // Takes the waiting changes out of the cache (the rows get back the values read; the edit is
+    // cancelled), so that what the database holds can be written into the cache and marked as stored
+    // without marking them too.
+    Guardados tirarPendentes();
+    // Puts the rows back over the rows as they are now: the values read become the rows' old values again
+    // (the write still finds a change another workstation made meanwhile), the waiting values their new.
+    void reporPendentes(const Guardados& g);
+    // Then the row being edited, in edit again with its values (the query stands on it).
+    void reporEdicao(const Guardados& g);
     void regrasAntesDeGravar();
     bool gravarLinha();
     QStringList colunasAlteradas() const;
-    void lerVersao();
+    // The oldest transaction running now (see SqlDigitacaoPHDetalhe::horizonteTransacao).
+    QString horizonteAtual() const;
     QList<zunda::db::Variant> linhasMarcadas() const;
     // Writes rows read from the database into the cache; false when a row is not held (then the whole
     // chamber was read again).
@@ -122,5 +155,7 @@ private:
     bool m_conferirMudou = false;
     bool m_reconectou = false; // the connection was opened again for this post
     double m_registroDoPost = 0;
-    double m_versao = 0; // the highest row version read
+    // The oldest transaction that was still running at the last read (an xid8 as text): the next read of
+    // changed rows reads what every transaction from it on wrote.
+    QString m_horizonte = QStringLiteral("0");
 };

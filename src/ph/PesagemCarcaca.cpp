@@ -45,7 +45,7 @@ bool PesagemCarcaca::stringLegivel(const TBalanca& balanca, const QString& texto
 PesagemCarcaca::Resultado PesagemCarcaca::processarString(TBalanca& balanca, const QString& texto,
                                                           std::optional<double> tara)
 {
-    if (!Pesando)
+    if (!Pesando || m_confirmando)
         return Resultado::Ignorada;
     if (!stringLegivel(balanca, texto))
         return Resultado::Ignorada;
@@ -84,6 +84,30 @@ PesagemCarcaca::Resultado PesagemCarcaca::processarString(TBalanca& balanca, con
     return Resultado::Exibida;
 }
 
+PesagemCarcaca::Estado PesagemCarcaca::estado() const
+{
+    if (!m_aberta)
+        return Estado::Fechada;
+    if (m_confirmando)
+        return Estado::Confirmando;
+    return Pesando && leuEtiqueta ? Estado::AguardandoPesoEstavel : Estado::AguardandoCodigo;
+}
+
+bool PesagemCarcaca::iniciarConfirmacao()
+{
+    if (m_confirmando)
+        return false;
+    m_confirmando = true;
+    desabilitarConfirma();
+    return true;
+}
+
+void PesagemCarcaca::estornada()
+{
+    if (m_aberta)
+        Nova_Pesagem = true;
+}
+
 void PesagemCarcaca::limpar()
 {
     Nova_Pesagem = false;
@@ -94,6 +118,7 @@ void PesagemCarcaca::limpar()
 
 void PesagemCarcaca::abrir()
 {
+    m_aberta = true;
     Nova_Pesagem = true;
     Pesando = false;
     m_visor = Visor();
@@ -101,6 +126,7 @@ void PesagemCarcaca::abrir()
 
 void PesagemCarcaca::fechar()
 {
+    m_aberta = false;
     Nova_Pesagem = false;
     Pesando = false;
     desabilitarConfirma();

@@ -25,6 +25,14 @@ public:
         QString pesoLiquido = QStringLiteral("0.000");
     };
 
+    // Where the weighing stands.
+    enum class Estado {
+        Fechada,               // F1 not pressed: bar codes are refused
+        AguardandoCodigo,      // open, no half carcass identified
+        AguardandoPesoEstavel, // a half carcass identified: scale strings handled
+        Confirmando,           // its confirmation runs (a box it shows included)
+    };
+
     enum class Resultado {
         Ignorada,  // not weighing, or a string that is no reading: nothing changed
         Exibida,   // the display and the confirmation lamp changed
@@ -52,6 +60,17 @@ public:
     void abrir();
     // Weighing closed.
     void fechar();
+    // Between abrir and fechar (the screen starts closed).
+    bool aberta() const { return m_aberta; }
+    Estado estado() const;
+
+    // A confirmation starts: false when one runs already (a scale string or key handled while its box is
+    // open). Until terminarConfirmacao no scale string is handled, so a carcass gets one attempt.
+    bool iniciarConfirmacao();
+    void terminarConfirmacao() { m_confirmando = false; }
+    // The weighing of a side was reversed: the side, still hanging, can be weighed again once its code is
+    // read (no empty scale needed first, as for the first carcass after F1).
+    void estornada();
     // A bar code was accepted / refused.
     void etiquetaAceita();
     void etiquetaRecusada();
@@ -67,5 +86,7 @@ private:
     void desabilitarConfirma() { m_confirma = false; }
 
     bool m_confirma = false;
+    bool m_aberta = false;
+    bool m_confirmando = false;
     Visor m_visor;
 };

@@ -85,6 +85,21 @@ QString aviso(double p, const Faixa& f)
         .arg(formatar(p), formatar(f.minima), formatar(f.maxima));
 }
 
+QString textoResumo(const Resumo& r, const Faixa& f, const QString& avisoUltima)
+{
+    if (r.pesadas == 0)
+        return QCoreApplication::translate("TF_DigitacaoPHDetalhe", "Quebra %: nenhuma meia carcaça pesada");
+    QString texto =
+        QCoreApplication::translate("TF_DigitacaoPHDetalhe",
+                                    "Quebra %: média %1  menor %2  maior %3  fora da faixa (%4 a %5): %6")
+            .arg(formatar(r.media), formatar(r.menor), formatar(r.maior), formatar(f.minima),
+                 formatar(f.maxima))
+            .arg(r.foraDaFaixa);
+    if (!avisoUltima.isEmpty())
+        texto += QStringLiteral("  ") + avisoUltima;
+    return texto;
+}
+
 QColor corForaDaFaixa()
 {
     return QColor(255, 190, 190);

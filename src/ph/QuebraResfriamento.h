@@ -39,8 +39,11 @@ Faixa faixaDaEmpresa(double codigoEmpresa);
 
 // "2,35" / "-1,20": two decimals with the plant's separators.
 QString formatar(double percentual);
-// Message line text for a side weighed outside the band.
+// The warning for a side weighed outside the band.
 QString aviso(double percentual, const Faixa& faixa);
+// The shrink summary under the grid: the chamber's figures, then the warning of the last side confirmed
+// when it is outside the band (empty: none).
+QString textoResumo(const Resumo& resumo, const Faixa& faixa, const QString& avisoUltima = {});
 // Background of the grid's shrink cell of a side outside the band.
 QColor corForaDaFaixa();
 

@@ -61,6 +61,9 @@ QStringList itens(bool alterados)
 {
     // Shrink of a weighed side against its slaughter weight (%), for the screen only.
     QStringList s{QStringLiteral("select x.*,")};
+    // The oldest transaction still running when the changed rows are read: the next read starts there.
+    if (alterados)
+        s << QStringLiteral("       pg_snapshot_xmin(pg_current_snapshot())::text horizonte_transacao,");
     s << QStringLiteral("       CASE WHEN x.peso_liquido > 0 AND x.peso_abate > 0")
       << QStringLiteral(
              "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
@@ -80,7 +83,7 @@ QStringList itens(bool alterados)
                            " on o.id_historico_abertura_camara = v.id_historico_abertura_camara"
                            " and o.id_registro_abate = v.id_registro_abate"
                            " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
-                           " and v.versao > :versao)"));
+                           " and v.transacao_versao >= CAST(:transacao AS xid8))"));
         s << QStringLiteral("   and h.banda in (1, 2)");
         s << QStringLiteral(") x");
         return s;
@@ -91,6 +94,11 @@ QStringList itens(bool alterados)
     s << QStringLiteral(") x");
     s << QStringLiteral("order by lote_seq_banda, status");
     return s;
+}
+
+QStringList horizonteTransacao()
+{
+    return {QStringLiteral("select pg_snapshot_xmin(pg_current_snapshot())::text")};
 }
 
 QStringList itensDoRegistro()

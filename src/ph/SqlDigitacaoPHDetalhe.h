@@ -8,10 +8,15 @@ namespace SqlDigitacaoPHDetalhe {
 
 // Items of one chamber history: one selection per side joined with UNION ALL, ordered by lot/sequence/
 // side and destination. Parameter :id_historico_abertura_camara. Each row carries its version (changed by
-// every write); with alterados only the rows of the slaughter records with an item written after version
-// :versao are read (a record's classification shows on both its sides), unordered, with the same columns
-// computed as the full statement computes them.
+// every write) and the transaction that wrote it; with alterados only the rows of the slaughter records
+// with an item written by a transaction from :transacao on (an xid8 as text) are read (a record's
+// classification shows on both its sides), unordered, with the same columns computed as the full
+// statement computes them, and the oldest transaction still running then (horizonte_transacao), where
+// the next read of changed rows starts.
 QStringList itens(bool alterados = false);
+// The oldest transaction running now (an xid8 as text): taken before a full read, the first read of
+// changed rows starts there.
+QStringList horizonteTransacao();
 // The rows of one slaughter record of the history (:id_historico_abertura_camara, :id_registro_abate),
 // as itens() reads them.
 QStringList itensDoRegistro();

@@ -280,6 +280,8 @@ public:
     void btnAbrirPesagemClick();
     void btnConfirmaClick();
     void btnEstornoClick();
+    // The reversal dialog reversed a side (its own database work is committed).
+    void estornoRealizado() { m_estornou = true; }
     void btnBaixarCarcacaClick();
     void btnBalancaClick();
     // F3: the ticked rows' hock labels printed again.
@@ -298,7 +300,7 @@ public:
     static DialogosCorrecao& dialogosCorrecao();
 
     // How long a network scale may stay silent while the weighing is open before the operator is told
-    // (ms).
+    // (ms, 0 never): the workstation's setting (ArquivoBalancaAntena), read with its scale.
     int limiteSilencioBalancaMs = 3000;
 
     // Position of the item query around a reload.
@@ -402,6 +404,8 @@ private:
     int m_mensagensDispositivo = 0; // device messages open now
     QElapsedTimer m_ultimoSomErro;
     QTimer* m_pendentes = nullptr; // retries the store of waiting readings
+    bool m_estornou = false;       // the reversal dialog now open reversed a side
+    QString m_avisoQuebra;         // the last side confirmed has its shrink outside the band
 };
 
 // The screen while it is shown (its dialogs reach it here).

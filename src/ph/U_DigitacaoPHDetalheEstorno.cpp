@@ -412,7 +412,13 @@ void TF_DigitacaoPHDetalheEstorno::SpeedButton2Click()
             MostrarMensagem(*r, 27, true);
         } else if (m_tela.buscarOPTendalAtiva()) {
             EstornoPesagem::estornar(lado);
-            m_tela.itens().atualizarAlterados();
+            // Committed: that is what the operator is told, whatever the screen's refresh does after.
+            m_tela.estornoRealizado();
+            try {
+                m_tela.itens().atualizarAlterados();
+            } catch (const std::exception&) {
+                // The rows are read again at the screen's next refresh.
+            }
             MostrarMensagem(tr("Estorno de Etiqueta realizado com sucesso!"), 27, true);
         }
     }

@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "devices/CanalBalanca.h"
 #include "devices/RotinasPortas.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/U_MensagemPadrao.h"
@@ -62,16 +63,26 @@ bool TF_DigitacaoPHDetalhe::FormClose()
 {
     DesconectarPorta(ComPortLeitor);
     DesconectarPorta(ComPortLeitorPH);
-    fecharBalanca();
-    // Whatever keeps the screen open (a question answered "stay", a save that failed), its readers go
-    // on reading.
-    auto ficar = [this] {
+    // The scale is closed too (nothing it sends is handled while the screen closes); its channel stays
+    // for the case the screen stays open.
+    const bool balancaAberta = canalBalanca != nullptr;
+    if (canalBalanca) {
+        m_filaPesagem.clear();
+        m_esperaPesagem->stop();
+        canalBalanca->fechar();
+        perdaBalanca({});
+    }
+    // Whatever keeps the screen open (a question answered "stay", a save that failed), its readers and
+    // its scale go on reading.
+    auto ficar = [this, balancaAberta] {
         if (parametroPeriferico.TerminalSemPortaSerial == 0) {
             if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
                 ativarLeitorCodigoBarras();
             if (parametroPeriferico.TerminalPossuiLeitorPH == 1)
                 ativarLeitorPH();
         }
+        if (balancaAberta && canalBalanca)
+            canalBalanca->abrir();
     };
     try {
         Query& q = *Q_Historico_Abertura_Camara_Item;
@@ -109,8 +120,10 @@ bool TF_DigitacaoPHDetalhe::FormClose()
             cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
             cxDBDateEdit2->editor()->clearFocus();
         }
-        if (comRecusaFechando())
+        if (comRecusaFechando()) {
+            fecharBalanca();
             return true;
+        }
     } catch (...) {
         ficar();
         throw;

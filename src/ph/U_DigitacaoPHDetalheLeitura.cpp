@@ -175,7 +175,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
     // Until a code is accepted again, a meter reading has no half carcass to go to.
     m_medidorArmado = false;
     // Weighing mode needs the weighing opened.
-    if (botaoVisivel(btnAbrirPesagem) && btnAbrirPesagem->text() == tr("F1-&Abrir Pesagem")) {
+    if (botaoVisivel(btnAbrirPesagem) && !pesagemAberta()) {
         m_erroLeitura = true;
         try {
             mensagemDeDispositivo(tr("É Necessário Abrir a Pesagem! "));

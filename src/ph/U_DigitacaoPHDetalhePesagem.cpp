@@ -132,16 +132,23 @@ void TF_DigitacaoPHDetalhe::ligarPesagem()
 
 bool TF_DigitacaoPHDetalhe::pesagemAberta() const
 {
-    return botaoVisivel(btnAbrirPesagem) && btnAbrirPesagem->text() != tr("F1-&Abrir Pesagem");
+    // The weighing's own state: the button's caption is translated and changes with the language.
+    return botaoVisivel(btnAbrirPesagem) && pesagem.aberta();
 }
 
 // A scale that disappears or stays silent (its channel told the operator): nothing read before may be
 // confirmed; the channel reopens by itself.
-void TF_DigitacaoPHDetalhe::perdaBalanca(const QString&)
+void TF_DigitacaoPHDetalhe::perdaBalanca(const QString& motivo)
 {
     m_filaPesagem.clear();
     m_esperaPesagem->stop();
     ComDataPacketBalanca->limpar();
+    // A network scale that only went silent (many send only when the weight changes) keeps the stable
+    // weight waiting for F5: it was read whole before the silence.
+    auto* tcp = qobject_cast<CanalBalancaTcp*>(canalBalanca);
+    if (tcp && pesagem.confirmaHabilitada() &&
+        motivo == CanalBalancaTcp::textoSilencio(tcp->descricao(), limiteSilencioBalancaMs))
+        return;
     pesagem.conexaoPerdida(*objBalanca);
     mostrarVisor();
 }
@@ -253,6 +260,7 @@ void TF_DigitacaoPHDetalhe::carregarBalancaTerminal()
     Q_Parametro_Balanca->ParamByName(QStringLiteral("ESTACAO")).SetAsString(nomeTerminal);
     Q_Parametro_Balanca->Open();
     ArquivoBalancaAntena arquivo(objectName());
+    limiteSilencioBalancaMs = arquivo.limiteSilencioBalancaMs();
     if (!escolherBalancaTerminal(*Q_Parametro_Balanca, *Q_Antena, arquivo, balanca, antenaRFID)) {
         MostrarMensagem(tr("É Necessário configurar a balança nos parâmetros do Terminal!"), 27, true);
         btnAbrirPesagem->setEnabled(false);
@@ -318,7 +326,7 @@ void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
     edtCodBar->clear();
     if (edtCodBar->isVisible() && edtCodBar->isEnabled())
         edtCodBar->setFocus(Qt::OtherFocusReason);
-    if (btnAbrirPesagem->text() == tr("F1-&Abrir Pesagem")) {
+    if (!pesagem.aberta()) {
         cxGrid1DBTableView1->setEnabled(false);
         btnAbrirPesagem->setText(tr("F1-E&ncerrar Pesagem"));
         btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: red; font-weight: bold; }"));
@@ -329,9 +337,8 @@ void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
         lblPesoBruto->setText(tr("Peso Bruto"));
         lblTara->setText(tr("Tara"));
         lblLiquido->setText(tr("Líquido"));
-        m_itens->guardarPosicao();
-        Q_Historico_Abertura_Camara_Item->Close();
-        Q_Historico_Abertura_Camara_Item->Open();
+        // Reopened on its first row; readings that wait for the server stay.
+        m_itens->reabrirNaPosicao();
         Q_Historico_Abertura_Camara_Item->First();
         Label28->setText(tr("Código Barras"));
         vigiarBalanca(true);
@@ -417,16 +424,17 @@ void TF_DigitacaoPHDetalhe::tratarStringBalanca(const QString& texto)
 
 void TF_DigitacaoPHDetalhe::btnConfirmaClick()
 {
-    if (m_erroLeitura || estorno)
+    // One carcass, one attempt: a scale string or F5 handled while this confirmation shows a box does
+    // nothing.
+    if (m_erroLeitura || estorno || !pesagem.iniciarConfirmacao())
         return;
-    auto fim = [this](const QString& aviso) {
+    const auto terminar = qScopeGuard([this] { pesagem.terminarConfirmacao(); });
+    auto fim = [this] {
         limparPesagem();
-        lblMensagem->setText(aviso.isEmpty()
-                                 ? tr("Aguardando Leitura da Carcaça...")
-                                 : aviso + QStringLiteral("  ") + tr("Aguardando Leitura da Carcaça..."));
+        lblMensagem->setText(tr("Aguardando Leitura da Carcaça..."));
     };
     // However it ends, this carcass is not confirmed again by the next scale string: it is read again.
-    auto desarmar = qScopeGuard([&] { fim({}); });
+    auto desarmar = qScopeGuard([&] { fim(); });
     // The connection the server dropped since the last use (a weighing that failed with it) first.
     if (Database& banco = Q_Historico_Abertura_Camara_Item->database(); !banco.Connected())
         banco.Reconnect();
@@ -443,7 +451,6 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     p.usuario = zunda::UsuarioBanco();
     p.terminal = nomeTerminal;
     const ConfirmacaoPesagem::Resultado r = c.confirmar(p);
-    QString aviso;
     switch (r) {
     case ConfirmacaoPesagem::Resultado::Gravada: {
         tocarSomConfirmacao();
@@ -451,8 +458,11 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
         const std::optional<double> quebra =
             QuebraResfriamento::percentual(q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(),
                                            q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat());
-        if (quebra && QuebraResfriamento::foraDaFaixa(*quebra, m_faixaQuebra))
-            aviso = QuebraResfriamento::aviso(*quebra, m_faixaQuebra);
+        // A shrink outside the company's band is told in the shrink summary (and the quality panel);
+        // the message line keeps its own text.
+        m_avisoQuebra = quebra && QuebraResfriamento::foraDaFaixa(*quebra, m_faixaQuebra)
+                            ? QuebraResfriamento::aviso(*quebra, m_faixaQuebra)
+                            : QString();
         atualizarQuebra();
         break;
     }
@@ -463,12 +473,15 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
         MostrarMensagem(c.mensagem(r), 27, true);
         break;
     case ConfirmacaoPesagem::Resultado::Falhou:
-        QMessageBox::warning(this, windowTitle(), c.mensagem(r), QMessageBox::Ok);
+        // The carcass is read again: the weighing is reset before the box opens.
         leuEtiqueta = false;
-        break;
+        desarmar.dismiss();
+        fim();
+        QMessageBox::warning(this, windowTitle(), c.mensagem(r), QMessageBox::Ok);
+        return;
     }
     desarmar.dismiss();
-    fim(aviso);
+    fim();
 }
 
 void TF_DigitacaoPHDetalhe::pesarComPesoAbate(int banda, double idRegistroAbate)
@@ -495,10 +508,19 @@ void TF_DigitacaoPHDetalhe::btnEstornoClick()
         DesconectarPorta(ComPortLeitor);
     estorno = true;
     Pesando = false;
+    m_estornou = false;
     auto fim = [this] {
         ativarLeitorCodigoBarras();
         limparPesagem();
         estorno = false;
+        if (m_estornou) {
+            // The reversed side, often still on the scale, is weighed again once its code is read; the
+            // shrink summary and the panel no longer count it.
+            pesagem.estornada();
+            m_avisoQuebra.clear();
+            atualizarQuebra();
+        }
+        m_estornou = false;
     };
     try {
         if (dialogosCorrecao().estorno)
@@ -578,14 +600,7 @@ void TF_DigitacaoPHDetalhe::atualizarQuebra()
     const QuebraResfriamento::Resumo r =
         m_qualidade ? m_qualidade->quebra()
                     : QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
-    if (r.pesadas == 0) {
-        lblQuebraRodape->setText(tr("Quebra %: nenhuma meia carcaça pesada"));
-        return;
-    }
-    lblQuebraRodape->setText(
-        tr("Quebra %: média %1  menor %2  maior %3  fora da faixa (%4 a %5): %6")
-            .arg(QuebraResfriamento::formatar(r.media), QuebraResfriamento::formatar(r.menor),
-                 QuebraResfriamento::formatar(r.maior), QuebraResfriamento::formatar(m_faixaQuebra.minima),
-                 QuebraResfriamento::formatar(m_faixaQuebra.maxima))
-            .arg(r.foraDaFaixa));
+    if (r.pesadas == 0)
+        m_avisoQuebra.clear();
+    lblQuebraRodape->setText(QuebraResfriamento::textoResumo(r, m_faixaQuebra, m_avisoQuebra));
 }

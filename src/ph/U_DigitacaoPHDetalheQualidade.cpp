@@ -255,12 +255,14 @@ void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
     lblQuebraQualidade->setVisible(pesando);
     if (pesando) {
         const QualidadeCamara::Quebra qb = q.quebra();
-        mostrarTexto(lblQuebraQualidade, qb.pesadas == 0
-                                             ? tr("Quebra %: nenhuma meia carcaça pesada")
-                                             : tr("Quebra %: média %1  desvio %2  fora da faixa: %3")
-                                                   .arg(QuebraResfriamento::formatar(qb.media),
-                                                        QuebraResfriamento::formatar(qb.desvio))
-                                                   .arg(qb.foraDaFaixa));
+        mostrarTexto(lblQuebraQualidade,
+                     qb.pesadas == 0 ? tr("Quebra %: nenhuma meia carcaça pesada")
+                                     : tr("Quebra %: média %1  desvio %2  fora da faixa: %3")
+                                               .arg(QuebraResfriamento::formatar(qb.media),
+                                                    QuebraResfriamento::formatar(qb.desvio))
+                                               .arg(qb.foraDaFaixa) +
+                                           // The last side confirmed, when outside the band.
+                                           (m_avisoQuebra.isEmpty() ? QString() : u'\n' + m_avisoQuebra));
     }
     atualizarTemposQualidade();
 }

@@ -416,8 +416,7 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     findChild<QLabel*>(QStringLiteral("lblInspetor"))->setText(tr("Inspetor de Qualidade"));
     DBCheckBox1->setText(tr("Maturação"));
 
-    if (btnAbrirPesagem->text().isEmpty() || btnAbrirPesagem->text() == tr("F1-&Abrir Pesagem"))
-        btnAbrirPesagem->setText(tr("F1-&Abrir Pesagem"));
+    btnAbrirPesagem->setText(pesagem.aberta() ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"));
     btnAbrirPesagem->setToolTip(tr("Inicia Leitura de Pesos da Balança"));
     btnEstorno->setText(tr("F2-&E&storno"));
     btnEstorno->setToolTip(tr("Estorna última Pesagem"));

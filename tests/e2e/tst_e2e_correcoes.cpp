@@ -287,8 +287,6 @@ private slots:
 
             // Anomalies at the control point "Câmara" for the ticked sides of two carcasses, then removed
             // one motive at a time: the classification follows.
-            tdb.exec(QStringLiteral("update zunda.permissao_usuario set no_delete = 0 where usuario = '%1'")
-                         .arg(operador));
             QList<Meia> marcadas;
             QStringList antes;
             for (int n = 12; n < 16; ++n) {
@@ -337,6 +335,78 @@ private slots:
                                 marcadas[i]),
                          antes[i]);
             }
+        });
+        auto* botao = lista->findChild<QToolButton*>(QStringLiteral("B_Altera"));
+        QVERIFY(botao && botao->isEnabled());
+        botao->click();
+        QVERIFY2(abriu, qPrintable(modais.textos.join(u'\n')));
+        lista->close();
+        lib.sair();
+    }
+
+    // A reversal the database committed, and the screen's reading of its rows afterwards fails: the
+    // operator is told the reversal was made (no error), and the side is reversed.
+    void estornoComReleituraFalha()
+    {
+        OperatorConnection conn(tdb);
+        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
+        conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
+                               {QStringLiteral("USER NAME"), operador},
+                               {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
+                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
+        Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
+        lib.DBSync(0, conn.handle(), 0);
+        lib.Ex_F_DigitacaoPH(0, 0);
+        QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+        QVERIFY(lista);
+        auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
+        QTRY_VERIFY(camaras->model()->rowCount() > 0);
+        camaras->setFocus();
+        camaras->selectRow(0);
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
+        QAbstractItemModel* fonte = proxy->sourceModel();
+        for (int c = 0; c < fonte->columnCount(); ++c)
+            if (fonte->headerData(c, Qt::Horizontal)
+                    .toString()
+                    .compare(QLatin1String("ID_HISTORICO_ABERTURA_CAMARA"), Qt::CaseInsensitive) == 0)
+                historico = fonte->index(proxy->mapToSource(camaras->model()->index(0, 0)).row(), c)
+                                .data(Qt::EditRole)
+                                .toString();
+        QVERIFY(!historico.isEmpty());
+        Modais modais(QMessageBox::Yes,
+                      {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
+                       QStringLiteral("F_DigitacaoPHDetalheEstorno")});
+        bool abriu = false;
+        const Meia m = linha(20);
+        quandoModal(QStringLiteral("F_DigitacaoPHDetalhe"), [&](QWidget* tela) {
+            abriu = true;
+            auto fim =
+                qScopeGuard([&] { tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair"))->click(); });
+            pesar(m, 121.5);
+            if (QTest::currentTestFailed())
+                return;
+            // The operators may no longer read a table only the screen's rows join.
+            tdb.exec(QStringLiteral("REVOKE SELECT ON zunda_pec.dia FROM zunda_user"));
+            auto devolver =
+                qScopeGuard([&] { tdb.exec(QStringLiteral("GRANT SELECT ON zunda_pec.dia TO zunda_user")); });
+            estorno(tela, [&](QWidget* d) {
+                auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
+                QCOMPARE(d->findChild<QLabel*>(QStringLiteral("lblPesoLiquido"))->text(),
+                         QStringLiteral("121.5"));
+                ok->click();
+            });
+            devolver.dismiss();
+            tdb.exec(QStringLiteral("GRANT SELECT ON zunda_pec.dia TO zunda_user"));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(modais.textos.contains(QStringLiteral("Estorno de Etiqueta realizado com sucesso!")),
+                     qPrintable(modais.textos.join(u'\n')));
+            QVERIFY2(modais.textos.filter(QStringLiteral("F_Erro")).isEmpty() &&
+                         modais.textos.filter(QStringLiteral("permission denied")).isEmpty() &&
+                         modais.textos.filter(QStringLiteral("permissão negada")).isEmpty(),
+                     qPrintable(modais.textos.join(u'\n')));
+            QCOMPARE(emVigor(m), QStringLiteral("0"));
+            QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), m), QStringLiteral("0.000"));
         });
         auto* botao = lista->findChild<QToolButton*>(QStringLiteral("B_Altera"));
         QVERIFY(botao && botao->isEnabled());

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,6 +19,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDirIterator>
+#include <QScopeGuard>
+#include <QTranslator>
+#include <QTimer>
 #include <QToolButton>
 
 #include "BibliotecaCarregada.h"
@@ -77,11 +82,15 @@ class TstE2EPesagem : public QObject
 
     // "Preencher Planilha" on the chosen history; naTela runs inside the collection screen's modal loop,
     // which is then closed with "Sair" (its question to save answered Yes).
-    void preencher(QWidget* lista, const std::function<void(QWidget*)>& naTela, QStringList* textos)
+    // With atraso each message stays open that long (ms) before it is answered.
+    void preencher(QWidget* lista, const std::function<void(QWidget*)>& naTela, QStringList* textos,
+                   int atraso = 0)
     {
         Modais modais(QMessageBox::Yes,
                       {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
-                       QStringLiteral("F_DigitacaoPHDetalheBalanca")});
+                       QStringLiteral("F_DigitacaoPHDetalheBalanca"),
+                       QStringLiteral("F_DigitacaoPHDetalheEstorno")});
+        modais.atraso = atraso;
         m_modais = &modais;
         bool abriu = false;
         quandoModal(QStringLiteral("F_DigitacaoPHDetalhe"), [&](QWidget* tela) {
@@ -147,13 +156,14 @@ class TstE2EPesagem : public QObject
                                       kPrazo);
             return;
         }
+        // The message line keeps its own text; the shrink summary tells the side's shrink.
         const QString quebra = quebraNoBanco(m);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            mensagem->text(),
-            QStringLiteral("Quebra %1 % fora da faixa (0,50 % a 4,00 %)!  Aguardando Leitura"
-                           " da Carcaça...")
-                .arg(quebra),
-            kPrazo);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem->text(), QStringLiteral("Aguardando Leitura da Carcaça..."),
+                                  kPrazo);
+        QVERIFY2(tela->findChild<QLabel*>(QStringLiteral("lblQuebraRodape"))
+                     ->text()
+                     .endsWith(QStringLiteral("  Quebra %1 % fora da faixa (0,50 % a 4,00 %)!").arg(quebra)),
+                 qPrintable(tela->findChild<QLabel*>(QStringLiteral("lblQuebraRodape"))->text()));
     }
 
     // The "Quebra %" cell of a side in the screen's item grid, as painted: its text and its background.
@@ -356,7 +366,9 @@ private slots:
                            {historico})
                         .replace(u'.', u',');
                 QCOMPARE(tela->findChild<QLabel*>(QStringLiteral("lblQuebraRodape"))->text(),
-                         QStringLiteral("Quebra %: média %1  fora da faixa (0,50 a 4,00): 1").arg(figuras));
+                         QStringLiteral("Quebra %: média %1  fora da faixa (0,50 a 4,00): 1  Quebra %2 % fora"
+                                        " da faixa (0,50 % a 4,00 %)!")
+                             .arg(figuras, quebraNoBanco(b)));
             },
             &textos);
         if (QTest::currentTestFailed())
@@ -536,6 +548,327 @@ private slots:
         QVERIFY2(textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).size() == 1 &&
                      textos.filter(QStringLiteral("Erro na Rotina de Pesagem")).isEmpty(),
                  qPrintable(textos.join(u'\n')));
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // The shrink summary as a fresh reading of the chamber gives it.
+    QString rodapeEsperado()
+    {
+        const QString figuras = tdb.valor(
+            QStringLiteral("select count(*) || '|' || coalesce(to_char(round(avg(q), 2), 'FM990.00') ||"
+                           " '  menor ' || to_char(round(min(q), 2), 'FM990.00') || '  maior ' ||"
+                           " to_char(round(max(q), 2), 'FM990.00'), '') || '|' ||"
+                           " count(*) filter (where q < 0.5 or q > 4) from (select (1 - i.peso_liquido /"
+                           " case i.banda when 1 then c.peso1 else c.peso2 end) * 100 q from"
+                           " zunda_pec.historico_abertura_camara_item i join zunda_pec.registro_abate r"
+                           " using (id_registro_abate) join zunda_pec.carcaca_pesagem c using"
+                           " (id_carcaca_pesagem) where i.id_historico_abertura_camara = $1"
+                           " and i.peso_liquido > 0) x"),
+            {historico});
+        if (figuras.section(u'|', 0, 0) == QLatin1String("0"))
+            return QStringLiteral("Quebra %: nenhuma meia carcaça pesada");
+        return QStringLiteral("Quebra %: média %1  fora da faixa (0,50 a 4,00): %2")
+            .arg(figuras.section(u'|', 1, 1).replace(u'.', u','), figuras.section(u'|', 2, 2));
+    }
+
+    // A side weighed and reversed at once with F2 (the operator's last weighing) while it still hangs
+    // on the scale: its code read again, it is weighed again; the shrink summary follows both.
+    void estornoEPesagemDeNovo()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        Meia c;
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* rodape = tela->findChild<QLabel*>(QStringLiteral("lblQuebraRodape"));
+                QVERIFY(rodape);
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                c = item(11);
+                QVERIFY(c.id > 0);
+                tecla(tela, Qt::Key_F1);
+                const QByteArray peso = bruto(c, 2.0);
+                pesar(tela, *sim, c, peso);
+                if (QTest::currentTestFailed())
+                    return;
+                QCOMPARE(rodape->text(), rodapeEsperado());
+                bool abriu = false;
+                quandoModal(QStringLiteral("F_DigitacaoPHDetalheEstorno"), [&](QWidget* d) {
+                    QTimer::singleShot(300, d, [&, d] {
+                        abriu = true;
+                        auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
+                        if (ok && ok->isEnabled())
+                            ok->click();
+                        if (d->isVisible())
+                            d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
+                    });
+                });
+                tecla(tela, Qt::Key_F2);
+                QVERIFY(abriu);
+                QVERIFY2(
+                    m_modais->textos.contains(QStringLiteral("Estorno de Etiqueta realizado com sucesso!")),
+                    qPrintable(m_modais->textos.join(u'\n')));
+                QCOMPARE(quartos(c), QStringLiteral("0|0|0"));
+                QCOMPARE(rodape->text(), rodapeEsperado());
+                // Still hanging: read again, weighed again.
+                QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
+                                          QStringLiteral("Ativo"), kPrazo);
+                (*sim)(ler(c));
+                QTRY_VERIFY2_WITH_TIMEOUT(quartos(c).section(u'|', 0, 0) == QLatin1String("3"),
+                                          qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_bruto"), c), QString::fromLatin1(peso));
+                QTRY_COMPARE_WITH_TIMEOUT(rodape->text(), rodapeEsperado(), kPrazo);
+                (*sim)("off");
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // The language switched to Spanish while the screen is open with the weighing closed: the weighing
+    // is still closed (the F1 caption in the new language) and a bar code is refused.
+    void idiomaTrocadoComPesagemFechada()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        // The library's own Spanish catalogues, from its resources, as its language switch installs them.
+        std::vector<std::unique_ptr<QTranslator>> tradutores;
+        QDirIterator it(QStringLiteral(":/i18n"), QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (!f.endsWith(QLatin1String("_es.qm")))
+                continue;
+            auto t = std::make_unique<QTranslator>();
+            QVERIFY(t->load(f));
+            tradutores.push_back(std::move(t));
+        }
+        QVERIFY(!tradutores.empty());
+        const auto remover = qScopeGuard([&] {
+            for (auto& t : tradutores)
+                QCoreApplication::removeTranslator(t.get());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        });
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* abrir = tela->findChild<QToolButton*>(QStringLiteral("btnAbrirPesagem"));
+                auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
+                QCOMPARE(abrir->text(), QStringLiteral("F1-&Abrir Pesagem"));
+                QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
+                                          QStringLiteral("Ativo"), kPrazo);
+                for (auto& t : tradutores)
+                    QCoreApplication::installTranslator(t.get());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+                const QString fechada =
+                    QCoreApplication::translate("TF_DigitacaoPHDetalhe", "F1-&Abrir Pesagem");
+                QVERIFY(fechada != QLatin1String("F1-&Abrir Pesagem"));
+                QCOMPARE(abrir->text(), fechada);
+                const int antes = m_modais->textos.size();
+                (*sim)(ler(item(14)));
+                QTRY_VERIFY2_WITH_TIMEOUT(m_modais->textos.size() > antes, qPrintable(mensagem->text()),
+                                          kPrazo);
+                QVERIFY2(
+                    m_modais->textos.last().contains(
+                        QCoreApplication::translate("TF_DigitacaoPHDetalhe", "É Necessário Abrir a Pesagem! ")
+                            .trimmed()),
+                    qPrintable(m_modais->textos.join(u'\n')));
+                QVERIFY(mensagem->text().isEmpty());
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // Leaving with the inspector typed, and "Cancel" to the question whether to save it: the screen stays
+    // open and the weighing goes on with the same scale.
+    void fecharCanceladoMantemBalanca()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        const QString inspetor = tdb.valor(QStringLiteral(
+            "select c.codigo_entidade::text from zunda_ven.entidade c join zunda_rh.funcionario f"
+            " on c.id_entidade = f.id_entidade order by c.codigo_entidade limit 1"));
+        Meia c;
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("DBEdit2"));
+                QVERIFY(edit);
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                c = item(13);
+                QVERIFY(c.id > 0);
+                tela->activateWindow();
+                edit->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), edit);
+                edit->selectAll();
+                QTest::keyClicks(edit, inspetor);
+                tecla(tela, Qt::Key_F1);
+                m_modais->setResposta(QMessageBox::Cancel);
+                const int antes = m_modais->textos.size();
+                tela->findChild<QAbstractButton*>(QStringLiteral("B_Sair"))->click();
+                QTRY_VERIFY_WITH_TIMEOUT(m_modais->textos.size() > antes, kPrazo);
+                m_modais->setResposta(QMessageBox::Yes);
+                QVERIFY(tela->isVisible());
+                pesar(tela, *sim, c, bruto(c, 2.0));
+                if (QTest::currentTestFailed())
+                    return;
+                QCOMPARE(quartos(c).section(u'|', 0, 0), QStringLiteral("3"));
+                (*sim)("off");
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // Automatic weighing and a confirmation the database refuses while its box stays open: the scale's
+    // strings that keep coming meanwhile try nothing more. One carcass, one attempt, one box.
+    void umaTentativaUmaCaixa()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        Meia c;
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                c = item(12);
+                QVERIFY(c.id > 0);
+                tdb.exec(
+                    QStringLiteral("INSERT INTO zunda_pcp.quarteio (id_registro_abate, banda, peca, origem)"
+                                   " VALUES (%1, %2, 0, 'G')")
+                        .arg(c.id)
+                        .arg(c.banda));
+                tecla(tela, Qt::Key_F1);
+                QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
+                                          QStringLiteral("Ativo"), kPrazo);
+                (*sim)(ler(c));
+                QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
+                                          qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+                (*sim)("hang " + bruto(c, 2.0));
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    !m_modais->textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).isEmpty(),
+                    qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+                // The scale keeps sending its stable weight well after the box was answered.
+                QTest::qWait(2500);
+                QCOMPARE(m_modais->textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).size(), 1);
+                QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), c), QStringLiteral("0.000"));
+                (*sim)("off");
+            },
+            &textos, 1500);
+        tdb.exec(QStringLiteral("DELETE FROM zunda_pcp.quarteio WHERE id_registro_abate = %1 AND banda = %2"
+                                " AND origem = 'G' AND id_lote_entrada IS NULL")
+                     .arg(c.id)
+                     .arg(c.banda));
+        if (QTest::currentTestFailed())
+            return;
+        sessao.lista->close();
+        sessao.lib.sair();
+    }
+
+    // The quality inspector typed (the chamber history is being edited) and the quartering refused by the
+    // database (the side already has a quarter): the confirmation stores nothing of itself, neither the
+    // weighing stamp on the side nor a quarter; the inspector typed is stored by its own save.
+    void quarteioRecusadoComMestreEmEdicao()
+    {
+        Sessao sessao(tdb);
+        abrirLista(sessao);
+        if (QTest::currentTestFailed())
+            return;
+        (*sim)("off");
+        const QString inspetor = tdb.valor(QStringLiteral(
+            "select c.codigo_entidade::text from zunda_ven.entidade c join zunda_rh.funcionario f"
+            " on c.id_entidade = f.id_entidade order by c.codigo_entidade desc limit 1"));
+        QVERIFY(!inspetor.isEmpty());
+        Meia c;
+        QString antes;
+        QStringList textos;
+        preencher(
+            sessao.lista,
+            [&](QWidget* tela) {
+                auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
+                auto* edit = tela->findChild<QLineEdit*>(QStringLiteral("DBEdit2"));
+                QVERIFY(mensagem && edit);
+                tela->findChild<QCheckBox*>(QStringLiteral("chkPesagemAuto"))->setChecked(true);
+                c = item(10);
+                QVERIFY(c.id > 0);
+                antes = doItem(tdb, historico,
+                               QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem,"
+                                              " tipo_pesagem, nome_terminal)"),
+                               c);
+                // A quarter of the side that the screen does not know of: the quartering refuses it.
+                tdb.exec(
+                    QStringLiteral("INSERT INTO zunda_pcp.quarteio (id_registro_abate, banda, peca, origem)"
+                                   " VALUES (%1, %2, 0, 'G')")
+                        .arg(c.id)
+                        .arg(c.banda));
+                tela->activateWindow();
+                edit->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), edit);
+                edit->selectAll();
+                QTest::keyClicks(edit, inspetor);
+                QTest::keyClick(edit, Qt::Key_Tab); // leaving the edit puts the inspector in the row
+                tecla(tela, Qt::Key_F1);
+                QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
+                                          QStringLiteral("Ativo"), kPrazo);
+                (*sim)(ler(c));
+                QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
+                                          qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+                (*sim)("hang " + bruto(c, 2.0));
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    !m_modais->textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).isEmpty(),
+                    qPrintable(m_modais->textos.join(u'\n')), kPrazo);
+                QCOMPARE(doItem(tdb, historico,
+                                QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem,"
+                                               " tipo_pesagem, nome_terminal)"),
+                                c),
+                         antes);
+                QCOMPARE(tdb.valor(QStringLiteral("select count(*)::text from zunda_pcp.quarteio"
+                                                  " where id_registro_abate = $1 and banda = $2"),
+                                   {QString::number(c.id), QString::number(c.banda)}),
+                         QStringLiteral("1"));
+                QCOMPARE(
+                    tdb.valor(QStringLiteral(
+                                  "select c.codigo_entidade::text"
+                                  " from zunda_pec.historico_abertura_camara h"
+                                  " join zunda_ven.entidade c on c.id_entidade = h.id_entidade_funcionario"
+                                  " where h.id_historico_abertura_camara = $1"),
+                              {historico}),
+                    inspetor);
+                (*sim)("off");
+            },
+            &textos);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(textos.filter(QStringLiteral("Erro ao Executar a pesagem : ")).size() == 1,
+                 qPrintable(textos.join(u'\n')));
+        tdb.exec(QStringLiteral("DELETE FROM zunda_pcp.quarteio WHERE id_registro_abate = %1 AND banda = %2"
+                                " AND origem = 'G' AND id_lote_entrada IS NULL")
+                     .arg(c.id)
+                     .arg(c.banda));
         sessao.lista->close();
         sessao.lib.sair();
     }

@@ -140,6 +140,55 @@ private slots:
     }
 
     // A workstation without scales: the screen tells the operator and cannot open the weighing.
+    // The file as the workstation's other programs keep it: their keys, comments, spelling and line ends
+    // stay; the screen's section and keys are found in any letter case.
+    void arquivoDaEstacao_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<QByteArray>("depois");
+        QTest::newRow("outros programas")
+            << QByteArray("; balan\xe7"
+                          "a da esta\xe7\xe3"
+                          "o\r\n[Leitor]\r\nPorta Serial=COM2\r\n\r\n"
+                          "[F_DigitacaoPHDetalhe]\r\nANTENARFID=3\r\nBALANCA=5\r\n")
+            << "5"
+            << QByteArray("; balan\xe7"
+                          "a da esta\xe7\xe3"
+                          "o\r\n[Leitor]\r\nPorta Serial=COM2\r\n\r\n"
+                          "[F_DigitacaoPHDetalhe]\r\nANTENARFID=3\r\nBALANCA=9\r\n");
+        QTest::newRow("outra caixa")
+            << QByteArray("[f_digitacaophdetalhe]\nBalanca = 7\n# fim\n[Outra]\nx=1\n") << "7"
+            << QByteArray("[f_digitacaophdetalhe]\nBalanca=9\n# fim\n[Outra]\nx=1\n");
+        QTest::newRow("sem a chave")
+            << QByteArray("[F_DigitacaoPHDetalhe]\r\nANTENARFID=3\r\n\r\n[Outra]\r\n") << ""
+            << QByteArray("[F_DigitacaoPHDetalhe]\r\nANTENARFID=3\r\nBALANCA=9\r\n\r\n"
+                          "[Outra]\r\n");
+        QTest::newRow("sem a seção") << QByteArray("[Leitor]\r\nPorta Serial=COM2\r\n") << ""
+                                     << QByteArray("[Leitor]\r\nPorta Serial=COM2\r\n\r\n"
+                                                   "[F_DigitacaoPHDetalhe]\r\nBALANCA=9\r\n");
+        QTest::newRow("sem arquivo") << QByteArray() << ""
+                                     << QByteArray("[F_DigitacaoPHDetalhe]\r\nBALANCA=9\r\n");
+    }
+
+    void arquivoDaEstacao()
+    {
+        QFETCH(QByteArray, antes);
+        QTemporaryDir pasta;
+        ArquivoBalancaAntena arquivo(QStringLiteral("F_DigitacaoPHDetalhe"), pasta.path());
+        if (!antes.isEmpty()) {
+            QFile f(arquivo.caminho());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(antes);
+        }
+        QTEST(arquivo.balanca(), "lido");
+        arquivo.setBalanca(QStringLiteral("9"));
+        QCOMPARE(arquivo.balanca(), QStringLiteral("9"));
+        QFile f(arquivo.caminho());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTEST(f.readAll(), "depois");
+    }
+
     void semBalanca()
     {
         QTemporaryDir pasta;

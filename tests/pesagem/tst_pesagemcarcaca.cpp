@@ -102,6 +102,15 @@ private slots:
         // starts over.
         QTest::newRow("perda desliga a confirmação") << 1 << "abrir;etiqueta;E150000;perda;E150000"
                                                      << "LL";
+        // One carcass, one attempt: while its confirmation runs (a box it shows included) the scale's
+        // strings are not handled, and afterwards it needs a new code and an empty scale.
+        QTest::newRow("confirmação em curso")
+            << 1 << "abrir;auto;etiqueta;confirmando;E150000;E150000;fim;confirmado;etiqueta;E150000"
+            << "--x";
+        // A reversed side still hanging is weighed again once its code is read.
+        QTest::newRow("estorno permite pesar de novo")
+            << 1 << "abrir;auto;etiqueta;E150000;confirmado;estorno;etiqueta;E150000"
+            << "CC";
         QTest::newRow("perda zera a contagem")
             << 0 << "abrir;auto;etiqueta;O150000;O150000;O150000;perda;O150000;O150000;O150000;O150000"
             << "xxxxxxC";
@@ -127,6 +136,14 @@ private slots:
                 p.etiquetaRecusada();
             } else if (passo == QLatin1String("confirmado")) {
                 p.limpar();
+            } else if (passo == QLatin1String("confirmando")) {
+                QVERIFY(p.iniciarConfirmacao());
+                QVERIFY(!p.iniciarConfirmacao());
+            } else if (passo == QLatin1String("fim")) {
+                p.terminarConfirmacao();
+            } else if (passo == QLatin1String("estorno")) {
+                p.limpar();
+                p.estornada();
             } else if (passo == QLatin1String("perda")) {
                 p.conexaoPerdida(balanca);
                 QVERIFY(!p.confirmaHabilitada());
@@ -151,6 +168,35 @@ private slots:
     }
 
     // Net weight, display and the weight to store; a tare the edit cannot give leaves net = gross.
+    // The weighing's state through one carcass: closed until F1, waiting for a code, waiting for a
+    // stable weight once a code is accepted, confirming, and closed again; the state, not a caption.
+    void estados()
+    {
+        using E = PesagemCarcaca::Estado;
+        PesagemCarcaca p;
+        QCOMPARE(p.estado(), E::Fechada);
+        p.abrir();
+        QVERIFY(p.aberta());
+        QCOMPARE(p.estado(), E::AguardandoCodigo);
+        p.etiquetaAceita();
+        QCOMPARE(p.estado(), E::AguardandoPesoEstavel);
+        QVERIFY(p.iniciarConfirmacao());
+        QCOMPARE(p.estado(), E::Confirmando);
+        p.terminarConfirmacao();
+        p.limpar();
+        p.Pesando = false;
+        QCOMPARE(p.estado(), E::AguardandoCodigo);
+        p.etiquetaAceita();
+        p.etiquetaRecusada();
+        QCOMPARE(p.estado(), E::AguardandoCodigo);
+        p.fechar();
+        QVERIFY(!p.aberta());
+        QCOMPARE(p.estado(), E::Fechada);
+        // Reversing while closed arms nothing.
+        p.estornada();
+        QVERIFY(!p.Nova_Pesagem);
+    }
+
     void visor_data()
     {
         QTest::addColumn<QString>("leitura");

@@ -45,6 +45,25 @@ private slots:
         QCOMPARE(QuebraResfriamento::aviso(28.0, {1.3, 2.5}),
                  QStringLiteral("Quebra 28,00 % fora da faixa (1,30 % a 2,50 %)!"));
     }
+
+    // The summary under the grid: nothing weighed; the figures; the last side's warning after them.
+    void textoResumo()
+    {
+        QuebraResfriamento::Resumo r;
+        QCOMPARE(QuebraResfriamento::textoResumo(r, {}, QStringLiteral("x")),
+                 QStringLiteral("Quebra %: nenhuma meia carcaça pesada"));
+        r.pesadas = 3;
+        r.media = 2.1;
+        r.menor = 1.5;
+        r.maior = 5.25;
+        r.foraDaFaixa = 1;
+        QCOMPARE(
+            QuebraResfriamento::textoResumo(r, {}),
+            QStringLiteral("Quebra %: média 2,10  menor 1,50  maior 5,25  fora da faixa (0,50 a 4,00): 1"));
+        QCOMPARE(QuebraResfriamento::textoResumo(r, {}, QuebraResfriamento::aviso(5.25, {})),
+                 QStringLiteral("Quebra %: média 2,10  menor 1,50  maior 5,25  fora da faixa (0,50 a 4,00): 1"
+                                "  Quebra 5,25 % fora da faixa (0,50 % a 4,00 %)!"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstQuebraResfriamento)

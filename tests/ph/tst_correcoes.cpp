@@ -621,12 +621,10 @@ private slots:
         QCOMPARE(a.RecordCount(), 1);
         QCOMPARE(a.FieldByName(QStringLiteral("PONTO_CONTROLE")).AsString(), QStringLiteral("CAM"));
         QCOMPARE(coluna(id, QStringLiteral("resultado_classificacao")), QStringLiteral("NE"));
-        // The demo operator may not delete: refused by the database, the anomaly stays.
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 anomalias.excluirMotivo(motivo, QStringLiteral("AB"), registro));
-        QCOMPARE(coluna(id, QStringLiteral("resultado_classificacao")), QStringLiteral("NE"));
-        tdb.exec(QStringLiteral("update zunda.permissao_usuario set no_delete = 0 where usuario = '%1'")
-                     .arg(operador));
+        // The demo operator may not delete records, and removes an anomaly all the same.
+        QCOMPARE(valor(QStringLiteral("select no_delete from zunda.permissao_usuario where usuario = '%1'")
+                           .arg(operador)),
+                 QStringLiteral("1"));
         QVERIFY(anomalias.excluirMotivo(motivo, QStringLiteral("AB"), registro));
         QCOMPARE(coluna(id, QStringLiteral("resultado_classificacao")), antes);
         QVERIFY(!anomalias.excluirMotivo(motivo, QStringLiteral("AB"), registro));

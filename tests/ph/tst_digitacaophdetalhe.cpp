@@ -21,6 +21,7 @@
 #include "forms/controls/SpeedButton.h"
 #include "forms/controls/StatusLamp.h"
 #include "ph/HistoricoCamaraMestre.h"
+#include "ph/ItensHistoricoCamara.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
@@ -526,7 +527,7 @@ private slots:
         abrirTela();
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N'"));
         if (QByteArray(QTest::currentDataTag()) == "já pesada")
-            tela->btnAbrirPesagem->setText(QStringLiteral("F1-E&ncerrar Pesagem")); // the weighing is open
+            tela->btnAbrirPesagemClick(); // the weighing is open (F1)
         const int antes = itens().RecNo();
         {
             Modais modais(Modais::Ficar);
@@ -982,6 +983,75 @@ private slots:
             comparaComRecarga();
         }
         QCOMPARE(phNoBanco(gravada), QStringLiteral("6.11"));
+    }
+
+    // A reading waits for the server; once the connection is back, before the screen's own retry, the
+    // rows are refreshed: by removing an anomaly (the whole chamber read again) or by the refresh of the
+    // changed rows (another workstation changed a row). The reading is neither dropped nor taken as
+    // stored: it reaches the database.
+    void leituraPendenteSobreviveARecarga_data()
+    {
+        QTest::addColumn<bool>("anomalia");
+        QTest::newRow("anomalia excluída") << true;
+        QTest::newRow("linhas alteradas relidas") << false;
+    }
+
+    void leituraPendenteSobreviveARecarga()
+    {
+        QFETCH(bool, anomalia);
+        static int n = 50;
+        const auto pendente = item(n++), outra = item(n++);
+        const QString motivo =
+            valor(QStringLiteral("select min(sigla) from zunda_pec.motivo_desclassificacao"));
+        QVERIFY(!motivo.isEmpty());
+        if (anomalia)
+            valor(QStringLiteral(
+                      "insert into zunda_pec.historico_anomalia (id_registro_abate,"
+                      " motivo_desclassificacao, resultado_classificacao, ponto_controle, banda, manual)"
+                      " values (%1, '%2', 'NE', 'CAM', 'AB', 1), (%1, '%2', 'NE', 'CAM', 'A', 1),"
+                      " (%1, '%2', 'NE', 'CAM', 'B', 1)")
+                      .arg(outra.first)
+                      .arg(motivo));
+        abrirTela();
+        enviarCodigo(pendente);
+        QTRY_VERIFY(localizado(pendente));
+        QTest::qWait(20);
+        admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(tdb.name()));
+        auto devolver = qScopeGuard(
+            [&] { admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name())); });
+        admin(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+                  .arg(tdb.name()));
+        QVERIFY(medidorDev->escrever("0633\r\n"));
+        QTRY_COMPARE(erros.size(), 1);
+        QVERIFY(itens().UpdatesPending());
+        devolver.dismiss();
+        admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name()));
+        // The link is back (as the screen's retry would find it); the refresh comes first.
+        QVERIFY(db->Reconnect());
+        Modais modais(Modais::Ficar);
+        if (anomalia) {
+            QVERIFY(itens().Locate(QStringLiteral("ID_REGISTRO_ABATE;BANDA"),
+                                   {Variant::fromInt64(outra.first), Variant::fromInt(outra.second)}));
+            QVERIFY(tela->Q_HistoricoAnomalia->RecordCount() > 0);
+            tela->btnExcluiAnomalia->click();
+            QCOMPARE(valor(QStringLiteral("select count(*) from zunda_pec.historico_anomalia"
+                                          " where id_registro_abate = %1 and manual = 1")
+                               .arg(outra.first))
+                         .toInt(),
+                     2);
+        } else {
+            valor(QStringLiteral("update zunda_pec.historico_abertura_camara_item set valor_ph = 5.55"
+                                 " where id_historico_abertura_camara = %1 and id_registro_abate = %2"
+                                 " and banda = %3")
+                      .arg(historico)
+                      .arg(outra.first)
+                      .arg(outra.second));
+            tela->itens().atualizarAlterados();
+            QVERIFY(itens().UpdatesPending());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(phNoBanco(pendente), QStringLiteral("6.33"), 10000);
+        QTRY_VERIFY(!itens().UpdatesPending());
+        comparaComRecarga();
     }
 
     // A real stop and start of the database server (on this test's own cluster, so no other test is

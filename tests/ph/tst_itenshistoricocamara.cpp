@@ -267,6 +267,62 @@ private slots:
         QCOMPARE(q.FieldByName(QStringLiteral("VALOR_PH")).AsFloat(), 5.66);
     }
 
+    // Two other workstations: the first changes a row and commits only after the second changed and
+    // committed another one, which this screen saw in between. The first one's change is seen at the next
+    // refresh all the same, and so is the next one after that.
+    void commitTardioDeOutraEstacao()
+    {
+        const QString x = item(20), y = item(22), z = item(24);
+        HistoricoCamaraMestre mestre;
+        mestre.abrir(historico);
+        ItensHistoricoCamara itens(this);
+        itens.setMestre(mestre.query(), {});
+        itens.abrir(historico);
+        Query& q = itens.query();
+        auto phNaTela = [&](const QString& id) {
+            const int colId = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+            const int colPh = q.fieldIndex(QStringLiteral("VALOR_PH"));
+            for (int r = 0; r < q.RecordCount(); ++r)
+                if (q.valueAt(r, colId).toInt() == id.toInt())
+                    return q.valueAt(r, colPh).isNull() ? QString()
+                                                        : QString::number(q.valueAt(r, colPh).toDouble());
+            return QStringLiteral("?");
+        };
+        auto sessao = [&] {
+            PGconn* c = tdb.connectAdmin();
+            return std::unique_ptr<PGconn, void (*)(PGconn*)>(c, [](PGconn* p) { PQfinish(p); });
+        };
+        auto executar = [](PGconn* c, const QString& sql) {
+            PGresult* r = PQexec(c, sql.toUtf8().constData());
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            return ok;
+        };
+        auto lenta = sessao(), rapida = sessao();
+        QVERIFY(executar(lenta.get(), QStringLiteral("BEGIN")));
+        QVERIFY(executar(lenta.get(),
+                         QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item"
+                                        " SET valor_ph = 5.41 WHERE id_hist_abertura_camara_item = %1")
+                             .arg(x)));
+        QVERIFY(executar(rapida.get(),
+                         QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item"
+                                        " SET valor_ph = 5.42 WHERE id_hist_abertura_camara_item = %1")
+                             .arg(y)));
+        itens.atualizarAlterados();
+        QCOMPARE(phNaTela(y), QStringLiteral("5.42"));
+        QCOMPARE(phNaTela(x), QString());
+        QVERIFY(executar(lenta.get(), QStringLiteral("COMMIT")));
+        itens.atualizarAlterados();
+        QCOMPARE(phNaTela(x), QStringLiteral("5.41"));
+        QVERIFY(executar(rapida.get(),
+                         QStringLiteral("UPDATE zunda_pec.historico_abertura_camara_item"
+                                        " SET valor_ph = 5.43 WHERE id_hist_abertura_camara_item = %1")
+                             .arg(z)));
+        itens.atualizarAlterados();
+        QCOMPARE(phNaTela(z), QStringLiteral("5.43"));
+        QVERIFY(!q.UpdatesPending());
+    }
+
     // The list's post of a history: the row and the re-evaluated declassification in one transaction,
     // and a routine run inside a save never commits that save.
     void mestreNumaTransacao()

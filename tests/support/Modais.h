@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +32,7 @@ public:
     QStringList textos;
     bool eco = false;
     QString arquivo; // a file dialog is answered with this file (none: the dialog is cancelled)
+    int atraso = 0;  // ms each window stays open before it is answered (what happens behind it meanwhile)
 
     explicit Modais(QMessageBox::StandardButton resposta = QMessageBox::Yes,
                     QStringList telas = {QStringLiteral("F_DigitacaoPHDetalhe"),
@@ -39,6 +42,9 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { responder(); });
         m_timer.start(20);
     }
+
+    // The answer from now on.
+    void setResposta(QMessageBox::StandardButton resposta) { m_resposta = resposta; }
 
 private:
     void guardar(const QString& texto)
@@ -53,6 +59,15 @@ private:
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || m_telas.contains(w->objectName()))
             return;
+        if (atraso > 0) {
+            if (w != m_vista) {
+                m_vista = w;
+                m_desde.start();
+            }
+            if (m_desde.elapsed() < atraso)
+                return;
+            m_vista = nullptr;
+        }
         if (auto* dialogo = qobject_cast<QFileDialog*>(w)) {
             guardar(w->objectName());
             if (arquivo.isEmpty()) {
@@ -93,4 +108,6 @@ private:
     QMessageBox::StandardButton m_resposta;
     QStringList m_telas;
     QTimer m_timer;
+    QPointer<QWidget> m_vista; // the window waiting its atraso, since m_desde
+    QElapsedTimer m_desde;
 };
