@@ -86,6 +86,8 @@ ItensHistoricoCamara::Lote::~Lote()
 
 ItensHistoricoCamara::~ItensHistoricoCamara()
 {
+    if (!m_itens)
+        return;
     m_itens->BeforePost = nullptr;
     m_itens->AfterPost = nullptr;
 }
