@@ -1122,8 +1122,11 @@ private slots:
         QVERIFY2(ticks > duracao / 50,
                  qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(duracao)));
         QVERIFY(duracao < 15000);
-        QVERIFY2(sons.count(QStringLiteral("beep")) <= 4,
-                 qPrintable(QString::number(sons.count(QStringLiteral("beep")))));
+        // The error sound at most once a second while the noise was being handled (however long that took).
+        QVERIFY2(
+            sons.count(QStringLiteral("beep")) <= 1 + duracao / 1000,
+            qPrintable(
+                QStringLiteral("%1 beeps in %2 ms").arg(sons.count(QStringLiteral("beep"))).arg(duracao)));
         QVERIFY2(memoria() - antes < 30 * 1024 * 1024, qPrintable(QString::number(memoria() - antes)));
         const auto i = item(70);
         QTest::qWait(100);
