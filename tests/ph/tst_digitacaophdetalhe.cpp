@@ -1091,7 +1091,7 @@ private slots:
                 ++maisDeUma;
         });
         vigia.start();
-        const qint64 antes = memoria();
+        [[maybe_unused]] const qint64 antes = memoria();
         sons.clear();
         {
             Modais modais(Modais::Ficar);
@@ -1127,7 +1127,11 @@ private slots:
             sons.count(QStringLiteral("beep")) <= 1 + duracao / 1000,
             qPrintable(
                 QStringLiteral("%1 beeps in %2 ms").arg(sons.count(QStringLiteral("beep"))).arg(duracao)));
+#ifndef __SANITIZE_ADDRESS__
+        // (Under AddressSanitizer the resident memory holds its quarantine of freed blocks; leaks are its
+        // own check there.)
         QVERIFY2(memoria() - antes < 30 * 1024 * 1024, qPrintable(QString::number(memoria() - antes)));
+#endif
         const auto i = item(70);
         QTest::qWait(100);
         enviarCodigo(i);
