@@ -21,6 +21,7 @@ function(zunda_add_test)
         set(T_LABELS unit)
     endif()
     zunda_labels_with_date(T_LABELS)
+    zunda_sanitizer_timeout(T_TIMEOUT)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test zunda_testsupport ${T_LIBS})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -28,6 +29,24 @@ function(zunda_add_test)
         LABELS "${T_LABELS}"
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUNDA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    zunda_sanitizer_reports_fail(${T_NAME})
+endfunction()
+
+# A sanitizer build runs some times slower: its tests get three times the time (no test measures time).
+function(zunda_sanitizer_timeout var)
+    if(ZUNDA_SANITIZE)
+        math(EXPR _t "${${var}} * 3")
+        set(${var} ${_t} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Under the sanitizers a report fails the test even when it comes from a program the test started (the
+# simulator, the host) and the test itself exits 0.
+function(zunda_sanitizer_reports_fail name)
+    if(ZUNDA_SANITIZE)
+        set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION
+            "ERROR: AddressSanitizer;ERROR: LeakSanitizer;runtime error: ")
+    endif()
 endfunction()
 
 # zunda_add_script_test(NAME name COMMAND cmd args... [LABELS ...] [TIMEOUT s])
@@ -37,9 +56,11 @@ function(zunda_add_script_test)
         set(T_TIMEOUT 120)
     endif()
     zunda_labels_with_date(T_LABELS)
+    zunda_sanitizer_timeout(T_TIMEOUT)
     add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "ZUNDA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    zunda_sanitizer_reports_fail(${T_NAME})
 endfunction()
 
 # zunda_add_plugin_library(NAME target [SOURCES ...] [LIBS ...])

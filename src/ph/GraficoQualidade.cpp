@@ -48,7 +48,11 @@ GraficoQualidade::GraficoQualidade(QChartView* vista, QObject* parent) : QObject
         s->attachAxis(m_eixoX);
         s->attachAxis(m_eixoY);
     }
+    // The view comes with a chart of its own, which it lets go (without deleting it) when given this one.
+    QChart* propriaDaVista = vista->chart();
     vista->setChart(m_grafico);
+    if (propriaDaVista != m_grafico)
+        delete propriaDaVista;
     vista->setRenderHint(QPainter::Antialiasing, false);
 }
 

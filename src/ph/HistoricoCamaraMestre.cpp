@@ -59,6 +59,8 @@ HistoricoCamaraMestre::HistoricoCamaraMestre(Aviso aviso, QObject* parent)
 
 HistoricoCamaraMestre::~HistoricoCamaraMestre()
 {
+    if (!m_query)
+        return;
     m_query->BeforePost = nullptr;
     if (m_updateProprio)
         m_query->AfterPost = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -29,7 +30,8 @@ public:
     using Aviso = std::function<void(const QString& texto)>;
 
     // Over a query and update object the caller owns (the list's MainTable); the caller runs
-    // depoisDeGravar from its own after-post handler.
+    // depoisDeGravar from its own after-post handler. The query may go before this object (a sibling
+    // created earlier under the same form): the rules then have nothing left to unhook.
     HistoricoCamaraMestre(zunda::db::Query* query, zunda::db::UpdateSQL* update, Aviso aviso,
                           QObject* parent = nullptr);
     // With a query of its own, whose posts run both rules.
@@ -39,7 +41,7 @@ public:
     void abrirLinhaData(double idLinhaProducao, double dataAbate);
     // Throws when no such history exists.
     void abrir(double idHistoricoAberturaCamara);
-    zunda::db::Query* query() const { return m_query; }
+    zunda::db::Query* query() const { return m_query.data(); }
 
     // The post rules; throws Recusa (the row stays in edit, or goes back to its values for the release).
     void regrasAntesDeGravar();
@@ -49,7 +51,8 @@ public:
 private:
     void ligar(bool depoisTambem);
 
-    zunda::db::Query* m_query;
+    // The list's query is not ours: it is followed, never assumed alive when this object goes.
+    QPointer<zunda::db::Query> m_query;
     std::unique_ptr<zunda::db::UpdateSQL> m_updateProprio;
     zunda::db::UpdateSQL* m_update;
     Aviso m_aviso;

@@ -87,6 +87,8 @@ ItensHistoricoCamara::Lote::~Lote()
 
 ItensHistoricoCamara::~ItensHistoricoCamara()
 {
+    if (!m_itens)
+        return;
     m_itens->BeforePost = nullptr;
     m_itens->AfterPost = nullptr;
 }

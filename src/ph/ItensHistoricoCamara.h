@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -138,7 +139,9 @@ private:
     void remarcar(const QList<zunda::db::Variant>& ids);
     bool mestreAfetaClassificacao() const;
 
-    zunda::db::Query* m_itens;
+    // The item query is a child of the parent given (the screen's), which may delete it before this
+    // object goes: followed, never assumed alive.
+    QPointer<zunda::db::Query> m_itens;
     std::unique_ptr<zunda::db::UpdateSQL> m_update;
     zunda::db::Query* m_mestre = nullptr;
     std::function<void()> m_gravarMestre;

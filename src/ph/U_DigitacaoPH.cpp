@@ -338,7 +338,12 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : TF_EntryGrid5(parent)
     retranslateUi();
 }
 
-TF_DigitacaoPH::~TF_DigitacaoPH() = default;
+TF_DigitacaoPH::~TF_DigitacaoPH()
+{
+    // The post rules unhook from MainTable while it is still there: the form's children go in the order
+    // they were made, and MainTable was made before them.
+    delete m_mestre;
+}
 
 void TF_DigitacaoPH::retranslateUi()
 {

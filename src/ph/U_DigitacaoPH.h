@@ -98,7 +98,7 @@ private:
     void atualizarFiguras(double idHistorico);
     void syncCurrentRow(int row);
 
-    HistoricoCamaraMestre* m_mestre; // the rules of MainTable's posts
+    HistoricoCamaraMestre* m_mestre; // the rules of MainTable's posts; the destructor deletes it first
     bool m_localizando = false;
     bool m_mudandoData = false;
 };

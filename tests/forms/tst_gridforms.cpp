@@ -126,7 +126,8 @@ public:
     }
 };
 
-// Answers every message box that shows while it lives, and remembers caption, text and button texts.
+// Answers every message box that shows while it lives (on the box's own show, not after some time), and
+// remembers caption, text and button texts, and the texts alone.
 class BoxAnswerer : public QObject
 {
 public:
@@ -135,6 +136,7 @@ public:
         qApp->installEventFilter(this);
     }
     QStringList seen;
+    QStringList texts;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -147,6 +149,7 @@ protected:
             buttons.sort();
             seen << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') +
                         buttons.join(u',');
+            texts << box->text();
             QPointer<QMessageBox> p(box);
             QTimer::singleShot(0, box, [p, r = m_reply] {
                 if (p)
@@ -280,13 +283,9 @@ void TestGridForms::readOnlyModeLocksAndRestores()
         QVERIFY(form.OnShow);
         QCOMPARE(q.State(), db::DataSetState::Insert);
         checked = true;
-        // The data layer counts the untouched new row as a pending update, so the form may ask.
-        onNextModal(
-            [](QWidget* box) {
-                if (auto* mb = qobject_cast<QMessageBox*>(box))
-                    mb->button(QMessageBox::No)->click();
-            },
-            2000, &form);
+        // The data layer counts the untouched new row as a pending update, so the form may ask: answered
+        // No if it does, and only while this click runs.
+        BoxAnswerer no(QMessageBox::No);
         form.B_Sair->click();
     });
     form.NovoRegistro(q);
@@ -339,25 +338,19 @@ void TestGridForms::closeWithPendingUpdates()
         form.edtNome->selectAll();
         QTest::keyClicks(form.edtNome, "UM");
         QCOMPARE(form.edtNome->text(), QString("UM"));
-        onNextModal(
-            [&](QWidget* box) {
-                auto* mb = qobject_cast<QMessageBox*>(box);
-                QVERIFY(mb);
-                asked = mb->text();
-                mb->button(answer == "yes"  ? QMessageBox::Yes
-                           : answer == "no" ? QMessageBox::No
-                                            : QMessageBox::Cancel)
-                    ->click();
-            },
-            5000, &form);
-        form.B_Sair->click();
+        {
+            // The question is answered when it shows, while this click runs.
+            BoxAnswerer answerer(answer == "yes"  ? QMessageBox::Yes
+                                 : answer == "no" ? QMessageBox::No
+                                                  : QMessageBox::Cancel);
+            form.B_Sair->click();
+            asked = answerer.texts.join(u'\n');
+        }
         stillOpen = form.isVisible();
         if (stillOpen) {
             // The field is written, the question was answered, nothing is lost: leave without saving.
             QCOMPARE(q.FieldByName("NOME").AsString(), QString("UM"));
-            onNextModal(
-                [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); }, 5000,
-                &form);
+            BoxAnswerer no(QMessageBox::No);
             form.B_Sair->click();
         }
     });

@@ -1161,7 +1161,7 @@ private slots:
                 ++maisDeUma;
         });
         vigia.start();
-        const qint64 antes = memoria();
+        [[maybe_unused]] const qint64 antes = memoria();
         sons.clear();
         {
             Modais modais(Modais::Ficar);
@@ -1192,9 +1192,16 @@ private slots:
         QVERIFY2(ticks > duracao / 50,
                  qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(duracao)));
         QVERIFY(duracao < 15000);
-        QVERIFY2(sons.count(QStringLiteral("beep")) <= 4,
-                 qPrintable(QString::number(sons.count(QStringLiteral("beep")))));
+        // The error sound at most once a second while the noise was being handled (however long that took).
+        QVERIFY2(
+            sons.count(QStringLiteral("beep")) <= 1 + duracao / 1000,
+            qPrintable(
+                QStringLiteral("%1 beeps in %2 ms").arg(sons.count(QStringLiteral("beep"))).arg(duracao)));
+#ifndef __SANITIZE_ADDRESS__
+        // (Under AddressSanitizer the resident memory holds its quarantine of freed blocks; leaks are its
+        // own check there.)
         QVERIFY2(memoria() - antes < 30 * 1024 * 1024, qPrintable(QString::number(memoria() - antes)));
+#endif
         const auto i = item(70);
         QTest::qWait(100);
         enviarCodigo(i);

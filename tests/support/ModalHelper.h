@@ -4,18 +4,26 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 // Runs action on the next modal window that opens (a message box, a dialog's exec()), from inside its
-// own event loop. Polls until one shows up, for at most timeoutMs.
+// own event loop. Polls until one shows up, for at most timeoutMs. With except (the window the awaited one
+// would cover), the wait also ends when that window is gone: whatever shows later belongs to someone else.
 inline void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000, QWidget* except = nullptr)
 {
     auto* timer = new QTimer(qApp);
     auto elapsed = std::make_shared<int>(0);
+    const QPointer<QWidget> over(except);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         *elapsed += 20;
+        if (except && !over) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* w = QApplication::activeModalWidget();
         if ((w && w != except && w->isVisible()) || *elapsed > timeoutMs) {
             timer->stop();
