@@ -190,15 +190,20 @@ pg_stop() {
 }
 
 # sql_of_commit COMMIT DEST: the sql/ folder as it was at COMMIT of this repository, taken from git
-# history into DEST/sql (older installers, for upgrade tests). Fails with a clear message when the clone
-# does not hold that commit (a shallow clone: git fetch --unshallow).
+# history into DEST/sql (older installers, for upgrade tests). A shallow clone first fetches the rest of its
+# history from its origin; fails with a clear message when the commit is still not there.
 sql_of_commit() {
     local commit="$1" dest="$2"
     git -C "$ZUNDA_ROOT" rev-parse --git-dir >/dev/null 2>&1 \
         || die "$ZUNDA_ROOT is not a git clone: the sql/ of commit $commit comes from its history"
+    if ! git -C "$ZUNDA_ROOT" cat-file -e "$commit^{commit}" 2>/dev/null \
+        && [ "$(git -C "$ZUNDA_ROOT" rev-parse --is-shallow-repository)" = true ]; then
+        say "commit $commit is not in this shallow clone: fetching the history"
+        git -C "$ZUNDA_ROOT" fetch --quiet --unshallow 2>/dev/null || true
+    fi
     if ! git -C "$ZUNDA_ROOT" cat-file -e "$commit^{commit}" 2>/dev/null; then
         if [ "$(git -C "$ZUNDA_ROOT" rev-parse --is-shallow-repository)" = true ]; then
-            die "commit $commit is not in this shallow clone: run git fetch --unshallow (the upgrade from it needs its sql/)"
+            die "commit $commit is not in this shallow clone and could not be fetched: run git fetch --unshallow (the upgrade from it needs its sql/)"
         fi
         die "commit $commit is not in this clone's history (the upgrade from it needs its sql/)"
     fi
