@@ -100,8 +100,9 @@ END
 $$;
 
 -- Anomalies: an operator adds manual anomalies of carcasses of the companies the login may see (created
--- in the login's name, now) and removes only manual anomalies, unless the login may not delete
--- (zunda.permissao_usuario.no_delete = 1).
+-- in the login's name, now) and removes only manual anomalies. The user's "no delete" flag
+-- (zunda.permissao_usuario.no_delete) does not stop the removal of an anomaly: the screen removes them
+-- for any user.
 CREATE OR REPLACE FUNCTION zunda.tg_historico_anomalia_operador()
 RETURNS trigger LANGUAGE plpgsql AS
 $$
@@ -128,10 +129,6 @@ BEGIN
     IF COALESCE(OLD.manual, 0) <> 1 THEN
         RAISE EXCEPTION USING ERRCODE = 'ZU003',
             MESSAGE = 'ZUNDA-20076: Somente anomalias manuais podem ser excluídas!';
-    END IF;
-    IF COALESCE(pkg_zunda.get_no_delete(), 0) = 1 THEN
-        RAISE EXCEPTION USING ERRCODE = 'ZU003',
-            MESSAGE = format('ZUNDA-20077: Usuário %s sem permissão para excluir!', session_user);
     END IF;
     RETURN OLD;
 END
