@@ -220,14 +220,8 @@ void TF_VerificaSenha::SpeedButton2Click()
         Query q(m_alias);
         q.SQL().Add(QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL"));
         q.Open();
-        int pid = 0;
-        if (!m_acao.isEmpty()) {
-            // The session the authorisation is for: this workstation's own connection.
-            Query s(m_alias);
-            s.SQL().Add(QStringLiteral("SELECT pg_backend_pid()"));
-            s.Open();
-            pid = int(s.Fields(0).AsInteger());
-        }
+        // The session the authorisation is for: this workstation's own connection, as libpq knows it.
+        const int pid = m_acao.isEmpty() ? 0 : PQbackendPID(Database::ByAlias(m_alias).Handle());
         ok = !Usuario->text().trimmed().isEmpty() &&
              loginDatabase(Usuario->text().trimmed(), Senha->text(), pid);
     } catch (...) {
