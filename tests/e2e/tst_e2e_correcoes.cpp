@@ -122,18 +122,20 @@ private slots:
                               QStringLiteral("--write-port-map")}));
     }
 
-    void estornoEBaixaManual()
+private:
+    // The operator's session as the host opens it, the library on it, the chamber history list of the
+    // demo day, its first history chosen (historico).
+    void abrirLista(OperatorConnection& conn, Biblioteca& lib, QPointer<QWidget>* saida)
     {
-        OperatorConnection conn(tdb);
         const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
         conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
                                {QStringLiteral("USER NAME"), operador},
                                {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
                                {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
-        Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
         lib.DBSync(0, conn.handle(), 0);
         lib.Ex_F_DigitacaoPH(0, 0);
         QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+        *saida = lista;
         QVERIFY(lista);
         listaNoDiaDaDemo(
             lista,
@@ -153,6 +155,17 @@ private slots:
                                 .data(Qt::EditRole)
                                 .toString();
         QVERIFY(!historico.isEmpty());
+    }
+
+private slots:
+    void estornoEBaixaManual()
+    {
+        OperatorConnection conn(tdb);
+        Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
+        QPointer<QWidget> lista;
+        abrirLista(conn, lib, &lista);
+        if (QTest::currentTestFailed())
+            return;
 
         Modais modais(QMessageBox::Yes,
                       {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
@@ -278,7 +291,8 @@ private slots:
                 QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), m), liquido);
                 QCOMPARE(doItem(tdb, historico,
                                 QStringLiteral("tipo_pesagem || usuario_baixa || quebra_manual"), m),
-                         QStringLiteral("M") + operador + QStringLiteral("2.500"));
+                         QStringLiteral("M") + TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")) +
+                             QStringLiteral("2.500"));
                 QCOMPARE(emVigor(m), QStringLiteral("3"));
             }
 
@@ -349,30 +363,11 @@ private slots:
     void estornoComReleituraFalha()
     {
         OperatorConnection conn(tdb);
-        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
-        conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                               {QStringLiteral("USER NAME"), operador},
-                               {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
         Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
-        lib.DBSync(0, conn.handle(), 0);
-        lib.Ex_F_DigitacaoPH(0, 0);
-        QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
-        QVERIFY(lista);
-        auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
-        QTRY_VERIFY(camaras->model()->rowCount() > 0);
-        camaras->setFocus();
-        camaras->selectRow(0);
-        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
-        QAbstractItemModel* fonte = proxy->sourceModel();
-        for (int c = 0; c < fonte->columnCount(); ++c)
-            if (fonte->headerData(c, Qt::Horizontal)
-                    .toString()
-                    .compare(QLatin1String("ID_HISTORICO_ABERTURA_CAMARA"), Qt::CaseInsensitive) == 0)
-                historico = fonte->index(proxy->mapToSource(camaras->model()->index(0, 0)).row(), c)
-                                .data(Qt::EditRole)
-                                .toString();
-        QVERIFY(!historico.isEmpty());
+        QPointer<QWidget> lista;
+        abrirLista(conn, lib, &lista);
+        if (QTest::currentTestFailed())
+            return;
         Modais modais(QMessageBox::Yes,
                       {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
                        QStringLiteral("F_DigitacaoPHDetalheEstorno")});
