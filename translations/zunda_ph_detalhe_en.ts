@@ -876,10 +876,6 @@
         <translation>Print Collection/Filled Sheet</translation>
     </message>
     <message>
-        <source>E&amp;xportar PDF</source>
-        <translation>E&amp;xport PDF</translation>
-    </message>
-    <message>
         <source>Ordenar por </source>
         <translation>Sort by </translation>
     </message>
@@ -902,18 +898,6 @@
     <message>
         <source>Destino</source>
         <translation>Destination</translation>
-    </message>
-    <message>
-        <source>Exportar PDF</source>
-        <translation>Export PDF</translation>
-    </message>
-    <message>
-        <source>Arquivos PDF (*.pdf)</source>
-        <translation>PDF files (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar o arquivo %1: %2</source>
-        <translation>The file %1 could not be written: %2</translation>
     </message>
 </context>
 </TS>

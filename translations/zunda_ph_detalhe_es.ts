@@ -876,10 +876,6 @@
         <translation>Imprimir Planilla Recolección/Llenada</translation>
     </message>
     <message>
-        <source>E&amp;xportar PDF</source>
-        <translation>E&amp;xportar PDF</translation>
-    </message>
-    <message>
         <source>Ordenar por </source>
         <translation>Ordenar por </translation>
     </message>
@@ -902,18 +898,6 @@
     <message>
         <source>Destino</source>
         <translation>Destino</translation>
-    </message>
-    <message>
-        <source>Exportar PDF</source>
-        <translation>Exportar PDF</translation>
-    </message>
-    <message>
-        <source>Arquivos PDF (*.pdf)</source>
-        <translation>Archivos PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar o arquivo %1: %2</source>
-        <translation>No fue posible grabar el archivo %1: %2</translation>
     </message>
 </context>
 </TS>

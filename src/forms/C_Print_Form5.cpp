@@ -33,7 +33,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
     B_Exportar = botao("B_Exportar", QStyle::SP_DialogSaveButton);
     B_Envia = botao("B_Envia", QStyle::SP_ArrowForward);
     B_Sair = botao("B_Sair", QStyle::SP_DialogCloseButton);
-    // Export and e-mail exist for the screens that offer them.
+    // Export and e-mail stay hidden and without handlers; reports export their PDF from the viewer.
     setBotaoVisivel(B_Exportar, false);
     setBotaoVisivel(B_Envia, false);
 
@@ -41,8 +41,6 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
             guarded(this, [this] { botaoClick(B_Visualiza, EventoVisualizaFilho); }));
     connect(B_Imprime, &QToolButton::clicked, this,
             guarded(this, [this] { botaoClick(B_Imprime, EventoImprimeFilho); }));
-    connect(B_Exportar, &QToolButton::clicked, this,
-            guarded(this, [this] { botaoClick(B_Exportar, EventoExportarFilho); }));
     connect(B_Sair, &QToolButton::clicked, this, guarded(this, [this] { B_SairClick(); }));
 
     m_preview = new zunda::KeyPreview(this, [this](QWidget*, QKeyEvent* e) { return FormKeyPress(e); });

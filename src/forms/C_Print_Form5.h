@@ -29,10 +29,9 @@ public:
 
     // A preview or print handler is running.
     bool BotaoClicado = false;
-    // The derived form's handlers of "&Visualiza", "&Imprime" and "E&xportar" (sender = the button).
+    // The derived form's handlers of "&Visualiza" and "&Imprime" (sender = the button).
     std::function<void(QObject* sender)> EventoVisualizaFilho;
     std::function<void(QObject* sender)> EventoImprimeFilho;
-    std::function<void(QObject* sender)> EventoExportarFilho;
 
     zunda::SpeedButton* B_Visualiza;
     zunda::SpeedButton* B_Imprime;

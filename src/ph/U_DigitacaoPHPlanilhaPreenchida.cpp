@@ -1,8 +1,6 @@
 #include "ph/U_DigitacaoPHPlanilhaPreenchida.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +10,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "db/Query.h"
@@ -95,9 +92,6 @@ TF_DigitacaoPHPlanilhaPreenchida::TF_DigitacaoPHPlanilhaPreenchida(TF_DigitacaoP
     connect(CheckBox1, &QCheckBox::clicked, this, guarded(this, [this] { CheckBox1Click(); }));
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
-    EventoExportarFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
-    setBotaoVisivel(B_Exportar, true);
-    B_Exportar->setFixedWidth(100);
 
     retranslateUi();
     resize(420, 230);
@@ -114,7 +108,6 @@ void TF_DigitacaoPHPlanilhaPreenchida::retranslateUi()
 {
     TF_Print_Form5::retranslateUi();
     setWindowTitle(tr("Imprimir Planilha Coleta/Preenchida"));
-    B_Exportar->setText(tr("E&xportar PDF"));
     rdgOrdenar->setTitle(tr("Ordenar por "));
     rdgOrdenarLote->setText(tr("Lote/Seq./Banda"));
     rdgOrdenarStatus->setText(tr("Status"));
@@ -205,8 +198,6 @@ void TF_DigitacaoPHPlanilhaPreenchida::B_VisualizaClick(QObject* sender)
         Preview(sender, *m_documento);
     else if (sender == B_Imprime)
         imprime(*m_documento);
-    else if (sender == B_Exportar)
-        exporta(*m_documento);
 }
 
 void TF_DigitacaoPHPlanilhaPreenchida::imprime(const zunda::reports::ReportDocument& documento)
@@ -223,25 +214,4 @@ void TF_DigitacaoPHPlanilhaPreenchida::imprime(const zunda::reports::ReportDocum
     p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     const bool faixa = p.printRange() == QPrinter::PageRange;
     documento.print(p, faixa ? p.fromPage() : 0, faixa ? p.toPage() : 0);
-}
-
-void TF_DigitacaoPHPlanilhaPreenchida::exporta(const zunda::reports::ReportDocument& documento)
-{
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(
-        this, tr("Exportar PDF"),
-        QDir(pasta.isEmpty() ? QDir::homePath() : pasta).filePath(documento.title + QStringLiteral(".pdf")),
-        tr("Arquivos PDF (*.pdf)"));
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString arquivo = dialog.selectedFiles().constFirst();
-    QString erro;
-    if (!documento.exportPdf(arquivo, &erro))
-        throw std::runtime_error(tr("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(QFileInfo(arquivo).absoluteFilePath(), erro)
-                                     .toStdString());
 }

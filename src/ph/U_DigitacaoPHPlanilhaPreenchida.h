@@ -57,7 +57,6 @@ protected:
 
 private:
     void imprime(const zunda::reports::ReportDocument& documento);
-    void exporta(const zunda::reports::ReportDocument& documento);
 
     TF_DigitacaoPH* m_lista;
     RelatoriosDigitacaoPH* m_relatorios;

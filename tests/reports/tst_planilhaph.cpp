@@ -1,6 +1,6 @@
 // The pH sheets end to end on the demo database, as the operator prints them: histories marked on the
 // chamber history list, the print action, the sheet dialog's options, the PDF written through the
-// dialog's own export, read back with pdftotext and compared with the golden text under
+// viewer's "Exportar PDF", read back with pdftotext and compared with the golden text under
 // tests/data/reports (the slaughter day and the moment of printing stand as <DIA> and <EMISSAO>). The
 // demo is the one of the fixed slaughter day: the chambers' opening moments and sequences follow the day,
 // and the pages print them.
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AoAbrir.h"
 #include "ModalHelper.h"
 #include "ServidorCups.h"
 #include "TestDatabase.h"
@@ -170,16 +171,17 @@ struct Fixture
     }
 
     // Opens the sheet dialog through the list's print action (B_Filtro: collection sheet, B_Print: filled)
-    // and runs body inside it.
+    // and runs body inside it; a message box instead is recorded and closed.
     void naPlanilha(QAbstractButton* acao, const std::function<void(TF_DigitacaoPHPlanilhaPreenchida&)>& body)
     {
         bool abriu = false;
-        onNextModal([&](QWidget* w) {
-            auto* d = qobject_cast<TF_DigitacaoPHPlanilhaPreenchida*>(w);
-            if (!d) {
-                w->close();
-                return;
-            }
+        AoAbrir<QMessageBox> mensagens([&](QMessageBox* box) {
+            if (abriu)
+                return; // the body's own
+            qWarning("unexpected message: %s", qPrintable(box->text()));
+            box->close();
+        });
+        AoAbrir<TF_DigitacaoPHPlanilhaPreenchida> dialogo([&](TF_DigitacaoPHPlanilhaPreenchida* d) {
             abriu = true;
             body(*d);
             d->close();
@@ -188,24 +190,35 @@ struct Fixture
         QVERIFY(abriu);
     }
 
-    // "Exportar PDF" of the dialog, answering the file dialog with a file of the test; returns the text.
+    // "&Visualiza" of the dialog and "Exportar PDF" of the viewer, the file dialog answered with a file of
+    // the test; returns the text of the PDF. Each window is handled from its own loop as it opens.
     QString exporta(TF_DigitacaoPHPlanilhaPreenchida& d, const QString& nome)
     {
         const QString arquivo = dir.filePath(nome + QStringLiteral(".pdf"));
-        onNextModal(
-            [&](QWidget* w) {
-                auto* fd = qobject_cast<QFileDialog*>(w);
-                if (!fd) {
-                    if (auto* box = qobject_cast<QMessageBox*>(w))
-                        qWarning("unexpected message: %s", qPrintable(box->text()));
-                    w->close();
-                    return;
-                }
-                fd->selectFile(arquivo);
-                QMetaObject::invokeMethod(fd, "accept");
-            },
-            5000, &d);
-        d.B_Exportar->click();
+        QFile::remove(arquivo);
+        QString estado;
+        int visualizacoes = 0;
+        AoAbrir<QMessageBox> mensagens([&](QMessageBox* box) {
+            estado = QStringLiteral("message: ") + box->text();
+            box->close();
+        });
+        AoAbrir<QFileDialog> salvar([&](QFileDialog* fd) { responderArquivo(fd, arquivo); });
+        AoAbrir<TF_Preview> visualizacao([&](TF_Preview* v) {
+            ++visualizacoes;
+            v->B_ExportarPDF->click(); // returns once the file dialog was answered and the file written
+            if (estado.isEmpty())
+                estado = v->L_Status->text();
+            v->close();
+        });
+        d.B_Visualiza->click();
+        if (visualizacoes != 1 || salvar.vezes != 1)
+            return QStringLiteral("<viewer opened %1 times, file dialog %2 times; %3>")
+                .arg(visualizacoes)
+                .arg(salvar.vezes)
+                .arg(estado);
+        // The viewer tells where it wrote the report.
+        if (!estado.contains(QFileInfo(arquivo).absoluteFilePath()))
+            return QStringLiteral("<viewer says: %1>").arg(estado);
         if (!QFile::exists(arquivo))
             return QStringLiteral("<no PDF written>");
         QString texto = pdfText(arquivo);
@@ -412,7 +425,7 @@ void TstPlanilhaPH::opcoesDoDialogo()
     f.marca(2);
     f.naPlanilha(f.lista->B_Print, [&](TF_DigitacaoPHPlanilhaPreenchida& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Imprimir Planilha Coleta/Preenchida"));
-        QVERIFY(d.B_Exportar->isVisible());
+        QVERIFY(!d.B_Exportar->isVisible()); // the sheets export their PDF from the viewer
         QVERIFY(!d.B_Envia->isVisible());
         QVERIFY(!d.chkFrequenciaPadrao->isEnabled());
         QVERIFY(d.chkFrequenciaPadrao->isChecked());
@@ -425,18 +438,16 @@ void TstPlanilhaPH::opcoesDoDialogo()
         // "Visualiza" shows the sheet in the viewer, on its first page; Esc closes it.
         int paginas = 0;
         QString status;
-        onNextModal(
-            [&](QWidget* w) {
-                if (auto* v = qobject_cast<TF_Preview*>(w)) {
-                    paginas = v->ppViewer1->pageCount();
-                    status = v->L_Status->text();
-                    QTest::keyClick(v, Qt::Key_Escape);
-                }
-                if (w->isVisible())
-                    w->close();
-            },
-            5000, &d);
-        d.B_Visualiza->click();
+        {
+            AoAbrir<TF_Preview> visualizacao([&](TF_Preview* v) {
+                paginas = v->ppViewer1->pageCount();
+                status = v->L_Status->text();
+                QTest::keyClick(v, Qt::Key_Escape);
+                if (v->isVisible())
+                    v->close();
+            });
+            d.B_Visualiza->click();
+        }
         QVERIFY(paginas > 0);
         QCOMPARE(status, QStringLiteral("Página 1 de %1").arg(paginas));
         QVERIFY(d.findChildren<TF_Preview*>().isEmpty());
