@@ -3,9 +3,11 @@
 // undo when the printer fails, the print lock, the label options window and the second copy.
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,9 +247,17 @@ void TstEtiquetas::cleanupTestCase()
 
 void TstEtiquetas::comandoSimulador(const QByteArray& c)
 {
+    // The simulator answers a command it carried out with "-> COMMAND" on its output.
+    m_sim.readAllStandardOutput();
     m_sim.write(c + "\n");
     m_sim.waitForBytesWritten();
-    QTest::qWait(200); // the simulator reads its commands from its event loop
+    QByteArray saida;
+    QDeadlineTimer prazo(15000);
+    while (!saida.contains("-> " + c + "\n") && !prazo.hasExpired()) {
+        m_sim.waitForReadyRead(100);
+        saida += m_sim.readAllStandardOutput();
+    }
+    QVERIFY2(saida.contains("-> " + c + "\n"), qPrintable("the simulator did not carry out " + c));
 }
 
 int TstEtiquetas::contarAdmin(const QString& sql)
@@ -1043,20 +1053,37 @@ void TstEtiquetas::dadosEVidaDoGerador()
 void TstEtiquetas::etapasPorta_data()
 {
     QTest::addColumn<QString>("porta");
+    QTest::addColumn<QByteArray>("simulador"); // the printer's behaviour for this label
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("a port that does not open") << "LPT3"
-                                               << "Problemas ao abrir a porta LPT3 da impressora !";
+    QTest::newRow("a port that does not open")
+        << "LPT3" << QByteArray() << "Problemas ao abrir a porta LPT3 da impressora !";
     QTest::newRow("a printer that refuses the connection")
-        << "tcp://127.0.0.1:1"
+        << "tcp://127.0.0.1:1" << QByteArray()
         << "Problemas ao abrir conexão com a porta tcp://127.0.0.1:1 da impressora !";
+    // A device that opens but takes no byte: every write to /dev/full fails with "no space left".
+    QTest::newRow("a printer that takes no data")
+        << "LPT4" << QByteArray() << "Problemas ao enviar dados para a impressora !";
+    // The simulator takes the connection and the first byte, then resets it: the job is lost.
+    QTest::newRow("a printer that drops the job")
+        << "PRN" << QByteArrayLiteral("printer drop 1") << "Problemas ao fechar a conexão com a impressora !";
 }
 
 void TstEtiquetas::etapasPorta()
 {
     // A field-based label's work file to a port: the operator reads which stage failed.
     QFETCH(QString, porta);
+    QFETCH(QByteArray, simulador);
     QFETCH(QString, mensagem);
     MapaPortas::definir(QStringLiteral("LPT3"), m_pasta.path() + QStringLiteral("/sem-pasta/impressora"));
+    if (porta == u"LPT4" && !QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        QSKIP("no writable /dev/full");
+    MapaPortas::definir(QStringLiteral("LPT4"), QStringLiteral("/dev/full"));
+    const auto cura = qScopeGuard([this, &simulador] {
+        if (!simulador.isEmpty())
+            comandoSimulador("printer ok");
+    });
+    if (!simulador.isEmpty())
+        comandoSimulador(simulador);
     Atendente atendente;
     TEtiqueta e;
     e.imprimeTesteira = true;
@@ -1069,6 +1096,8 @@ void TstEtiquetas::etapasPorta()
     TGeraEtiquetaTesteira::CriarEtq(e, false);
     QVERIFY(TGeraEtiquetaTesteira::AguardarGeradores(20000));
     QCOMPARE(atendente.mensagens.join(u'|'), mensagem);
+    // Nothing of the lost job was filed as a printed label.
+    QCOMPARE(trabalhos().size(), m_vistos);
 }
 
 // --- label options and the second copy -------------------------------------------------------------

@@ -219,6 +219,8 @@ int main(int argc, char** argv)
                     const QString e = sim.executar(p.comando);
                     if (!e.isEmpty())
                         err << e << Qt::endl;
+                    else
+                        out << "-> " << p.comando << Qt::endl; // done: whoever sent it may go on
                 });
             }
         });
