@@ -8,7 +8,8 @@ QString HostOptions::usage()
 {
     return QStringLiteral(
         "usage: zunda-host [--conninfo CONNINFO] [--language 1|2|3] [--company N] [--workstation NAME]\n"
-        "                  [--modeless] [--screenshot FILE.png] [--library PATH]\n"
+        "                  [--modeless] [--screenshot FILE.png [--screenshot-day YYYY-MM-DD]]\n"
+        "                  [--library PATH]\n"
         "Opens the pH entry of the plant database.\n"
         "  --conninfo     libpq connection string (default: ZUNDA_CONNINFO, the PG* variables, or the\n"
         "                 private demo cluster of the data folder)\n"
@@ -17,6 +18,8 @@ QString HostOptions::usage()
         "  --workstation  name of this workstation (default: the computer name)\n"
         "  --modeless     open the list without waiting and without the clock check\n"
         "  --screenshot   headless: save the first screen shown to FILE.png and close it\n"
+        "  --screenshot-day  with --screenshot: the slaughter day chosen in the list's date field before\n"
+        "                 the picture, as the operator would (the list opens on today)\n"
         "  --library      path of libzunda_ph (default: next to zunda-host)\n");
 }
 
@@ -60,6 +63,12 @@ QString HostOptions::parse(const QStringList& args)
         } else if (a == QLatin1String("--screenshot")) {
             if (!value(&screenshot))
                 return QStringLiteral("--screenshot needs a file name");
+        } else if (a == QLatin1String("--screenshot-day")) {
+            if (!value(&v))
+                return QStringLiteral("--screenshot-day needs a date (YYYY-MM-DD)");
+            screenshotDay = QDate::fromString(v, Qt::ISODate);
+            if (!screenshotDay.isValid())
+                return QStringLiteral("--screenshot-day must be a date YYYY-MM-DD, not \"%1\"").arg(v);
         } else if (a == QLatin1String("--library")) {
             if (!value(&library))
                 return QStringLiteral("--library needs a path");
@@ -67,6 +76,8 @@ QString HostOptions::parse(const QStringList& args)
             return QStringLiteral("unknown option \"%1\"").arg(a);
         }
     }
+    if (screenshotDay.isValid() && screenshot.isEmpty())
+        return QStringLiteral("--screenshot-day goes with --screenshot");
     return {};
 }
 

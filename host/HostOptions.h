@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@ struct HostOptions
     QString workstation; // --workstation NAME
     bool modal = true;   // --modeless clears it
     QString screenshot;  // --screenshot FILE
+    QDate screenshotDay; // --screenshot-day YYYY-MM-DD: the slaughter day the list shows in the picture
     QString library;     // --library PATH; default libzunda_ph next to the host (ZUNDA_PH_LIBRARY overrides)
 
     // Parses the arguments (without the program name). Returns an empty text when they are fine, else

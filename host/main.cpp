@@ -1,12 +1,15 @@
 // zunda-host: the program an operator starts. Connects to the plant database, leaves the session rows
 // for the library, loads libzunda_ph and calls DBSync, Ex_F_DigitacaoPH and LibExit in that order.
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPointer>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,8 +32,38 @@ int fail(const QString& message)
     return 1;
 }
 
-// Headless runs: once the first screen of the library is up and painted, save it and close it.
-void armScreenshot(const QString& file, bool* taken, QString* error)
+// The first date field the screen shows (the list's slaughter day).
+QDateEdit* dateField(QWidget* screen)
+{
+    for (QDateEdit* d : screen->findChildren<QDateEdit*>())
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// The list's date field set to day, as the operator chooses a slaughter day (the list locates its
+// chamber histories again on the change); false when the screen has no date field.
+bool chooseDay(QWidget* screen, const QDate& day)
+{
+    QDateEdit* field = dateField(screen);
+    if (!field)
+        return false;
+    field->setDate(day);
+    return true;
+}
+
+// Rows of the first visible grid of the screen (-1: none).
+int gridRows(QWidget* screen)
+{
+    for (QTableView* v : screen->findChildren<QTableView*>())
+        if (v->isVisible() && v->model())
+            return v->model()->rowCount();
+    return -1;
+}
+
+// Headless runs: once the first screen of the library is up and painted (on the slaughter day asked
+// for, when one was), save it and close it.
+void armScreenshot(const QString& file, const QDate& day, bool* taken, QString* error)
 {
     auto* timer = new QTimer(qApp);
     auto* seenSince = new qint64(-1);
@@ -50,7 +83,25 @@ void armScreenshot(const QString& file, bool* taken, QString* error)
         // Give the screen a few rounds of painting (and its queries) before the picture.
         if (*seenSince < 0) {
             *seenSince = 0;
+            if (day.isValid() && !chooseDay(w, day)) {
+                timer->stop();
+                *error = QStringLiteral("the screen %1 has no date field to choose %2 in")
+                             .arg(w->objectName(), day.toString(Qt::ISODate));
+                w->close();
+                delete seenSince;
+                timer->deleteLater();
+            }
             return;
+        }
+        // The screen's own opening may set its date afterwards (it opens on today): choose the day again
+        // until it stays, and count the rounds from then.
+        if (day.isValid()) {
+            QDateEdit* field = dateField(w);
+            if (field && field->date() != day) {
+                field->setDate(day);
+                *seenSince = 0;
+                return;
+            }
         }
         if (++*seenSince < 10)
             return;
@@ -62,6 +113,10 @@ void armScreenshot(const QString& file, bool* taken, QString* error)
             *error = QStringLiteral("cannot write the screenshot %1").arg(file);
         std::fprintf(stderr, "zunda-host: screenshot of \"%s\" (%s) saved to %s\n",
                      qPrintable(w->windowTitle()), qPrintable(w->objectName()), qPrintable(file));
+        if (day.isValid())
+            if (QDateEdit* field = dateField(w))
+                std::fprintf(stderr, "zunda-host: the picture shows %s with %d rows\n",
+                             qPrintable(field->date().toString(Qt::ISODate)), gridRows(w));
         w->close();
         delete seenSince;
         timer->deleteLater();
@@ -125,7 +180,7 @@ int main(int argc, char** argv)
     bool taken = false;
     QString shotError;
     if (!opt.screenshot.isEmpty())
-        armScreenshot(opt.screenshot, &taken, &shotError);
+        armScreenshot(opt.screenshot, opt.screenshotDay, &taken, &shotError);
 
     dbSync(0, reinterpret_cast<intptr_t>(session.handle()), 0);
     // The library showed its own failure; the screen would refuse to open on it, so stop here.

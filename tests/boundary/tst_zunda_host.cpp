@@ -1,8 +1,11 @@
 // zunda-host as the operator starts it: a real process on the test database, headless, loading the
 // library with the stand-in pH list; and its refusals, each with a clear message and a non-zero exit.
 
+#include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,7 @@ private slots:
     void conninfoComesFromOptionEnvironmentOrDataFolder();
     void opensTheListAndSavesTheScreen_data();
     void opensTheListAndSavesTheScreen();
+    void pictureOfTheListOnTheDemoDay();
     void failsClearly_data();
     void failsClearly();
     void failedDBSyncEndsTheHost();
@@ -111,6 +115,46 @@ void TestZundaHost::opensTheListAndSavesTheScreen()
     QVERIFY(shot.width() > 100 && shot.height() > 50);
 }
 
+void TestZundaHost::pictureOfTheListOnTheDemoDay()
+{
+    // The real pH list opens on today; the headless picture shows the demo's slaughter day, chosen in the
+    // list's date field, with its chamber histories. The demo of a fixed day long past: on today the list
+    // would have no rows.
+    TestDatabase fixo(TestDatabase::Modelo::DiaFixo);
+    REQUIRE_TEST_DATABASE(fixo);
+    const QString dia = TestDatabase::diaFixo();
+    QVERIFY(!dia.isEmpty());
+    QVERIFY(dia != QDate::currentDate().toString(Qt::ISODate));
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("lista.png"));
+    QProcess host;
+    QProcessEnvironment env =
+        operatorEnvironment(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
+    // Every serial port of the workstation maps to a missing file: no device is touched.
+    {
+        QFile mapa(dir.filePath(QStringLiteral("ports.ini")));
+        QVERIFY(mapa.open(QIODevice::WriteOnly));
+        for (int n = 1; n <= 32; ++n)
+            mapa.write(QStringLiteral("COM%1=%2/sem-porta/COM%1\n").arg(n).arg(dir.path()).toUtf8());
+    }
+    env.insert(QStringLiteral("ZUNDA_DATA"), dir.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.path());
+    host.setProcessEnvironment(env);
+    const QString conninfo = fixo.adminConninfo().replace(QStringLiteral("user=zunda_admin"), QString());
+    host.start(QStringLiteral(ZUNDA_HOST), {"--conninfo", conninfo, "--library", ZUNDA_PH_LIBRARY,
+                                            "--screenshot", png, "--screenshot-day", dia});
+    QVERIFY(host.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(host.readAllStandardError());
+    QVERIFY2(host.exitCode() == 0, qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("(F_DigitacaoPH)")), qPrintable(err));
+    const auto m =
+        QRegularExpression(QStringLiteral("the picture shows (\\S+) with (-?\\d+) rows")).match(err);
+    QVERIFY2(m.hasMatch(), qPrintable(err));
+    QCOMPARE(m.captured(1), dia);
+    QVERIFY2(m.captured(2).toInt() > 0, qPrintable(err));
+    QVERIFY(!QImage(png).isNull());
+}
+
 void TestZundaHost::failsClearly_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -119,6 +163,9 @@ void TestZundaHost::failsClearly_data()
     QTest::newRow("unknown option") << QStringList{"--modal"} << true << "unknown option \"--modal\"";
     QTest::newRow("language out of range")
         << QStringList{"--language", "4"} << true << "--language must be 1";
+    QTest::newRow("picture day that is no date")
+        << QStringList{"--screenshot", "x.png", "--screenshot-day", "2026-02-30"} << true
+        << "--screenshot-day must be a date YYYY-MM-DD, not \"2026-02-30\"";
     QTest::newRow("no server there") << QStringList{"--conninfo", "host=/nonexistent/zunda dbname=zunda"}
                                      << true << "cannot connect to the database (from --conninfo)";
     QTest::newRow("wrong password") << QStringList{} << false << "password authentication failed";
