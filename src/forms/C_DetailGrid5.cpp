@@ -14,6 +14,7 @@
 #include "forms/C_Global_Form5.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/MessageBoxTexts.h"
+#include "forms/controls/AjusteTela.h"
 #include "forms/controls/DBControls.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/KeyConventions.h"
@@ -143,6 +144,8 @@ void TF_DetailGrid5::showEvent(QShowEvent* event)
     // window system does not activate the form at once.
     if (SaveObjectsNow)
         zunda::runGuarded(this, [this] { FormActivate(); });
+    // With what the form showed on opening laid out: the whole form on the screen.
+    zunda::ajustarATela(this);
 }
 
 void TF_DetailGrid5::FormShow(QObject*)

@@ -12,6 +12,7 @@
 
 #include "forms/C_Global_Form5.h"
 #include "forms/ExceptionGuard.h"
+#include "forms/controls/AjusteTela.h"
 #include "forms/controls/DataSource.h"
 #include "forms/controls/KeyConventions.h"
 #include "forms/controls/SpeedButton.h"
@@ -161,8 +162,11 @@ void TF_EntryGrid5::FormDestroy()
 void TF_EntryGrid5::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        zunda::runGuarded(this, [this] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    zunda::runGuarded(this, [this] { FormShow(); });
+    // The whole form on the screen.
+    zunda::ajustarATela(this);
 }
 
 void TF_EntryGrid5::FormShow()

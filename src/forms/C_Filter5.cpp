@@ -35,11 +35,10 @@ TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
     SpeedButton2->setGlyph(style()->standardIcon(QStyle::SP_DialogOkButton));
     SpeedButton1 = new zunda::SpeedButton(QStringLiteral("SpeedButton1"), ToolBar1, 76, 25);
     SpeedButton1->setGlyph(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // 76 pixels hold the caption beside a glyph only for short captions: these two show the caption.
+    // 76 pixels hold the caption beside a glyph only for short captions: these two show the caption,
+    // and grow past 76 pixels where a screen's caption ("<F4> &Cancel") or a language needs it.
     SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SpeedButton2->setFixedSize(76, 25);
-    SpeedButton1->setFixedSize(76, 25);
     ToolBar1->addWidget(SpeedButton2);
     ToolBar1->addWidget(SpeedButton1);
 

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace zunda::labels {
 
@@ -25,9 +26,21 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("Mensagem"));
     setFixedSize(685, 220);
 
-    Panel1 = new QLabel(this);
+    // The message band: the message, and beside it the port list when the window asks for a port (the
+    // message then takes the width the list leaves).
+    auto* faixa = new QFrame(this);
+    faixa->setObjectName(QStringLiteral("pnlMensagem"));
+    faixa->setFixedHeight(110);
+    faixa->setAutoFillBackground(true);
+    QPalette fundo = faixa->palette();
+    fundo.setColor(QPalette::Window, palette().color(QPalette::Button));
+    faixa->setPalette(fundo);
+    auto* linhaMensagem = new QHBoxLayout(faixa);
+    linhaMensagem->setContentsMargins(8, 4, 40, 4);
+    linhaMensagem->setSpacing(12);
+
+    Panel1 = new QLabel(faixa);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 685, 110);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setWordWrap(true);
     Panel1->setAutoFillBackground(true);
@@ -39,14 +52,17 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::WindowText, QColor(191, 0, 0));
     pal.setColor(QPalette::Window, palette().color(QPalette::Button));
     Panel1->setPalette(pal);
+    Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    linhaMensagem->addWidget(Panel1, 1);
 
-    ComboBox1 = new QComboBox(this);
+    ComboBox1 = new QComboBox(faixa);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"),
                          QStringLiteral("LPT2"), QStringLiteral("LPT3"), QStringLiteral("COM1"),
                          QStringLiteral("COM2"), QStringLiteral("COM3")});
-    ComboBox1->setGeometry(485, 35, 145, 30);
+    ComboBox1->setFixedSize(145, 30);
     ComboBox1->setVisible(false);
+    linhaMensagem->addWidget(ComboBox1, 0, Qt::AlignVCenter);
 
     edtSeq = new QLineEdit(this);
     edtSeq->setObjectName(QStringLiteral("edtSeq"));
@@ -54,7 +70,7 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
 
     pnlParametros = new QFrame(this);
     pnlParametros->setObjectName(QStringLiteral("pnlParametros"));
-    pnlParametros->setGeometry(0, 110, 685, 60);
+    pnlParametros->setFixedHeight(60);
     auto* linha = new QHBoxLayout(pnlParametros);
     auto* lPeca = new QLabel(tr("Peça:"), pnlParametros);
     chkTraserio = new QCheckBox(tr("Traseiro"), pnlParametros);
@@ -76,8 +92,16 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
 
     SpeedButton1 = new QPushButton(tr("&OK"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(292, 178, 100, 34);
+    SpeedButton1->setFixedSize(100, 34);
     SpeedButton1->setDefault(true);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 8);
+    raiz->setSpacing(0);
+    raiz->addWidget(faixa);
+    raiz->addWidget(pnlParametros);
+    raiz->addStretch(1);
+    raiz->addWidget(SpeedButton1, 0, Qt::AlignHCenter);
     connect(SpeedButton1, &QPushButton::clicked, this, zunda::guarded(this, [this] { SpeedButton1Click(); }));
 }
 
@@ -99,7 +123,6 @@ void TF_MensagemEtiqueta::FormShow()
     } catch (...) {
     }
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->move(485, 35);
     pnlParametros->setVisible(p_DigitacaoPH);
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());

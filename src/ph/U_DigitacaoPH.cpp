@@ -396,6 +396,17 @@ void TF_DigitacaoPH::retranslateUi()
             if (zunda::DataGridColumn* col = v->columnByField(QString::fromLatin1(c.field)))
                 col->caption = c.caption;
         v->applyColumns();
+        // A column is at least as wide as its caption in the language ("Fuera Límite %").
+        bool alargou = false;
+        for (int i = 0; i < v->columns().size(); ++i) {
+            zunda::DataGridColumn* col = v->column(i);
+            if (col->width >= 0 && col->width < v->captionWidth(i)) {
+                col->width = v->captionWidth(i);
+                alargou = true;
+            }
+        }
+        if (alargou)
+            v->applyColumns();
     }
 }
 
@@ -424,6 +435,13 @@ void TF_DigitacaoPH::FormShow()
     }
     B_LocalizaClick();
     bkpSQL = Q_RelatorioItem->SQL().Text();
+    // The window opens wide enough for every column of the list (their widths follow the captions of
+    // the language), with room for the grid's scroll bar; the base form then keeps it on the screen.
+    zunda::DataGrid* v = cxGrid1DBBandedTableView1;
+    const int falta = v->horizontalHeader()->length() + v->verticalHeader()->width() + 2 * v->frameWidth() +
+                      v->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - v->width();
+    if (falta > 0)
+        resize(width() + falta, height());
 }
 
 void TF_DigitacaoPH::B_LocalizaClick()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -172,6 +173,9 @@ void TF_DigitacaoPHDetalhe::abrirQualidade()
 void TF_DigitacaoPHDetalhe::mostrarQualidade(bool mostrar)
 {
     pnlQualidadeCamara->setVisible(mostrar);
+    // The scroll area the panel lies in goes with it.
+    if (auto* rolagem = findChild<QScrollArea*>(QStringLiteral("scrQualidadeCamara")))
+        rolagem->setVisible(mostrar);
     btnQualidadeCamara->setChecked(mostrar);
     ArquivoBalancaAntena arquivo(objectName());
     if (arquivo.painelQualidade() != mostrar)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -285,7 +286,18 @@ void TF_DigitacaoPHDetalhe::montarTela()
     ferramentas->addStretch(1);
     meio->addLayout(ferramentas);
     montarQualidade();
-    meio->addWidget(pnlQualidadeCamara);
+    // The panel scrolls within the height the grid's row has: on a low screen (1366x768) the grid keeps
+    // its rows and the panel's export button is reached by scrolling.
+    auto* rolagem = new QScrollArea(clientArea());
+    rolagem->setObjectName(QStringLiteral("scrQualidadeCamara"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidget(pnlQualidadeCamara);
+    const int barra = rolagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    rolagem->setMinimumWidth(pnlQualidadeCamara->minimumWidth() + barra);
+    rolagem->setMaximumWidth(pnlQualidadeCamara->maximumWidth() + barra);
+    meio->addWidget(rolagem);
     raiz->addLayout(meio, 1);
     montarGrade();
 
@@ -300,7 +312,7 @@ void TF_DigitacaoPHDetalhe::montarTela()
     RbPH->setObjectName(QStringLiteral("RbPH"));
     grdAnomalias = new zunda::DataGrid(QStringLiteral("grdAnomalias"), grbDesclassificacao);
     grdAnomalias->setMaximumHeight(110);
-    grdAnomalias->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdAnomalias->setFillColumns(true);
     auto* cp = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasPONTO_CONTROLE"),
                                        QStringLiteral("PONTO_CONTROLE"));
     auto* cm = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasMOTIVO_DESCLASSIFICACAO"),
@@ -380,8 +392,9 @@ void TF_DigitacaoPHDetalhe::montarGrade()
     for (zunda::DataGridColumn* c : {cxGrid1DBTableViewID, cxGridIDRegistroAbate, cxGridBanda})
         c->caption.clear(), c->visible = false, c->readOnly = true;
     g->applyColumns();
-    // Column widths fit the grid.
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Column widths fit the grid, each no narrower than its caption ("Peso Resfriado"): a narrow grid
+    // scrolls sideways instead of cutting captions.
+    g->setFillColumns(true);
     // A header that highlights the selected row's sections asks every row whether its column is wholly
     // selected at each paint: at 10,000 rows that costs more than the reading itself.
     g->horizontalHeader()->setHighlightSections(false);

@@ -3,6 +3,12 @@
 // the demo day, then "Preencher Planilha" on its first chamber and the collection screen it opens.
 //
 //   zunda_ph_screenshots --conninfo CONNINFO --language 1|2|3 --out DIR [--workstation NAME]
+//                        [--screen WIDTHxHEIGHT] [--check]
+//
+// --screen draws on an off-screen display of that size (the pictures are named with it); --check looks at
+// every window it takes: a caption that does not fit its control, or a control outside the screen, is
+// reported and the program ends with 1. In weighing mode the reversal dialog of the collection screen is
+// taken (and checked) too.
 //
 // The password comes from PGPASSWORD (libpq reads it), never from the command line. Writes
 // DIR/F_DigitacaoPH_<pt|es|en>.png (with each chamber's pH figures), DIR/F_DigitacaoPHDetalhe_<pt|es|en>.png
@@ -24,8 +30,10 @@
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 
@@ -33,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "ConfereTela.h"
 #include "Modais.h"
 
 #include <libpq-fe.h>
@@ -113,10 +122,53 @@ bool executar(PGconn* conn, const QString& sql, const QStringList& params)
     return ok;
 }
 
+// What --check found, one line each.
+QStringList g_problemas;
+bool g_conferir = false;
+
+void conferir(QWidget* janela)
+{
+    if (!g_conferir)
+        return;
+    for (const QString& p : confere::legendasCortadas(janela) + confere::foraDaTela(janela)) {
+        aviso(p);
+        g_problemas << p;
+    }
+}
+
+// "--screen WxH" before the application exists: an off-screen display of that size.
+QString telaPedida(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--screen") == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const QString tela = telaPedida(argc, argv);
+    QTemporaryFile configTela;
+    if (!tela.isEmpty()) {
+        const QStringList wh = tela.split(u'x');
+        const int largura = wh.value(0).toInt(), altura = wh.value(1).toInt();
+        if (wh.size() != 2 || largura < 320 || altura < 240) {
+            aviso(QStringLiteral("--screen must be WIDTHxHEIGHT, as 1366x768"));
+            return 2;
+        }
+        if (!configTela.open())
+            return 2;
+        configTela.write(
+            QStringLiteral(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": %1, )"
+                           R"("height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(largura)
+                .arg(altura)
+                .toUtf8());
+        configTela.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configTela.fileName().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     QCommandLineParser cmd;
     cmd.setApplicationDescription(QStringLiteral("Pictures of the pH screens (password in PGPASSWORD)."));
@@ -130,8 +182,15 @@ int main(int argc, char** argv)
     const QCommandLineOption oEst(QStringLiteral("workstation"),
                                   QStringLiteral("Workstation name (ClientName) of the device parameters."),
                                   QStringLiteral("name"));
-    cmd.addOptions({oConn, oLang, oOut, oEst});
+    const QCommandLineOption oTela(QStringLiteral("screen"),
+                                   QStringLiteral("Off-screen display WIDTHxHEIGHT."), QStringLiteral("WxH"));
+    const QCommandLineOption oConfere(QStringLiteral("check"),
+                                      QStringLiteral("Report captions cut and controls off the screen."));
+    cmd.addOptions({oConn, oLang, oOut, oEst, oTela, oConfere});
     cmd.process(app);
+    g_conferir = cmd.isSet(oConfere);
+    // Pictures on a given display carry its size in their names.
+    const QString tamanho = tela.isEmpty() ? QString() : tela + QLatin1Char('_');
 
     const QString idioma = cmd.value(oLang);
     const QString sufixo = idioma == u"2"   ? QStringLiteral("es")
@@ -211,7 +270,8 @@ int main(int argc, char** argv)
 
     int falhas = 0;
     // The question to save is answered No; what the windows said goes to stderr.
-    Modais modais(QMessageBox::No);
+    Modais modais(QMessageBox::No, {QStringLiteral("F_DigitacaoPHDetalhe"), QStringLiteral("F_DigitacaoPH"),
+                                    QStringLiteral("F_DigitacaoPHDetalheEstorno")});
     modais.eco = true;
     dbSync(0, reinterpret_cast<intptr_t>(conn), 0);
     exDigitacao(0, 0); // modeless: returns with the list open
@@ -234,7 +294,16 @@ int main(int argc, char** argv)
         ++falhas;
     } else {
         assentar();
-        if (!gravar(lista, saida.filePath(QStringLiteral("F_DigitacaoPH_%1.png").arg(sufixo))))
+        conferir(lista);
+        // At its opening size the list shows every column without scrolling sideways.
+        if (auto* v = lista->findChild<QTableView*>(grade);
+            g_conferir && v && v->horizontalScrollBar()->maximum() > 0) {
+            const QString p = QStringLiteral("F_DigitacaoPH: the columns run %1 px past the window")
+                                  .arg(v->horizontalScrollBar()->maximum());
+            aviso(p);
+            g_problemas << p;
+        }
+        if (!gravar(lista, saida.filePath(QStringLiteral("F_DigitacaoPH_%1%2.png").arg(tamanho, sufixo))))
             ++falhas;
 
         auto* camaras = lista->findChild<QTableView*>(grade);
@@ -253,8 +322,38 @@ int main(int argc, char** argv)
             if (!esperar([&] { return linhas(tela, QStringLiteral("cxGrid1DBTableView1")) > 0; }, kPrazo))
                 aviso(QStringLiteral("the collection screen shows no half carcasses"));
             assentar();
-            fotografou =
-                gravar(tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1.png").arg(sufixo)));
+            conferir(tela);
+            fotografou = gravar(
+                tela, saida.filePath(QStringLiteral("F_DigitacaoPHDetalhe_%1%2.png").arg(tamanho, sufixo)));
+            // In weighing mode: the reversal dialog, left with its cancel button.
+            auto* estorno = tela->findChild<QAbstractButton*>(QStringLiteral("btnEstorno"));
+            if (estorno && estorno->isVisible() && estorno->isEnabled()) {
+                bool viuEstorno = false;
+                auto* vigiaEstorno = new QTimer(&app);
+                QObject::connect(vigiaEstorno, &QTimer::timeout, vigiaEstorno, [&, vigiaEstorno] {
+                    QWidget* d = QApplication::activeModalWidget();
+                    if (!d || !d->isVisible() ||
+                        d->objectName() != QLatin1String("F_DigitacaoPHDetalheEstorno"))
+                        return;
+                    vigiaEstorno->stop();
+                    assentar();
+                    conferir(d);
+                    viuEstorno = gravar(
+                        d, saida.filePath(
+                               QStringLiteral("F_DigitacaoPHDetalheEstorno_%1%2.png").arg(tamanho, sufixo)));
+                    if (auto* cancela = d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1")))
+                        cancela->click();
+                    else
+                        d->close();
+                });
+                vigiaEstorno->start(20);
+                estorno->click(); // returns when the dialog has closed
+                delete vigiaEstorno;
+                if (!viuEstorno) {
+                    aviso(QStringLiteral("the reversal dialog was not taken"));
+                    ++falhas;
+                }
+            }
             // The chamber's quality page, exported as the operator does it.
             if (auto* exportar = tela->findChild<QAbstractButton*>(QStringLiteral("btnExportarQualidade"))) {
                 modais.arquivo = saida.filePath(QStringLiteral("QualidadeCamara_%1.pdf").arg(sufixo));
@@ -294,5 +393,7 @@ int main(int argc, char** argv)
     libExit();
     lib.unload();
     PQfinish(conn);
-    return falhas == 0 ? 0 : 1;
+    if (!g_problemas.isEmpty())
+        aviso(QStringLiteral("%1 problem(s) found by --check").arg(g_problemas.size()));
+    return falhas == 0 && g_problemas.isEmpty() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
-// Renders every base form and dialog of the form framework in Portuguese, Spanish and English to PNG
-// files: zunda_forms_screenshots OUTDIR. Runs headless (QT_QPA_PLATFORM=offscreen).
+// Renders every base form and dialog of the form framework, and the label screens' message windows, in
+// Portuguese, Spanish and English to PNG files: zunda_forms_screenshots [--check] OUTDIR. Runs headless
+// (QT_QPA_PLATFORM=offscreen). With --check a caption that does not fit its control is reported and the
+// program ends with 1.
 #include <functional>
 #include <memory>
 
@@ -8,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +34,10 @@
 #include "forms/U_VerificaSenha.h"
 #include "forms/controls/DataGrid.h"
 #include "forms/controls/StatusLamp.h"
+#include "labels/U_ImpressaoEtiquetasMensagem.h"
+#include "labels/U_MensagemEtiqueta.h"
+
+#include "ConfereTela.h"
 
 namespace {
 
@@ -163,7 +170,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bool check = args.removeAll(QStringLiteral("--check")) > 0;
+    const QString out = !args.isEmpty() ? args.constFirst() : QStringLiteral("screenshots");
     QDir().mkpath(out);
     // No database here: the list form cannot read its rights; say so on the console, not in a box.
     zunda::setErrorPresenter([](QObject*, const std::exception& e) { qWarning("%s", e.what()); });
@@ -239,6 +248,22 @@ int main(int argc, char** argv)
              return lookupWindow(std::make_unique<TF_PesquisaMultiplaSelecao>(),
                                  {"SEL", "SIGLA", "DESCRICAO"}, rows, true, 0);
          }},
+        {"TF_MensagemEtiqueta",
+         [] {
+             // As the second copy asks for the printer's port.
+             auto d = std::make_unique<zunda::labels::TF_MensagemEtiqueta>();
+             d->Panel1->setText(QCoreApplication::translate(
+                 "SegundaViaGarrao", "Selecione a porta da Impressora                 "));
+             d->ComboBox1->setVisible(true);
+             d->p_DigitacaoPH = true;
+             return d;
+         }},
+        {"TF_ImpressaoEtiquetasMensagem",
+         [] {
+             auto d = std::make_unique<TF_ImpressaoEtiquetasMensagem>();
+             d->setTexto(QString::fromUtf8("Etiqueta não encontrada!"));
+             return d;
+         }},
         {"TF_PesquisaGlobal5Report",
          [] {
              auto d = std::make_unique<TF_PesquisaGlobal5Report>();
@@ -252,16 +277,36 @@ int main(int argc, char** argv)
     int failures = 0;
     for (const QString lang : {"pt", "es", "en"}) {
         QTranslator translator;
+        // The label windows' own texts, as the library loads every embedded translation.
+        std::vector<std::unique_ptr<QTranslator>> others;
         if (lang != "pt") {
             if (!zunda::loadFormsTranslation(translator, lang)) {
                 qWarning("no %s translation of the forms", qPrintable(lang));
                 ++failures;
             }
             QCoreApplication::installTranslator(&translator);
+            QDirIterator it(QStringLiteral(":/i18n"), QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (!f.endsWith(QStringLiteral("_%1.qm").arg(lang)) || f.contains(QLatin1String("/forms/")))
+                    continue;
+                others.push_back(std::make_unique<QTranslator>());
+                if (others.back()->load(f))
+                    QCoreApplication::installTranslator(others.back().get());
+            }
+            if (others.empty()) {
+                qWarning("no %s translation of the labels", qPrintable(lang));
+                ++failures;
+            }
         }
         auto shoot = [&](const QString& name, QWidget* w) {
             w->show();
             QCoreApplication::processEvents();
+            if (check)
+                for (const QString& p : confere::legendasCortadas(w)) {
+                    qWarning("%s (%s): %s", qPrintable(name), qPrintable(lang), qPrintable(p));
+                    ++failures;
+                }
             const QString file = QStringLiteral("%1/%2_%3.png").arg(out, name, lang);
             if (!w->grab().save(file)) {
                 qWarning("cannot write %s", qPrintable(file));
@@ -274,6 +319,8 @@ int main(int argc, char** argv)
             shoot(name, w.get());
         }
         QCoreApplication::removeTranslator(&translator);
+        for (const auto& t : others)
+            QCoreApplication::removeTranslator(t.get());
     }
     printf("%s\n", qPrintable(QDir(out).absolutePath()));
     return failures ? 1 : 0;

@@ -355,7 +355,12 @@ void TestBaseForms::namedComponents()
         QVERIFY2(filter.findChild<QObject*>(name), name);
     QCOMPARE(filter.SpeedButton2->text(), QString("&OK"));
     QCOMPARE(filter.SpeedButton1->text(), QString("&Cancela"));
-    QCOMPARE(filter.SpeedButton1->size(), QSize(76, 25));
+    // The nominal width holds a short caption; a screen's longer one widens the button in the tool bar.
+    filter.show();
+    QCOMPARE(filter.SpeedButton1->width(), 76);
+    filter.SpeedButton1->setText(QStringLiteral("<F4> &Cancel"));
+    const int legenda = filter.SpeedButton1->fontMetrics().horizontalAdvance(QStringLiteral("<F4> Cancel"));
+    QTRY_VERIFY(filter.SpeedButton1->width() > legenda);
     QCOMPARE(filter.windowTitle(), QString("Filter5"));
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include "forms/ExceptionGuard.h"
@@ -573,6 +574,7 @@ void DataGrid::applyColumns()
     }
     m_footer->setVisible(footer);
     emit m_model->headerDataChanged(Qt::Horizontal, 0, qMax(0, int(m_columns.size()) - 1));
+    fillColumns();
     updateGeometries();
     horizontalHeader()->viewport()->update();
 }
@@ -629,9 +631,55 @@ bool DataGrid::hasFooter() const
     return m_footer->isVisibleTo(const_cast<DataGrid*>(this));
 }
 
+void DataGrid::setFillColumns(bool on)
+{
+    m_fill = on;
+    fillColumns();
+}
+
+int DataGrid::captionWidth(int column) const
+{
+    QHeaderView* h = horizontalHeader();
+    const QString caption = model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
+    return h->fontMetrics().horizontalAdvance(caption) + 2 * margin + 4;
+}
+
+void DataGrid::fillColumns()
+{
+    if (!m_fill || m_filling || !model())
+        return;
+    m_filling = true;
+    QHeaderView* h = horizontalHeader();
+    int fixed = 0;
+    QList<int> shared;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i))
+            continue;
+        if (h->sectionResizeMode(i) == QHeaderView::Fixed) {
+            fixed += h->sectionSize(i);
+            continue;
+        }
+        if (h->sectionResizeMode(i) != QHeaderView::Interactive)
+            h->setSectionResizeMode(i, QHeaderView::Interactive);
+        shared << i;
+    }
+    if (!shared.isEmpty()) {
+        const int room = qMax(0, viewport()->width() - fixed);
+        const int share = room / int(shared.size());
+        int rest = room - share * int(shared.size());
+        for (int i : shared)
+            h->resizeSection(i, qMax(captionWidth(i), share + (rest-- > 0 ? 1 : 0)));
+    }
+    m_filling = false;
+}
+
 void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    fillColumns();
     if (m_inGeometry || !m_footer)
         return;
     m_inGeometry = true;

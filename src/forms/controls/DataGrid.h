@@ -135,6 +135,12 @@ public:
     // Re-applies the column settings (captions, visibility, widths, bands).
     void applyColumns();
 
+    // The columns whose header section is not Fixed share the grid's width, each no narrower than its
+    // caption: where the captions need more than the grid has, the grid scrolls sideways.
+    void setFillColumns(bool on);
+    // The width a column's header needs to show its whole caption.
+    int captionWidth(int column) const;
+
     // The look of the selected row: white on dark blue.
     static QColor selectedRowBackground() { return QColor(10, 36, 106); }
     // Style of styled band headers: white bold Tahoma 10 pt on steel blue.
@@ -158,6 +164,9 @@ private:
     QWidget* m_footer = nullptr;
     bool m_readOnly = false;
     bool m_inGeometry = false;
+    bool m_fill = false;
+    bool m_filling = false;
+    void fillColumns();
     QFont m_bandFont;
     QColor m_bandText = Qt::white;
     QColor m_bandBack = steelBlue();
