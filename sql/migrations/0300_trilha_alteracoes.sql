@@ -32,9 +32,8 @@ CREATE TABLE zunda_aud.alteracao (
     valor_novo        text
 );
 -- A side's entries in order; the moment for the archive (entries are written in time order, so a
--- block range index is small and enough).
+-- block range index is small and enough). Nothing else is indexed: every index is paid at each change.
 CREATE INDEX ix_alteracao_banda ON zunda_aud.alteracao (id_registro_abate, banda, id_alteracao);
-CREATE INDEX ix_alteracao_chave ON zunda_aud.alteracao (tabela, chave, id_alteracao);
 CREATE INDEX ix_alteracao_momento ON zunda_aud.alteracao USING brin (momento);
 
 -- True when the login may change or delete entries: the owner of the trail's schema or a superuser.
