@@ -224,6 +224,14 @@
 <context>
     <name>TF_DigitacaoPHDetalhe</name>
     <message>
+        <source>F9-Histórico</source>
+        <translation>F9-History</translation>
+    </message>
+    <message>
+        <source>Histórico de alterações da banda</source>
+        <translation>History of changes of the half carcass</translation>
+    </message>
+    <message>
         <source>Ativo</source>
         <translation>Active</translation>
     </message>
@@ -898,6 +906,145 @@
     <message>
         <source>Destino</source>
         <translation>Destination</translation>
+    </message>
+</context>
+<context>
+    <name>TF_HistoricoBanda</name>
+    <message>
+        <source>Histórico de Alterações da Banda %1</source>
+        <translation>History of Changes of Half Carcass %1</translation>
+    </message>
+    <message>
+        <source>Histórico da Banda</source>
+        <translation>Half Carcass History</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Visualizar e imprimir o histórico</source>
+        <translation>Preview and print the history</translation>
+    </message>
+    <message>
+        <source>Data/Hora</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Estação</source>
+        <translation>Workstation</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation>Previous Value</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation>New Value</translation>
+    </message>
+    <message>
+        <source>Anomalia incluída</source>
+        <translation>Anomaly added</translation>
+    </message>
+    <message>
+        <source>Anomalia excluída</source>
+        <translation>Anomaly removed</translation>
+    </message>
+    <message>
+        <source>Ponto de controle da anomalia</source>
+        <translation>Anomaly control point</translation>
+    </message>
+    <message>
+        <source>Estorno da pesagem</source>
+        <translation>Weighing reversed</translation>
+    </message>
+    <message>
+        <source>Classificação da carcaça</source>
+        <translation>Carcass classification</translation>
+    </message>
+    <message>
+        <source>Etiqueta impressa</source>
+        <translation>Label printed</translation>
+    </message>
+    <message>
+        <source>2ª via da etiqueta</source>
+        <translation>Label second copy</translation>
+    </message>
+    <message>
+        <source>Usuário da 2ª via</source>
+        <translation>Second copy user</translation>
+    </message>
+    <message>
+        <source>pH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <source>Desclassificado pelo pH</source>
+        <translation>Disqualified by pH</translation>
+    </message>
+    <message>
+        <source>Peso bruto</source>
+        <translation>Gross weight</translation>
+    </message>
+    <message>
+        <source>Peso resfriado</source>
+        <translation>Chilled weight</translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation>Tare</translation>
+    </message>
+    <message>
+        <source>O.P. do tendal</source>
+        <translation>Rail production order</translation>
+    </message>
+    <message>
+        <source>Usuário da pesagem</source>
+        <translation>Weighing user</translation>
+    </message>
+    <message>
+        <source>Tipo de pesagem</source>
+        <translation>Weighing kind</translation>
+    </message>
+    <message>
+        <source>% Quebra da baixa</source>
+        <translation>Write-off shrink %</translation>
+    </message>
+    <message>
+        <source>Usuário da baixa</source>
+        <translation>Write-off user</translation>
+    </message>
+    <message>
+        <source>Data da baixa</source>
+        <translation>Write-off date</translation>
+    </message>
+    <message>
+        <source>Justificativa da baixa</source>
+        <translation>Write-off justification</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Conferir pesagem</source>
+        <translation>Check weighing</translation>
     </message>
 </context>
 </TS>

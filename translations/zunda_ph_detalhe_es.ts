@@ -224,6 +224,14 @@
 <context>
     <name>TF_DigitacaoPHDetalhe</name>
     <message>
+        <source>F9-Histórico</source>
+        <translation>F9-Historial</translation>
+    </message>
+    <message>
+        <source>Histórico de alterações da banda</source>
+        <translation>Historial de cambios de la media canal</translation>
+    </message>
+    <message>
         <source>Ativo</source>
         <translation>Activo</translation>
     </message>
@@ -898,6 +906,145 @@
     <message>
         <source>Destino</source>
         <translation>Destino</translation>
+    </message>
+</context>
+<context>
+    <name>TF_HistoricoBanda</name>
+    <message>
+        <source>Histórico de Alterações da Banda %1</source>
+        <translation>Historial de Cambios de la Media Canal %1</translation>
+    </message>
+    <message>
+        <source>Histórico da Banda</source>
+        <translation>Historial de la Media Canal</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Visualizar e imprimir o histórico</source>
+        <translation>Visualizar e imprimir el historial</translation>
+    </message>
+    <message>
+        <source>Data/Hora</source>
+        <translation>Fecha/Hora</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Estação</source>
+        <translation>Estación</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation>Valor Anterior</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation>Valor Nuevo</translation>
+    </message>
+    <message>
+        <source>Anomalia incluída</source>
+        <translation>Anomalía incluida</translation>
+    </message>
+    <message>
+        <source>Anomalia excluída</source>
+        <translation>Anomalía excluida</translation>
+    </message>
+    <message>
+        <source>Ponto de controle da anomalia</source>
+        <translation>Punto de control de la anomalía</translation>
+    </message>
+    <message>
+        <source>Estorno da pesagem</source>
+        <translation>Reversión del pesaje</translation>
+    </message>
+    <message>
+        <source>Classificação da carcaça</source>
+        <translation>Clasificación de la canal</translation>
+    </message>
+    <message>
+        <source>Etiqueta impressa</source>
+        <translation>Etiqueta impresa</translation>
+    </message>
+    <message>
+        <source>2ª via da etiqueta</source>
+        <translation>2ª vía de la etiqueta</translation>
+    </message>
+    <message>
+        <source>Usuário da 2ª via</source>
+        <translation>Usuario de la 2ª vía</translation>
+    </message>
+    <message>
+        <source>pH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>Desclassificado pelo pH</source>
+        <translation>Descalificado por el pH</translation>
+    </message>
+    <message>
+        <source>Peso bruto</source>
+        <translation>Peso bruto</translation>
+    </message>
+    <message>
+        <source>Peso resfriado</source>
+        <translation>Peso enfriado</translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation>Tara</translation>
+    </message>
+    <message>
+        <source>O.P. do tendal</source>
+        <translation>O.P. del riel</translation>
+    </message>
+    <message>
+        <source>Usuário da pesagem</source>
+        <translation>Usuario del pesaje</translation>
+    </message>
+    <message>
+        <source>Tipo de pesagem</source>
+        <translation>Tipo de pesaje</translation>
+    </message>
+    <message>
+        <source>% Quebra da baixa</source>
+        <translation>% Merma de la baja</translation>
+    </message>
+    <message>
+        <source>Usuário da baixa</source>
+        <translation>Usuario de la baja</translation>
+    </message>
+    <message>
+        <source>Data da baixa</source>
+        <translation>Fecha de la baja</translation>
+    </message>
+    <message>
+        <source>Justificativa da baixa</source>
+        <translation>Justificación de la baja</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Conferir pesagem</source>
+        <translation>Verificar pesaje</translation>
     </message>
 </context>
 </TS>

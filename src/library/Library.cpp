@@ -96,6 +96,8 @@ void sincronizar(PGconn* handle)
     database.Detach();
     database.SetParamsText(parametros);
     database.Adopt(handle);
+    // The server's trail of changes names the workstation the session reports.
+    InformaEstacao(database);
 
     bool ok = false;
     int language = database.ParamValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);

@@ -1,4 +1,5 @@
 #include "library/U_Datamodule_Library.h"
+#include "library/U_ZUNDA.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,4 +111,6 @@ void TDataModule_Library::Database1AfterConnect(zunda::db::Database& db)
     q.SQL().Add(QStringLiteral("CALL pkg_zunda.set_empresa(:empresa)"));
     q.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
     q.ExecSQL();
+    // The server's trail of changes names the workstation the session reports.
+    zunda::InformaEstacao(db);
 }

@@ -319,6 +319,20 @@ QString NomeEstacao()
     return (inutil ? NomeComputador() : cliente).toUpper();
 }
 
+void InformaEstacao()
+{
+    InformaEstacao(zunda::db::Database::ByAlias(QString::fromLatin1(kAlias)));
+}
+
+void InformaEstacao(zunda::db::Database& database)
+{
+    Query q;
+    q.SetDatabase(&database);
+    q.SQL().Add(QStringLiteral("SELECT set_config('zunda.estacao', :estacao, false) AS ESTACAO"));
+    q.ParamByName(QStringLiteral("estacao")).SetAsString(NomeEstacao());
+    q.Open();
+}
+
 QString NomeComputador(const QString& nomeHost)
 {
     // The computer name of a workstation is its short name, upper case, at most 15 characters: the name

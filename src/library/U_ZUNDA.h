@@ -48,6 +48,10 @@ void SubstituiNoSQL(db::Query& query, const QString& marcador, const QString& su
 QString HexParaTexto(const QByteArray& hex);
 // The workstation's name: the remote-desktop client's name when it is usable, else the computer name.
 QString NomeEstacao();
+// Tells the server this session's workstation (NomeEstacao, in the session setting zunda.estacao), which
+// the server writes into its trail of changes. On "Data_Base", or on the given connection.
+void InformaEstacao();
+void InformaEstacao(db::Database& database);
 // The computer name: the short host name (up to the first dot), upper case, at most 15 characters.
 QString NomeComputador(const QString& nomeHost);
 QString NomeComputador();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -32,6 +33,7 @@
 #include "forms/controls/Sound.h"
 #include "forms/controls/SpeedButton.h"
 #include "library/U_ZUNDA.h"
+#include "ph/F_HistoricoBanda.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/Recusa.h"
@@ -112,6 +114,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     ligarSinais();
     ligarPesagem();
     connect(btnSegundaVia, &QToolButton::clicked, this, guarded(this, [this] { btnSegundaViaClick(); }));
+    connect(btnHistoricoBanda, &QToolButton::clicked, this,
+            guarded(this, [this] { btnHistoricoBandaClick(); }));
     retranslateUi();
 }
 
@@ -285,6 +289,8 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     Query& itens = *Q_Historico_Abertura_Camara_Item;
     cxGrid1DBTableView1STATUS->readOnly = true;
     pnlCodigoBarra->hide();
+    // The server's trail of changes names the workstation this screen reports.
+    zunda::InformaEstacao();
     parametroPeriferico =
         CarregarParametrizacaoPeriferico(m_linha.codigo_empresa.toInt(), zunda::NomeEstacao());
     if (parametroPeriferico.TerminalSemPortaSerial != 0) {
@@ -411,6 +417,8 @@ bool TF_DigitacaoPHDetalhe::FormKeyPress(QKeyEvent* e)
         return clicar(btnConfirma);
     case Qt::Key_F6:
         return clicar(btnBalanca);
+    case Qt::Key_F9:
+        return clicar(btnHistoricoBanda);
     default:
         break;
     }
@@ -468,4 +476,24 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return TF_DetailGrid5::eventFilter(watched, event);
+}
+
+void TF_DigitacaoPHDetalhe::btnHistoricoBandaClick()
+{
+    Query& itens = *Q_Historico_Abertura_Camara_Item;
+    if (!itens.Active() || itens.IsEmpty() || !cxGrid1DBTableView1->currentIndex().isValid())
+        return;
+    // While the history is open no bar code moves the grid.
+    const bool leitorLigado = parametroPeriferico.TerminalSemPortaSerial == 0 &&
+                              parametroPeriferico.TipoLeitor == QLatin1String("S");
+    if (leitorLigado)
+        DesconectarPorta(ComPortLeitor);
+    const auto religar = qScopeGuard([this, leitorLigado] {
+        if (leitorLigado)
+            ativarLeitorCodigoBarras();
+    });
+    TF_HistoricoBanda dialogo(itens.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat(),
+                              itens.FieldByName(QStringLiteral("BANDA")).AsInteger(),
+                              itens.FieldByName(QStringLiteral("LOTE_SEQ_BANDA")).AsString().trimmed(), this);
+    dialogo.exec();
 }

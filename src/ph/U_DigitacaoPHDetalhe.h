@@ -114,6 +114,7 @@ public:
     zunda::SpeedButton* btnSegundaVia;
     zunda::SpeedButton* btnBaixarCarcaca;
     zunda::SpeedButton* btnBalanca;
+    zunda::SpeedButton* btnHistoricoBanda; // F9: the focused half carcass's history of changes
 
     // Bar-code panel and reader lamps.
     QFrame* pnlCodigoBarra;
@@ -286,6 +287,8 @@ public:
     void btnBalancaClick();
     // F3: the ticked rows' hock labels printed again.
     void btnSegundaViaClick();
+    // F9: the history of changes of the focused half carcass (TF_HistoricoBanda).
+    void btnHistoricoBandaClick();
     void cmbLinhaChange();
     bool pesagemAberta() const;
 

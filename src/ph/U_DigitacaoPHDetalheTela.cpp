@@ -93,6 +93,7 @@ void TF_DigitacaoPHDetalhe::montarTela()
     btnSegundaVia = botao("btnSegundaVia", 160);
     btnBaixarCarcaca = botao("btnBaixarCarcaca", 130);
     btnBalanca = botao("btnBalanca", 90);
+    btnHistoricoBanda = botao("btnHistoricoBanda", 100);
 
     auto* raiz = new QVBoxLayout(clientArea());
     raiz->setContentsMargins(6, 6, 6, 6);
@@ -439,6 +440,8 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     btnBaixarCarcaca->setToolTip(tr("Baixar Carcaças"));
     btnBalanca->setText(tr("F6-Balança"));
     btnBalanca->setToolTip(tr("Balança"));
+    btnHistoricoBanda->setText(tr("F9-Histórico"));
+    btnHistoricoBanda->setToolTip(tr("Histórico de alterações da banda"));
 
     Label28->setText(tr("Código Barras"));
     lblStatusLeitor->setText(tr("Status Conexão Leitor Código Barra"));
