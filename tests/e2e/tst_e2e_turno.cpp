@@ -1151,6 +1151,30 @@ private slots:
             QCOMPARE(quartos(m), QStringLiteral("3|0"));
         }
 
+        // B weighs s16; A, whose grid still shows s16 unweighed, writes it off: refused, s16 stays as B
+        // weighed it.
+        pesar(*b, s[16], 2.1);
+        if (QTest::currentTestFailed())
+            return;
+        const QString pesadaS16 =
+            doLado(QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem, tipo_pesagem,"
+                                  " nome_terminal, usuario_baixa, data_baixa, quebra_manual)"),
+                   s[16]);
+        RESPOSTA((*a)(QStringLiteral("limpar")));
+        {
+            const QJsonObject r =
+                (*a)(QStringLiteral("baixa %1 3|Balança em manutenção").arg(lista({s[16]})));
+            RESPOSTA(r);
+            const QStringList t = r.value(QStringLiteral("textos")).toVariant().toStringList();
+            QVERIFY2(!t.filter(QStringLiteral("Meias carcaças baixadas: 0.")).isEmpty(),
+                     qPrintable(t.join(u'\n')));
+        }
+        QCOMPARE(doLado(QStringLiteral("row(peso_bruto, peso_liquido, tara, usuario_pesagem, tipo_pesagem,"
+                                       " nome_terminal, usuario_baixa, data_baixa, quebra_manual)"),
+                        s[16]),
+                 pesadaS16);
+        QCOMPARE(quartos(s[16]), QStringLiteral("3|0"));
+
         // A adds every "Câmara" motive to s11 and s12 and removes one of them from both.
         RESPOSTA((*a)(QStringLiteral("limpar")));
         {
@@ -1206,7 +1230,22 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(ph(s[13]), QStringLiteral("5.95"), kPrazo);
+        // The same side on both: A reads s15's code, B types its pH, A weighs it; weight and pH both stay.
+        identificar(*a, s[15]);
+        if (QTest::currentTestFailed())
+            return;
         RESPOSTA((*b)(QStringLiteral("tecla F1")));
+        RESPOSTA((*b)(QStringLiteral("digitarPH %1 5.88").arg(lista({s[15]}))));
+        QTRY_COMPARE_WITH_TIMEOUT(ph(s[15]), QStringLiteral("5.88"), kPrazo);
+        {
+            const QByteArray peso = bruto(s[15], 1.9);
+            (*a->sim)("hang " + peso);
+            QTRY_COMPARE_WITH_TIMEOUT(doLado(QStringLiteral("peso_bruto"), s[15]), QString::fromLatin1(peso),
+                                      kPrazo);
+            RESPOSTA((*a)(QStringLiteral("esperarMensagem|Aguardando Leitura da Carcaça...")));
+        }
+        QCOMPARE(ph(s[15]), QStringLiteral("5.88"));
+        QCOMPARE(quartos(s[15]), QStringLiteral("3|0"));
         RESPOSTA((*b)(QStringLiteral("digitarPH %1 5.70").arg(lista({s[14]}))));
         QTRY_COMPARE_WITH_TIMEOUT(ph(s[14]), QStringLiteral("5.70"), kPrazo);
         RESPOSTA((*a)(QStringLiteral("tecla F1")));
@@ -1224,9 +1263,9 @@ private slots:
 
         // The database holds exactly what the shift did.
         // Every reading once, on its side, and nothing else.
-        const QList<QPair<Meia, QString>> leituras{{s[1], "5.62"},  {s[2], "5.80"}, {s[3], "6.05"},
-                                                   {s[4], "6.01"},  {s[6], "5.55"}, {s[10], "6.20"},
-                                                   {s[13], "5.95"}, {s[14], "5.70"}};
+        const QList<QPair<Meia, QString>> leituras{{s[1], "5.62"},  {s[2], "5.80"},  {s[3], "6.05"},
+                                                   {s[4], "6.01"},  {s[6], "5.55"},  {s[10], "6.20"},
+                                                   {s[13], "5.95"}, {s[14], "5.70"}, {s[15], "5.88"}};
         QStringList esperadas;
         for (const auto& [m, v] : leituras)
             esperadas << QStringLiteral("%1:%2=%3").arg(m.id).arg(m.banda).arg(v);
@@ -1247,7 +1286,9 @@ private slots:
                                                                  {s[7], QStringLiteral("B") + b->nome},
                                                                  {s[8], QStringLiteral("M") + b->nome},
                                                                  {s[9], QStringLiteral("M") + b->nome},
-                                                                 {s[10], QStringLiteral("B") + a->nome}})
+                                                                 {s[10], QStringLiteral("B") + a->nome},
+                                                                 {s[15], QStringLiteral("B") + a->nome},
+                                                                 {s[16], QStringLiteral("B") + b->nome}})
             pesadas << QStringLiteral("%1:%2=%3").arg(m.id).arg(m.banda).arg(tipo);
         std::sort(pesadas.begin(), pesadas.end());
         QCOMPARE(
