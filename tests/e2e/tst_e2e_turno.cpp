@@ -267,7 +267,10 @@ private:
             preencher();
             return;
         }
-        responder({{QStringLiteral("fechada"), true}, {QStringLiteral("textos"), textos()}});
+        // Every message the workstation showed since it started.
+        responder(
+            {{QStringLiteral("fechada"), true},
+             {QStringLiteral("textos"), QJsonArray::fromStringList(m_textosAnteriores + m_modais->textos)}});
     }
 
     // Runs the commands on the open screen; true when the screen is to be opened again.
@@ -308,6 +311,7 @@ private:
         if (n == QLatin1String("estado"))
             return estado();
         if (n == QLatin1String("limpar")) {
+            m_textosAnteriores << m_modais->textos;
             m_modais->textos.clear();
             return {};
         }
@@ -675,6 +679,7 @@ private:
     QPointer<QWidget> m_tela;
     QString m_historico;
     QJsonObject m_estadoAntes;
+    QStringList m_textosAnteriores; // messages shown before the last "limpar"
 };
 
 // ---- the test: the shift ------------------------------------------------------------------------------
@@ -1258,8 +1263,34 @@ private slots:
         const QString d = diferenca(mostradoA, mostradoB);
         if (!d.isEmpty())
             QFAIL(qPrintable(QStringLiteral("the two workstations: ") + d));
-        QVERIFY(!(*a)(QStringLiteral("fechar")).contains(QStringLiteral("erro")));
-        QVERIFY(!(*b)(QStringLiteral("fechar")).contains(QStringLiteral("erro")));
+        // Each workstation showed the messages of its work, in order, and nothing else (no error window).
+        const QString alterada =
+            QStringLiteral("Esta meia carcaça foi alterada em outra estação enquanto era "
+                           "lida. Nada foi gravado: a linha mostra agora o que está no banco.");
+        const QString confirmaBaixa =
+            QStringLiteral("Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?");
+        const QList<QPair<Posto*, QStringList>> mensagens{
+            {a.get(),
+             {QStringLiteral("A conexão com o banco de dados caiu e foi refeita. A leitura foi gravada."),
+              QStringLiteral("Confirma o estorno da Etiqueta Informada?"),
+              QStringLiteral("Estorno de Etiqueta realizado com sucesso!"), confirmaBaixa, alterada,
+              QStringLiteral("Meias carcaças baixadas: 0.\nNão baixadas: 1.\n"),
+              QStringLiteral("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"),
+              QStringLiteral("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"),
+              QStringLiteral("Etiqueta Gerada com Sucesso!")}},
+            {b.get(),
+             {QStringLiteral("Erro ao Executar a pesagem : "), confirmaBaixa,
+              QStringLiteral("Meias carcaças baixadas: 2."),
+              QStringLiteral("Dados alterados. Deseja gravar o registro?")}}};
+        for (const auto& [p, esperadas] : mensagens) {
+            const QJsonObject r = (*p)(QStringLiteral("fechar"));
+            RESPOSTA(r);
+            const QStringList t = r.value(QStringLiteral("textos")).toVariant().toStringList();
+            bool iguais = t.size() == esperadas.size();
+            for (int i = 0; iguais && i < t.size(); ++i)
+                iguais = t[i].startsWith(esperadas[i]);
+            QVERIFY2(iguais, qPrintable(p->nome + QStringLiteral(":\n") + t.join(u'\n')));
+        }
 
         // The database holds exactly what the shift did.
         // Every reading once, on its side, and nothing else.
