@@ -901,6 +901,27 @@ class TstE2ETurno : public QObject
         return {};
     }
 
+    // A field of a side's row as a workstation's grid holds it now.
+    QString naGrade(Posto& p, const Meia& m, const QString& campo)
+    {
+        const QJsonObject e = p(QStringLiteral("estado"));
+        const QJsonArray campos = e.value(QStringLiteral("campos")).toArray();
+        int reg = -1, banda = -1, c = -1;
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString nome = campos[i].toString().toUpper();
+            reg = nome == QLatin1String("ID_REGISTRO_ABATE") ? i : reg;
+            banda = nome == QLatin1String("BANDA") ? i : banda;
+            c = nome == campo ? i : c;
+        }
+        for (const QJsonValue& l : e.value(QStringLiteral("grade")).toArray()) {
+            const QJsonArray linha = l.toArray();
+            if (reg >= 0 && banda >= 0 && c >= 0 && linha[reg].toString().toLongLong() == m.id &&
+                linha[banda].toString().toInt() == m.banda)
+                return linha[c].toString();
+        }
+        return QStringLiteral("<no row>");
+    }
+
     // What a workstation shows equals the same screen opened afresh on it.
     void comparaComTelaNova(Posto& p, QJsonObject* mostrado)
     {
@@ -1022,6 +1043,9 @@ private slots:
         RESPOSTA((*a)(QStringLiteral("esperarMensagem|Aguardando Leitura da Carcaça...")));
         QCOMPARE(quartos(s[2]), QStringLiteral("3|0"));
         QCOMPARE(ph(s[2]), QStringLiteral("5.80"));
+        // A's weighing read the rows B changed meanwhile: B's readings are on A's grid.
+        QCOMPARE(naGrade(*a, s[1], QStringLiteral("VALOR_PH")).toDouble(), 5.62);
+        QCOMPARE(naGrade(*a, s[3], QStringLiteral("VALOR_PH")).toDouble(), 6.05);
 
         // A reading while A's connection is lost: stored once the screen is connected again; the side is
         // then weighed.
@@ -1101,6 +1125,10 @@ private slots:
         pesar(*b, s[5], 2.0);
         if (QTest::currentTestFailed())
             return;
+        // And B's weighing read A's: s4's reading and weight are on B's grid.
+        QCOMPARE(naGrade(*b, s[4], QStringLiteral("VALOR_PH")).toDouble(), 6.01);
+        QCOMPARE(naGrade(*b, s[4], QStringLiteral("PESO_LIQUIDO")),
+                 doLado(QStringLiteral("peso_liquido"), s[4]));
         // A weighs s6 (measured above) while B weighs s7.
         {
             (*a->sim)("hang " + bruto(s[6], 2.2));
