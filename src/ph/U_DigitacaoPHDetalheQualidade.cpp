@@ -208,6 +208,11 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
     if (!m_qualidade)
         return;
     const bool mudou = m_qualidade->atualizar();
+    // The shrink summary under the grid counts the same rows: it follows them whenever they change, also
+    // when a reading brings in the sides another workstation weighed meanwhile.
+    if (mudou && lblQuebraRodape && Q_Historico_Abertura_Camara_Item->Active())
+        lblQuebraRodape->setText(
+            QuebraResfriamento::textoResumo(m_qualidade->quebra(), m_faixaQuebra, m_avisoQuebra));
     if (leituraGravada) {
         const Field& ph = Q_Historico_Abertura_Camara_Item->FieldByName(QStringLiteral("VALOR_PH"));
         const std::optional<double> horas = horasDesdeAbate();
