@@ -7,6 +7,15 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#endif
+
 namespace zunda::db {
 
 namespace {
@@ -33,6 +42,126 @@ void quietNotice(void*, const char* message)
 // Types to insist on when the server cannot infer a parameter's type from the statement alone
 // (a parameter in the select list or under IS NULL): text, then what the value looks like.
 constexpr Oid kTextOid = 25;
+
+using Options = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// What a workstation's link needs to notice a lost server soon, taken only where the host's conninfo says
+// nothing: a server that does not answer a connection attempt is left after connect_timeout (s, for each
+// server of the list); an idle link whose server machine vanished without closing it is found by the
+// keepalives within about 20 s; a statement whose data the server no longer acknowledges fails after
+// tcp_user_timeout (ms) instead of the system's quarter of an hour of retransmissions.
+constexpr std::pair<const char*, int> kLinkDefaults[] = {
+    {"connect_timeout", 3},     {"keepalives", 1},       {"keepalives_idle", 10},
+    {"keepalives_interval", 3}, {"keepalives_count", 3}, {"tcp_user_timeout", 10000},
+};
+// With several servers listed, a reconnection keeps trying this long after the loss was found (ms): the
+// time a standby takes to be promoted once its primary is gone. With one server it tries once.
+constexpr qint64 kPromotionWaitMs = 8000;
+constexpr unsigned long kRetryMs = 250;
+
+int linkDefault(const char* key)
+{
+    for (const auto& [k, v] : kLinkDefaults)
+        if (qstrcmp(k, key) == 0)
+            return v;
+    return 0;
+}
+
+QByteArray optionValue(const Options& o, const char* key)
+{
+    for (const auto& [k, v] : o)
+        if (k == key)
+            return v;
+    return {};
+}
+
+Options withLinkDefaults(Options o)
+{
+    const bool keepalivesOff = optionValue(o, "keepalives") == "0";
+    for (const auto& [key, value] : kLinkDefaults) {
+        if (keepalivesOff && QByteArray(key).startsWith("keepalives_"))
+            continue;
+        if (optionValue(o, key).isEmpty())
+            o.emplace_back(key, QByteArray::number(value));
+    }
+    return o;
+}
+
+// The options a connection was opened with (the host list whole, as libpq keeps it).
+Options optionsOf(PGconn* c)
+{
+    Options out;
+    PQconninfoOption* opts = PQconninfo(c);
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+        if (o->val && *o->val)
+            out.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
+    PQconninfoFree(opts);
+    return out;
+}
+
+// A conninfo text (keywords or URI) as options, parsed by libpq itself.
+Options optionsOf(const QString& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!opts) {
+        const QString msg = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("conninfo inválido");
+        PQfreemem(error);
+        throw DatabaseError(msg, QStringLiteral("08001"));
+    }
+    Options out;
+    for (PQconninfoOption* o = opts; o->keyword; ++o)
+        if (o->val)
+            out.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
+    PQconninfoFree(opts);
+    return out;
+}
+
+PGconn* connectWith(const Options& o)
+{
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : o) {
+        keys.push_back(k.constData());
+        values.push_back(v.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 0);
+}
+
+bool severalServers(const Options& o)
+{
+    return optionValue(o, "host").contains(',') || optionValue(o, "hostaddr").contains(',');
+}
+
+// The same limits on the TCP link of a handle the host opened without them (the library cannot reopen
+// it, and lives on it until the first reconnection).
+void limitLinkWaits(PGconn* c)
+{
+#ifdef __linux__
+    const int fd = PQsocket(c);
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+        (addr.ss_family != AF_INET && addr.ss_family != AF_INET6))
+        return;
+    const Options given = optionsOf(c);
+    auto set = [&](const char* key, int level, int name) {
+        const int value = linkDefault(key);
+        if (optionValue(given, key).isEmpty())
+            setsockopt(fd, level, name, &value, sizeof value);
+    };
+    if (optionValue(given, "keepalives") != "0") {
+        set("keepalives", SOL_SOCKET, SO_KEEPALIVE);
+        set("keepalives_idle", IPPROTO_TCP, TCP_KEEPIDLE);
+        set("keepalives_interval", IPPROTO_TCP, TCP_KEEPINTVL);
+        set("keepalives_count", IPPROTO_TCP, TCP_KEEPCNT);
+    }
+    set("tcp_user_timeout", IPPROTO_TCP, TCP_USER_TIMEOUT);
+#else
+    Q_UNUSED(c);
+#endif
+}
 
 } // namespace
 
@@ -80,16 +209,25 @@ void Database::Adopt(PGconn* handle)
     Close();
     m_conn = handle;
     m_owned = false;
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
+        limitLinkWaits(m_conn);
         prepareSession();
+    }
 }
 
 PGconn* Database::Detach()
 {
     Lock g(m_mutex);
     PGconn* h = m_conn;
+    if (m_borrowed) {
+        // A reconnection of ours stood in for the host's handle: ours goes, the host's goes back.
+        PQfinish(m_conn);
+        h = m_borrowed;
+    }
     m_conn = nullptr;
     m_owned = false;
+    m_borrowed = nullptr;
+    m_lostSince.invalidate();
     return h;
 }
 
@@ -97,7 +235,7 @@ void Database::Open(const QString& conninfo)
 {
     Lock g(m_mutex);
     Close();
-    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+    PGconn* c = connectWith(withLinkDefaults(optionsOf(conninfo)));
     if (PQstatus(c) != CONNECTION_OK) {
         const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
         PQfinish(c);
@@ -118,6 +256,8 @@ void Database::Close()
         PQfinish(m_conn);
     m_conn = nullptr;
     m_owned = false;
+    m_borrowed = nullptr;
+    m_lostSince.invalidate();
 }
 
 bool Database::Connected() const
@@ -131,15 +271,64 @@ bool Database::Reconnect()
     Lock g(m_mutex);
     if (!m_conn)
         return false;
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        return false;
+    if (!m_lostSince.isValid())
+        m_lostSince.start();
+    // A new connection, not a reset of the old one: the host's options (every server of its list) with the
+    // link limits it left out, and the old handle stays as it is until this one works.
+    const Options options = withLinkDefaults(optionsOf(m_conn));
+    const bool waitForPromotion = severalServers(options);
+    PGconn* c = nullptr;
+    for (;;) {
+        c = connectWith(options);
+        if (PQstatus(c) == CONNECTION_OK)
+            break;
+        m_reconnectError = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        PQfinish(c);
+        if (!waitForPromotion || m_lostSince.elapsed() >= kPromotionWaitMs)
+            return false;
+        QThread::msleep(kRetryMs);
+    }
     if (m_owned)
-        PQsetNoticeProcessor(m_conn, quietNotice, nullptr);
+        PQfinish(m_conn);
+    else if (!m_borrowed)
+        m_borrowed = m_conn;
+    m_conn = c;
+    m_owned = true;
+    m_lostSince.invalidate();
+    m_reconnectError.clear();
+    ++m_reconnections;
+    PQsetNoticeProcessor(m_conn, quietNotice, nullptr);
     prepareSession();
     if (AfterConnect)
         AfterConnect(*this);
     return true;
+}
+
+int Database::Reconnections() const
+{
+    Lock g(m_mutex);
+    return m_reconnections;
+}
+
+void Database::readPendingInput()
+{
+    if (PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        return;
+    const auto fd = PQsocket(m_conn);
+    // The server's last message and the end of the stream may arrive as two reads.
+    for (int i = 0; i < 4 && PQstatus(m_conn) == CONNECTION_OK; ++i) {
+#ifdef _WIN32
+        WSAPOLLFD p{static_cast<SOCKET>(fd), POLLIN, 0};
+        if (WSAPoll(&p, 1, 0) <= 0)
+            return;
+#else
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0)
+            return;
+#endif
+        if (!PQconsumeInput(m_conn))
+            return;
+    }
 }
 
 std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() const
@@ -222,7 +411,9 @@ bool Database::InsideSave() const
 void Database::StartTransaction()
 {
     Lock g(m_mutex);
-    ensureConnected({});
+    // Only the outermost guard may connect again: an inner one would start a new transaction where the
+    // outer one's was lost with the connection.
+    ensureConnected({}, m_guardLoopLevels.size() <= 1);
     if (InTransaction())
         throw UsageError(QStringLiteral("Já existe uma transação ativa"));
     ExecRaw("BEGIN");
@@ -246,6 +437,12 @@ void Database::leaveGuard()
 void Database::Commit()
 {
     Lock g(m_mutex);
+    // A connection lost before the commit took its transaction along (the server rolled it back): that is
+    // a failure of the save, not a save with nothing to commit.
+    if (m_conn && PQstatus(m_conn) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados caiu antes da confirmação; nada "
+                                           "foi gravado"),
+                            QStringLiteral("08006"));
     if (!InTransaction())
         return;
     PgResult r = ExecRaw("COMMIT");
@@ -263,11 +460,23 @@ void Database::Rollback()
     ExecRaw("ROLLBACK");
 }
 
-void Database::ensureConnected(const QString& tagSource) const
+void Database::ensureConnected(const QString& tagSource, bool mayReconnect)
 {
     if (!m_conn)
         throw DatabaseError(QStringLiteral("Banco de dados '%1' não está conectado").arg(m_name),
                             QStringLiteral("08003"), {}, {}, tagSource);
+    if (mayReconnect) {
+        // A lost connection outside any transaction: nothing was sent into it yet, so the statement runs
+        // on a new one (the next server of the list after a failover) instead of failing with the old
+        // connection's last error.
+        readPendingInput();
+        if (PQstatus(m_conn) != CONNECTION_OK && !Reconnect()) {
+            const QString msg = m_reconnectError.isEmpty()
+                                    ? QStringLiteral("conexão com o banco de dados perdida")
+                                    : m_reconnectError;
+            throw DatabaseError(msg, QStringLiteral("08001"), {}, {}, tagSource);
+        }
+    }
     if (PQstatus(m_conn) != CONNECTION_OK) {
         QString msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         if (msg.isEmpty())
@@ -289,7 +498,7 @@ void Database::fail(PGresult* res, const QString& tagSource) const
 PgResult Database::ExecRaw(const QByteArray& sql, const QString& tagSource)
 {
     Lock g(m_mutex);
-    ensureConnected(tagSource);
+    ensureConnected(tagSource, mayReconnect());
     PGresult* r = PQexec(m_conn, sql.constData());
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
@@ -322,7 +531,7 @@ PgResult Database::Exec(const QString& sql, const std::vector<BoundValue>& value
 {
     Lock g(m_mutex);
     const QString& src = tagSource.isEmpty() ? sql : tagSource;
-    ensureConnected(src);
+    ensureConnected(src, mayReconnect());
     const QByteArray text = sql.toUtf8();
     const bool guarded = savepoint && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
     if (guarded)

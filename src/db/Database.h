@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -61,16 +62,21 @@ public:
     static Database* FindDatabase(const QString& alias); // nullptr when unknown
     static Database& ByAlias(const QString& alias);      // throws DatabaseError when unknown
 
-    // Connection.
+    // Connection. A conninfo may list several servers (host=a,b port=p,q target_session_attrs=read-write):
+    // libpq takes the first that suits, and so does every reconnection.
     void Adopt(PGconn* handle);         // borrows: never closed by this object
-    PGconn* Detach();                   // stops using the handle and returns it, open
+    PGconn* Detach();                   // stops using the connection and returns the borrowed handle, open
     void Open(const QString& conninfo); // opens and owns a connection, then runs AfterConnect
     void Close();                       // closes an owned connection, forgets a borrowed one
     bool Connected() const;
-    // After the server dropped the connection (a terminated backend, a restart): connects again with the
-    // parameters the connection was opened with, a borrowed handle included, and runs AfterConnect so
-    // the session is set up as at the start. False while the server cannot be reached.
+    // After the server dropped the connection (a terminated backend, a restart, a failover): opens a new
+    // connection with the options the lost one had (every server of its list, tried in order) and runs
+    // AfterConnect so the session is set up as at the start. A borrowed handle is kept aside, untouched,
+    // for Detach to hand back. False while no server of the list can be reached; with several servers
+    // listed it keeps trying for a few seconds after the loss, the time a standby takes to be promoted.
     bool Reconnect();
+    // How many times the connection was opened again since this object was made.
+    int Reconnections() const;
     PGconn* Handle() const { return m_conn; }
     // The options the connection was opened with (keyword, value; unset ones left out), read under the
     // connection's lock. Empty when there is no connection.
@@ -111,7 +117,13 @@ private:
     void enterGuard();
     void leaveGuard();
 
-    void ensureConnected(const QString& tagSource) const;
+    // Throws when there is no usable connection. With mayReconnect (no transaction can be open), a
+    // connection found lost before anything is sent is opened again first.
+    void ensureConnected(const QString& tagSource, bool mayReconnect);
+    bool mayReconnect() const { return m_guardLoopLevels.empty(); }
+    // Reads what waits on an idle connection: a server that ended the session left its last words and the
+    // end of the stream there, and the connection shows as lost before a statement goes into it.
+    void readPendingInput();
     [[noreturn]] void fail(PGresult* res, const QString& tagSource) const;
     PgResult run(const QByteArray& sql, const std::vector<BoundValue>& values, bool forceTypes,
                  const QString& tagSource, bool throwOnError);
@@ -120,6 +132,10 @@ private:
     QString m_name;
     PGconn* m_conn = nullptr;
     bool m_owned = false;
+    PGconn* m_borrowed = nullptr; // the host's handle while a reconnection of ours stands in for it
+    QElapsedTimer m_lostSince;    // since the connection was found lost (invalid while it works)
+    QString m_reconnectError;     // why the last reconnection failed
+    int m_reconnections = 0;
     QStringList m_params;
     mutable std::recursive_mutex m_mutex;
     std::vector<int> m_guardLoopLevels; // event-loop level each open guard was opened at, innermost last

@@ -31,6 +31,7 @@ bool copiaOpcao(const QByteArray& k)
         "host",
         "hostaddr",
         "port",
+        "target_session_attrs", // with several servers listed, the one the session itself is on
         "dbname",
         "connect_timeout",
         "sslmode",

@@ -149,6 +149,7 @@ void ItensHistoricoCamara::antesDeGravar()
     if (m_selecionandoRegistros)
         return;
     m_reconectou = false;
+    m_reconexoesAntes = m_itens->database().Reconnections();
     try {
         regrasAntesDeGravar();
     } catch (const DatabaseError& e) {
@@ -370,7 +371,9 @@ void ItensHistoricoCamara::depoisDeGravar()
         else if (gravou)
             atualizarAlterados();
     }
-    // Told once everything is stored and shown.
+    // Told once everything is stored and shown (the connection may also have been opened again by the
+    // statement that found it lost).
+    m_reconectou = m_reconectou || m_itens->database().Reconnections() != m_reconexoesAntes;
     if (gravou && m_reconectou && m_informar) {
         m_reconectou = false;
         m_informar(QCoreApplication::translate(

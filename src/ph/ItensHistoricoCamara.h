@@ -157,6 +157,7 @@ private:
     bool m_recarregarTudo = false;        // the master save may have reclassified every item
     bool m_conferirMudou = false;
     bool m_reconectou = false; // the connection was opened again for this post
+    int m_reconexoesAntes = 0; // the connection's reconnections when this post began
     double m_registroDoPost = 0;
     // The oldest transaction that was still running at the last read (an xid8 as text): the next read of
     // changed rows reads what every transaction from it on wrote.

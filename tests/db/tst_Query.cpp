@@ -82,7 +82,7 @@ private slots:
     void saveIsNotReenteredFromItsOwnBox();
     void otherThreadWaitsForTheTransaction();
     void locateAndBookmarks();
-    void lostConnectionIsAnError();
+    void lostConnection();
     void aliasAndThreads();
     void adoptDetachAndParams();
 };
@@ -618,25 +618,52 @@ void TstQuery::locateAndBookmarks()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, q.GotoBookmark(bm));
 }
 
-void TstQuery::lostConnectionIsAnError()
+// The server ends the session while it is idle: the next statement finds the connection lost before it
+// goes out and runs on a new one. Ended inside a transaction: that statement and every later one of the
+// transaction fail (nothing of it runs on a new connection), and the first statement after it connects
+// again.
+void TstQuery::lostConnection()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    const QString pid = f.scalar("select pg_backend_pid()");
-    f.tdb.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    // Ends the session's backend and waits until it is gone.
+    auto terminar = [&] {
+        const QString pid = f.scalar("select pg_backend_pid()");
+        f.tdb.exec(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid));
+        return pid;
+    };
+    const QString antes = terminar();
+    const int reconexoes = f.db->Reconnections();
     Query q;
-    q.SQL().Add(QStringLiteral("/*PRG# 8010*/ select 1"));
-    try {
-        q.Open();
-        QFAIL("a terminated session must raise");
-    } catch (const DatabaseError& e) {
-        QVERIFY2(e.isConnectionLost(), qPrintable(e.sqlState() + " " + e.text()));
-        QVERIFY(!e.text().isEmpty());
-        QCOMPARE(e.tag(), QString("/*PRG# 8010*/"));
+    q.SQL().Add(QStringLiteral("/*PRG# 8010*/ select pg_backend_pid()"));
+    q.Open();
+    QVERIFY(f.db->Connected());
+    QVERIFY(q.Fields(0).AsString() != antes);
+    QCOMPARE(f.db->Reconnections(), reconexoes + 1);
+    q.Close();
+
+    {
+        TransactionGuard t(*f.db);
+        f.scalar("insert into zt.item values (90, 1090, 1, 6.1, 'x', null) returning id");
+        terminar();
+        for (int i = 0; i < 2; ++i) {
+            try {
+                q.Open();
+                QFAIL("a statement of a transaction whose session ended must raise");
+            } catch (const DatabaseError& e) {
+                QVERIFY2(e.isConnectionLost(), qPrintable(e.sqlState() + " " + e.text()));
+                QVERIFY(!e.text().isEmpty());
+                if (i == 0)
+                    QCOMPARE(e.tag(), QString("/*PRG# 8010*/"));
+            }
+        }
+        // Its commit is an error too, never a silent success.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.commit());
     }
-    QVERIFY(!f.db->Connected());
+    QCOMPARE(f.db->Reconnections(), reconexoes + 1);
+    QCOMPARE(f.scalar("select count(*) from zt.item where id = 90"), QStringLiteral("0"));
+    QCOMPARE(f.db->Reconnections(), reconexoes + 2);
     QVERIFY(!f.db->InTransaction());
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.Open()); // again: an error, not a hang
 }
 
 void TstQuery::aliasAndThreads()
