@@ -104,6 +104,48 @@ struct Alvo
     int banda = 0;
 };
 
+// Counts the round trips to the server from start() to parar() on a connection: libpq's trace of the
+// messages the workstation sends, where each simple query and each synchronisation point (the end of a
+// statement with parameters, or of a pipeline of several) is one wait for the server's answer.
+class IdasEVoltas
+{
+public:
+    explicit IdasEVoltas(PGconn* c) : m_c(c) {}
+    ~IdasEVoltas() { parar(); }
+    IdasEVoltas(const IdasEVoltas&) = delete;
+    IdasEVoltas& operator=(const IdasEVoltas&) = delete;
+    void iniciar()
+    {
+        m_arquivo = std::tmpfile();
+        if (!m_arquivo)
+            return;
+        PQtrace(m_c, m_arquivo);
+        PQsetTraceFlags(m_c, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    int parar()
+    {
+        if (!m_arquivo)
+            return -1;
+        PQuntrace(m_c);
+        std::rewind(m_arquivo);
+        int n = 0;
+        char linha[4096];
+        while (std::fgets(linha, sizeof linha, m_arquivo)) {
+            const QList<QByteArray> campos = QByteArray(linha).split('\t');
+            if (campos.size() >= 3 && campos[0] == "F" &&
+                (campos[2].startsWith("Query") || campos[2].trimmed() == "Sync"))
+                ++n;
+        }
+        std::fclose(m_arquivo);
+        m_arquivo = nullptr;
+        return n;
+    }
+
+private:
+    PGconn* m_c;
+    FILE* m_arquivo = nullptr;
+};
+
 bool editando(const Query& q)
 {
     return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
@@ -196,6 +238,7 @@ int estacao(const QStringList& args)
     Query& q = itens->query();
     ConfirmacaoPesagem confirmacao(mestre->query(), *itens, *grava);
     QJsonArray codigoMs, leituraMs, pesagemMs, gravadas, pesadas, falhas;
+    QJsonObject voltas;
     const double cpu0 = cpuDoProcesso();
     const auto inicio = Relogio::now();
     const auto fim =
@@ -223,7 +266,19 @@ int estacao(const QStringList& args)
         }
         const Alvo a = alvos[n++];
         const double ph = phDoItem(a.item);
+        // The third cycle's round trips, per step (its times are kept like any other's).
+        const bool contar = n == 3;
+        IdasEVoltas idas(db.Handle());
+        auto contarInicio = [&] {
+            if (contar)
+                idas.iniciar();
+        };
+        auto contarFim = [&](const char* passo) {
+            if (contar)
+                voltas[QLatin1String(passo)] = idas.parar();
+        };
         // The bar code: the species group's tare and the row located, as the screen identifies a side.
+        contarInicio();
         const auto t0 = Relogio::now();
         double tara = kTaraPadrao;
         try {
@@ -240,7 +295,9 @@ int estacao(const QStringList& args)
             continue;
         }
         const auto t1 = Relogio::now();
+        contarFim("codigo");
         codigoMs.append(ms(t0, t1));
+        contarInicio();
         // The pH from the meter, posted: the rules, the store and the rows shown as the database has them.
         try {
             q.Edit();
@@ -257,6 +314,7 @@ int estacao(const QStringList& args)
             continue;
         }
         const auto t2 = Relogio::now();
+        contarFim("leitura");
         leituraMs.append(ms(t1, t2));
         gravadas.append(QJsonArray{a.item, a.registro, a.banda, ph});
         // The weighing of the same side, confirmed.
@@ -266,6 +324,7 @@ int estacao(const QStringList& args)
         p.idTabelaPcp = idTabelaPcp;
         p.usuario = usuario;
         p.terminal = nome;
+        contarInicio();
         const auto t3 = Relogio::now();
         ConfirmacaoPesagem::Resultado r = ConfirmacaoPesagem::Resultado::Falhou;
         try {
@@ -275,6 +334,7 @@ int estacao(const QStringList& args)
             continue;
         }
         const auto t4 = Relogio::now();
+        contarFim("pesagem");
         if (r != ConfirmacaoPesagem::Resultado::Gravada) {
             erro(QStringLiteral("pesagem"), confirmacao.mensagem(r));
             continue;
@@ -298,6 +358,7 @@ int estacao(const QStringList& args)
     saida[QStringLiteral("gravadas")] = gravadas;
     saida[QStringLiteral("pesadas")] = pesadas;
     saida[QStringLiteral("falhas")] = falhas;
+    saida[QStringLiteral("idas_e_voltas")] = voltas;
     escrever();
     return 0;
 }
@@ -658,6 +719,7 @@ int executar(const QStringList& args)
     std::map<QString, int> mensagens;
     int erros = 0;
     double cpuClientes = 0;
+    QJsonObject idasEVoltas; // of one workstation's third half carcass
     int esgotadas = 0;
     struct Gravada
     {
@@ -713,6 +775,8 @@ int executar(const QStringList& args)
         for (const auto& v : o[QStringLiteral("falhas")].toArray())
             falhas.insert(QString::number(v.toInteger()));
         cpuClientes += o[QStringLiteral("cpu_s")].toDouble();
+        if (idasEVoltas.isEmpty())
+            idasEVoltas = o[QStringLiteral("idas_e_voltas")].toObject();
         esgotadas += o[QStringLiteral("esgotou")].toBool() ? 1 : 0;
     }
 
@@ -817,6 +881,7 @@ int executar(const QStringList& args)
     out[QStringLiteral("codigo_ms")] = resumo(codigo);
     out[QStringLiteral("leitura_ms")] = resumo(leitura);
     out[QStringLiteral("pesagem_ms")] = resumo(pesagem);
+    out[QStringLiteral("idas_e_voltas")] = idasEVoltas;
     out[QStringLiteral("leituras_por_s")] = std::round(double(leitura.size()) / janela * 100) / 100;
     out[QStringLiteral("pesagens_por_s")] = std::round(double(pesagem.size()) / janela * 100) / 100;
     QJsonObject e;
