@@ -4,9 +4,11 @@
 // and a confirmation stored (item weights and weighing columns, quartering into three quarters with their
 // entry lots, committed).
 //
-//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." bench_pesagem
+//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=OPERATOR password=..."
+//   ZUNDA_BENCH_ADMIN_CONNINFO="host=... dbname=... user=ADMINISTRATOR" bench_pesagem
 //
-// The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000).
+// The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000);
+// the operator weighs on the demo's rail line (its login is bound to it).
 // bench/pesagem/run.sh starts a throwaway cluster, loads it and runs the program.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "devices/U_RotinaBalanca.h"
 #include "forms/ExceptionGuard.h"
 #include "forms/controls/Sound.h"
+#include "library/U_ZUNDA.h"
 #include "ph/ConfirmacaoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
@@ -193,6 +196,7 @@ void BM_Confirmacao(benchmark::State& state)
     Itens itens(state.range(0) >= 1000 ? g_historicoGrande : g_historicoPequeno);
     Query& q = *itens.q;
     ConfirmacaoPesagem c(itens.mestre->query(), *itens.linhas, *itens.grava);
+    const QString usuario = zunda::UsuarioBanco();
     std::vector<double> ms;
     int rec = 0;
     for (auto _ : state) {
@@ -210,7 +214,7 @@ void BM_Confirmacao(benchmark::State& state)
         p.pesoGravar = 120 + rec % 50;
         p.tara = 3.2;
         p.idTabelaPcp = 1;
-        p.usuario = QStringLiteral("BENCH");
+        p.usuario = usuario;
         p.terminal = QStringLiteral("ZUNDABENCH");
         state.ResumeTiming();
         const auto t0 = Relogio::now();
@@ -266,10 +270,6 @@ bool preparar()
                                    QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A',"
                                                   " utiliza_peso_abate_quarteio = 0")))
         return false;
-    // The login of the run weighs on the rail lines, as the plant's operators are bound to theirs.
-    executar(QStringLiteral("INSERT INTO zunda_pcp.usuario_linha_producao (id_linha_producao, usuario)"
-                            " SELECT id_linha_producao, current_user FROM zunda_pcp.linha_producao"
-                            " ON CONFLICT DO NOTHING"));
     g_historicoGrande = h.grande;
     g_historicoPequeno = h.pequeno;
     return true;

@@ -3,11 +3,13 @@
 // the row stored and shown with the database's classification (also with the chamber's quality panel
 // shown), and the full reload beside them.
 //
-//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." ClientName=<workstation> bench_ph
+//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=OPERATOR password=..."
+//   ZUNDA_BENCH_ADMIN_CONNINFO="host=... dbname=... user=ADMINISTRATOR" ClientName=<workstation> bench_ph
 //
 // The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000)
-// and the device parameters written for the workstation named in ClientName. The reader and the pH meter
-// are socat pseudo-terminals that the program maps to COM2 and COM3 in a ports.ini of its own data
+// and the device parameters written for the workstation named in ClientName. The screen works as the
+// operator, as on the plant floor; the administrator's connection only prepares the data. The reader and the
+// pH meter are socat pseudo-terminals that the program maps to COM2 and COM3 in a ports.ini of its own data
 // folder. bench/ph/run.sh starts a throwaway cluster, loads it and runs the program.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -80,6 +83,36 @@ bool esperar(const std::function<bool()>& pronto, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Round trips to the server while acao runs on the workstation's connection: libpq's trace of the
+// messages the workstation sends, where each simple query and each synchronisation point (the end of a
+// statement with parameters, or of a pipeline of several) is one wait for the server's answer.
+int idasEVoltas(const std::function<void()>& acao)
+{
+    QTemporaryFile arquivo;
+    if (!arquivo.open())
+        return -1;
+    FILE* saida = std::fopen(arquivo.fileName().toLocal8Bit().constData(), "w");
+    if (!saida)
+        return -1;
+    PGconn* c = g->db->Handle();
+    PQtrace(c, saida);
+    PQsetTraceFlags(c, PQTRACE_SUPPRESS_TIMESTAMPS);
+    acao();
+    PQuntrace(c);
+    std::fclose(saida);
+    int n = 0;
+    QFile f(arquivo.fileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    while (!f.atEnd()) {
+        const QList<QByteArray> campos = f.readLine().split('\t');
+        if (campos.size() >= 3 && campos[0] == "F" &&
+            (campos[2].startsWith("Query") || campos[2].trimmed() == "Sync"))
+            ++n;
+    }
+    return n;
 }
 
 QString codigo(qint64 id, int banda)
@@ -169,6 +202,12 @@ void BM_CodigoAteLinha(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     relatar(state, ms);
+    // The round trips of one more bar code, untimed.
+    const auto [id, banda] = alvos[i++ % alvos.size()];
+    state.counters["idas_e_voltas"] = idasEVoltas([&] {
+        g->leitorDev->escrever(codigo(id, banda).toLatin1());
+        esperar([&] { return t.em(id, banda); });
+    });
 }
 
 // pH strings alternate inside and outside the limits, so that each one changes the classification.
@@ -222,6 +261,30 @@ void leituras(benchmark::State& state, bool primeiroPH, bool painel = false, int
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     relatar(state, ms);
+    if (ms.empty())
+        return;
+    // The round trips of one more reading, untimed (with the first pH, the save of the collection
+    // moment the previous reading stamped comes with it, as at every first pH).
+    const auto [id, banda] = alvos[i++ % alvos.size()];
+    if (!t.em(id, banda)) {
+        g->leitorDev->escrever(codigo(id, banda).toLatin1());
+        esperar([&] { return t.em(id, banda); });
+    }
+    QCoreApplication::processEvents();
+    if (pausaMs > 0)
+        esperar([] { return false; }, pausaMs);
+    const bool dentro = (n++ % 2) == 0;
+    const double ph = dentro ? 5.60 : 7.12;
+    state.counters["idas_e_voltas"] = idasEVoltas([&] {
+        g->medidorDev->escrever(dentro ? "0560\r\n" : "0712\r\n");
+        Query& q = t.itens();
+        esperar([&] {
+            return q.State() == DataSetState::Browse && !q.UpdatesPending() &&
+                   std::abs(q.FieldByName(QStringLiteral("VALOR_PH")).AsFloat() - ph) < 1e-9 &&
+                   !q.FieldByName(QStringLiteral("RESULTADO_CLASSIFICACAO")).IsNull();
+        });
+        QCoreApplication::processEvents();
+    });
 }
 
 void BM_LeituraPH(benchmark::State& state)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the pH screen benchmark (release), starts a throwaway PostgreSQL cluster, loads the demo with a
 # 10,000-half-carcass chamber (chamber 9) and chambers of about 100 (chambers 1-4), and runs the
-# benchmark with JSON output into build/release/bench_ph.json.
+# benchmark as the demo operator with JSON output into build/release/bench_ph.json.
 #   bench/ph/run.sh [extra benchmark options, e.g. --benchmark_filter=Leitura]
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -14,6 +14,6 @@ source "$ZUNDA_ROOT/tests/support/bench_cluster.sh"
 bench_cluster ph
 
 OUT="$ZUNDA_ROOT/build/release/bench_ph.json"
-ClientName="$BENCH_STATION" ZUNDA_BENCH_CONNINFO="$BENCH_CONNINFO" build/release/bench/ph/bench_ph \
+ClientName="$BENCH_STATION" ZUNDA_BENCH_CONNINFO="$BENCH_CONNINFO" ZUNDA_BENCH_ADMIN_CONNINFO="$BENCH_ADMIN_CONNINFO" build/release/bench/ph/bench_ph \
     --benchmark_format=console --benchmark_out="$OUT" --benchmark_out_format=json "$@"
 say "JSON results: $OUT"

@@ -107,6 +107,7 @@ public:
 private:
     friend class TransactionGuard;
     friend class SavepointGuard;
+    friend class Pipeline;
     using Lock = std::unique_lock<std::recursive_mutex>;
     Lock lock() const { return Lock(m_mutex); }
     void StartTransaction(); // UsageError when one is already open

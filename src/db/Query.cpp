@@ -1,5 +1,7 @@
 #include "db/Query.h"
 
+#include "db/Pipeline.h"
+
 #include "db/DatabaseError.h"
 #include "db/UsageError.h"
 #include "db/FormatFloat.h"
@@ -589,7 +591,11 @@ void Query::Open()
     rebuildParams();
     Database& db = database();
     std::vector<BoundValue> values = bindParams(m_parsed);
-    PgResult res = db.Exec(m_parsed.text, values, m_parsedFrom);
+    adoptResult(execGuarded(db, m_parsed.text, values, m_parsedFrom));
+}
+
+void Query::adoptResult(PgResult res)
+{
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw UsageError(QStringLiteral("A instrução não retorna registros"), statementTag(m_parsedFrom));
     m_result = std::move(res);
@@ -638,7 +644,7 @@ int Query::ExecSQL()
     rebuildParams();
     Database& db = database();
     std::vector<BoundValue> values = bindParams(m_parsed);
-    PgResult res = db.Exec(m_parsed.text, values, m_parsedFrom);
+    PgResult res = execGuarded(db, m_parsed.text, values, m_parsedFrom);
     m_rowsAffected = QByteArray(PQcmdTuples(res.get())).toInt();
     return m_rowsAffected;
 }
@@ -1187,9 +1193,48 @@ void Query::ApplyUpdates()
     CheckBrowseMode();
     if (!UpdatesPending())
         return;
+    // One modified record inside the caller's transaction: its savepoint, its statement and the
+    // savepoint's release in one round trip. A statement that writes no row changes nothing, so the
+    // savepoint released with it has nothing to undo.
+    Database& db = database();
+    {
+        Row* unico = nullptr;
+        int waiting = 0;
+        for (Row& r : m_rows)
+            if (r.status != UpdateStatus::Unmodified) {
+                ++waiting;
+                unico = &r;
+            }
+        if (waiting == 1 && unico->status == UpdateStatus::Modified && m_deleted.empty() && m_updateObject &&
+            db.Connected() && db.InTransaction() && !db.InsideSave()) {
+            BoundStatement escrita = m_updateObject->bind(*this, *unico, UpdateKind::Modify);
+            Pipeline p(db);
+            p.add("SAVEPOINT zunda_apply", {}, escrita.tagSource);
+            const int w = p.add(escrita.text.toUtf8(), std::move(escrita.values), escrita.tagSource);
+            const int fim = p.add("RELEASE SAVEPOINT zunda_apply", {}, escrita.tagSource);
+            p.run();
+            PgResult res;
+            try {
+                p.result(0);
+                res = p.result(w);
+                p.result(fim);
+            } catch (const DatabaseError&) {
+                if (db.Connected() && PQtransactionStatus(db.Handle()) == PQTRANS_INERROR)
+                    db.ExecRaw("ROLLBACK TO SAVEPOINT zunda_apply; RELEASE SAVEPOINT zunda_apply");
+                throw;
+            }
+            const QByteArray tuples = PQcmdTuples(res.get());
+            const int n = tuples.isEmpty() ? -1 : tuples.toInt();
+            if (n >= 0 && n != 1)
+                throw DatabaseError(
+                    QStringLiteral("Falha na atualização: %1 registros afetados (esperado 1)").arg(n),
+                    QStringLiteral("02000"), {}, {}, statementTag(escrita.tagSource));
+            return;
+        }
+    }
     // All rows or none: in the caller's transaction under a savepoint, else in a transaction of our own,
     // so that the cache, kept whole on failure, can simply be applied again.
-    SavepointGuard guard(database());
+    SavepointGuard guard(db);
     for (Row& r : m_deleted)
         applyOne(r, UpdateKind::Delete, false);
     for (Row& r : m_rows) {
@@ -1199,6 +1244,61 @@ void Query::ApplyUpdates()
             applyOne(r, UpdateKind::Insert, false);
     }
     guard.commit();
+}
+
+void Query::ApplyUpdatesAndOpen(Query& leitura)
+{
+    requireActive();
+    CheckBrowseMode();
+    Database& db = database();
+    Row* unico = nullptr;
+    int waiting = 0;
+    for (Row& r : m_rows)
+        if (r.status != UpdateStatus::Unmodified) {
+            ++waiting;
+            unico = &r;
+        }
+    const bool together = waiting == 1 && unico->status == UpdateStatus::Modified && m_deleted.empty() &&
+                          m_updateObject && !leitura.Active() && &leitura.database() == &db &&
+                          db.Connected() && !db.InTransaction();
+    if (!together) {
+        ApplyUpdates();
+        leitura.Open();
+        return;
+    }
+    if (leitura.BeforeOpen)
+        leitura.BeforeOpen(leitura);
+    leitura.rebuildParams();
+    std::vector<BoundValue> values = leitura.bindParams(leitura.m_parsed);
+    BoundStatement escrita = m_updateObject->bind(*this, *unico, UpdateKind::Modify);
+    Pipeline p(db);
+    const int w = p.add(escrita.text.toUtf8(), std::move(escrita.values), escrita.tagSource);
+    const int r = p.add(leitura.m_parsed.text.toUtf8(), std::move(values), leitura.m_parsedFrom);
+    p.run();
+    PgResult res = p.result(w);
+    const QByteArray tuples = PQcmdTuples(res.get());
+    const int n = tuples.isEmpty() ? -1 : tuples.toInt();
+    if (n >= 0 && n != 1)
+        throw DatabaseError(QStringLiteral("Falha na atualização: %1 registros afetados (esperado 1)").arg(n),
+                            QStringLiteral("02000"), {}, {}, statementTag(escrita.tagSource));
+    leitura.adoptResult(p.result(r));
+}
+
+bool Query::WaitingModify(BoundStatement& out)
+{
+    requireActive();
+    CheckBrowseMode();
+    Row* unico = nullptr;
+    int waiting = 0;
+    for (Row& r : m_rows)
+        if (r.status != UpdateStatus::Unmodified) {
+            ++waiting;
+            unico = &r;
+        }
+    if (waiting != 1 || unico->status != UpdateStatus::Modified || !m_deleted.empty() || !m_updateObject)
+        return false;
+    out = m_updateObject->bind(*this, *unico, UpdateKind::Modify);
+    return true;
 }
 
 void Query::CommitUpdates()

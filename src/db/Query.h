@@ -139,6 +139,15 @@ struct Bookmark
     bool isNull() const { return fields.isEmpty(); }
 };
 
+// A statement ready to send: text with $n parameters, their values, and the statement as written (for an
+// error's tag).
+struct BoundStatement
+{
+    QString text;
+    std::vector<BoundValue> values;
+    QString tagSource;
+};
+
 // A statement's rows in memory with a current record, edited in place and written back through an
 // update object. Rows stay as the server sent them and are converted when read.
 class Query : public QObject
@@ -229,7 +238,16 @@ public:
     void SetUpdateObject(UpdateSQL* u) { m_updateObject = u; }
     bool UpdatesPending() const;
     UpdateStatus RecordUpdateStatus() const;
-    void ApplyUpdates();  // all or nothing; the cache stays as it was when it fails
+    void ApplyUpdates(); // all or nothing; the cache stays as it was when it fails
+    // ApplyUpdates, then leitura.Open(), with the same outcomes; in one round trip to the server when
+    // they can travel together (one modified record, no transaction open, the same connection): then the
+    // write and the read form one transaction, and the read sees the write. When the write fails the
+    // read is not opened.
+    void ApplyUpdatesAndOpen(Query& leitura);
+    // The modify statement ApplyUpdates would run when the cache holds exactly one modified record (and
+    // nothing else): true with the statement in out. For a caller that sends it with others at once; it
+    // checks that one row was affected and calls CommitUpdates itself.
+    bool WaitingModify(BoundStatement& out);
     void CommitUpdates(); // the applied values become the old values; marks cleared
     void CancelUpdates(); // old values back, cached inserts gone, cached deletes back
 
@@ -269,6 +287,7 @@ private:
     void requireActive() const;
     void requireEditing() const;
     void buildFields();
+    void adoptResult(PgResult res); // the rows of an executed statement become the query's
     Variant rowValue(const Row& r, int col) const;
     Variant rowOldValue(const Row& r, int col) const;
     Variant fromResult(int src, int col) const;

@@ -1,6 +1,7 @@
 #include "db/UpdateSQL.h"
 
 #include "db/DatabaseError.h"
+#include "db/Pipeline.h"
 #include "db/UsageError.h"
 
 namespace zunda::db {
@@ -31,6 +32,15 @@ QStringList UpdateSQL::oldFieldNames()
 
 int UpdateSQL::run(Query& q, const Query::Row& row, UpdateKind kind, bool savepoint)
 {
+    const BoundStatement b = bind(q, row, kind);
+    PgResult res = savepoint ? execGuarded(q.database(), b.text, b.values, b.tagSource)
+                             : q.database().Exec(b.text, b.values, b.tagSource, false);
+    const QByteArray tuples = PQcmdTuples(res.get());
+    return tuples.isEmpty() ? -1 : tuples.toInt();
+}
+
+BoundStatement UpdateSQL::bind(Query& q, const Query::Row& row, UpdateKind kind)
+{
     const ParsedSql& p = parsed(kind);
     if (p.text.trimmed().isEmpty()) {
         static const char* const names[] = {"alteração", "inclusão", "exclusão"};
@@ -56,9 +66,7 @@ int UpdateSQL::run(Query& q, const Query::Row& row, UpdateKind kind, bool savepo
         prm.SetValue(old ? q.rowOldValue(row, col) : q.rowValue(row, col));
         values.push_back(prm.bind());
     }
-    PgResult res = q.database().Exec(p.text, values, m_from[static_cast<int>(kind)], savepoint);
-    const QByteArray tuples = PQcmdTuples(res.get());
-    return tuples.isEmpty() ? -1 : tuples.toInt();
+    return {p.text, std::move(values), m_from[static_cast<int>(kind)]};
 }
 
 } // namespace zunda::db

@@ -21,6 +21,9 @@ public:
     // Runs the statement for one record of the query; returns the rows it affected (-1: not reported).
     int run(Query& q, const Query::Row& row, UpdateKind kind, bool savepoint = true);
 
+    // The statement for one record as run() sends it.
+    BoundStatement bind(Query& q, const Query::Row& row, UpdateKind kind);
+
 private:
     const ParsedSql& parsed(UpdateKind k);
     SqlLines m_sql[3];

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/MesmoValor.h"
+#include "db/Pipeline.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
 #include "forms/ExceptionGuard.h"
@@ -188,17 +189,49 @@ void HistoricoCamaraMestre::depoisDeGravar()
             colunas << c;
     }
     m_update->ModifySQL().SetText(colunas.isEmpty() ? QString() : SqlDigitacaoPH::modificaHistorico(colunas));
+    const QString reavaliacao = SqlDigitacaoPH::desclassificaMaturacao();
+    const QString reavaliacaoPosicional =
+        QString(reavaliacao).replace(QStringLiteral(":id_historico_abertura_camara"), QStringLiteral("$1"));
+    const zunda::db::BoundValue idHistorico{QByteArray::number(id, 'f', 0), kFloat8};
     try {
-        numaTransacao(q.database(), [&] {
-            if (!colunas.isEmpty())
-                q.ApplyUpdates();
-            // A failed re-evaluation undoes the whole save, so it needs no savepoint of its own (two
-            // round trips less on every save, and the collection screen saves at each first pH).
-            const QString sql = SqlDigitacaoPH::desclassificaMaturacao();
-            q.database().Exec(
-                QString(sql).replace(QStringLiteral(":id_historico_abertura_camara"), QStringLiteral("$1")),
-                {zunda::db::BoundValue{QByteArray::number(id, 'f', 0), kFloat8}}, sql, false);
-        });
+        zunda::db::Database& banco = q.database();
+        zunda::db::BoundStatement escrita;
+        if (!colunas.isEmpty() && banco.Connected() && !banco.InTransaction() && q.WaitingModify(escrita)) {
+            // The same transaction in two round trips: the row and the re-evaluation sent at once after
+            // the transaction's start, then its end, a commit when the row was written, else a rollback.
+            zunda::db::Pipeline p(banco);
+            const int inicio = p.add("BEGIN", {}, {});
+            const int linha = p.add(escrita.text.toUtf8(), std::move(escrita.values), escrita.tagSource);
+            const int reav = p.add(reavaliacaoPosicional.toUtf8(), {idHistorico}, reavaliacao);
+            p.run();
+            try {
+                p.result(inicio);
+                const zunda::db::PgResult r = p.result(linha);
+                const QByteArray n = PQcmdTuples(r.get());
+                if (n.toInt() != 1)
+                    throw zunda::db::DatabaseError(
+                        QStringLiteral("Falha na atualização: %1 registros afetados (esperado 1)")
+                            .arg(n.toInt()),
+                        QStringLiteral("02000"), {}, {}, zunda::db::statementTag(escrita.tagSource));
+                p.result(reav);
+            } catch (...) {
+                if (banco.Connected() && banco.InTransaction())
+                    banco.ExecRaw("ROLLBACK");
+                throw;
+            }
+            const zunda::db::PgResult fim = banco.ExecRaw("COMMIT");
+            if (QByteArray(PQcmdStatus(fim.get())) == "ROLLBACK")
+                throw zunda::db::DatabaseError(
+                    QStringLiteral("A transação falhou e foi desfeita pelo servidor; nada foi gravado"),
+                    QStringLiteral("25P02"));
+        } else
+            numaTransacao(q.database(), [&] {
+                if (!colunas.isEmpty())
+                    q.ApplyUpdates();
+                // A failed re-evaluation undoes the whole save, so it needs no savepoint of its own (two
+                // round trips less on every save, and the collection screen saves at each first pH).
+                q.database().Exec(reavaliacaoPosicional, {idHistorico}, reavaliacao, false);
+            });
     } catch (const zunda::db::DatabaseError& e) {
         if (e.sqlState() != QLatin1String("02000"))
             throw;

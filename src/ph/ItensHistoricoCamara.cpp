@@ -263,7 +263,7 @@ QStringList ItensHistoricoCamara::colunasAlteradas() const
 // meanwhile is found (no row matches). A connection the server dropped is opened again once and the
 // write repeated; while the server cannot be reached the rows wait in the cache. False when there was
 // nothing to write (a post that changed no column the screen writes).
-bool ItensHistoricoCamara::gravarLinha()
+bool ItensHistoricoCamara::gravarLinha(Query* releitura)
 {
     Query& q = *m_itens;
     const QStringList colunas = colunasAlteradas();
@@ -281,9 +281,16 @@ bool ItensHistoricoCamara::gravarLinha()
     const Variant valorConferir = q.FieldByName(QStringLiteral("CONFERIR_PESAGEM")).Value();
     const Variant banda = q.FieldByName(QStringLiteral("BANDA")).Value();
     auto gravar = [&] {
-        // The cached rows alone apply in one transaction of their own.
+        // The cached rows alone apply in one transaction of their own; the changed rows are read back
+        // with the write, in the same round trip, when they can be.
         if (!conferir) {
-            q.ApplyUpdates();
+            if (releitura) {
+                if (releitura->Active())
+                    releitura->Close();
+                q.ApplyUpdatesAndOpen(*releitura);
+            } else {
+                q.ApplyUpdates();
+            }
             return;
         }
         numaTransacao(q.database(), [&] {
@@ -361,13 +368,20 @@ void ItensHistoricoCamara::depoisDeGravar()
             t->m_conferirMudou = false;
         }
     } fim{this};
-    const bool gravou = gravarLinha();
     // What the operator sees after a store is what the database holds: the classification it computed
-    // for this row and its other side, and whatever other workstations stored meanwhile. A master save
-    // that changed what every row's classification depends on reads the whole chamber again.
+    // for this row and its other side, and whatever other workstations stored meanwhile, read with the
+    // store itself. A master save that changed what every row's classification depends on reads the
+    // whole chamber again.
+    const bool releitura = m_atualizandoPH && !m_lote && !m_recarregarTudo;
+    Query lidos(QStringLiteral("Data_Base"));
+    if (releitura)
+        prepararReleitura(lidos);
+    const bool gravou = gravarLinha(releitura ? &lidos : nullptr);
     if (m_atualizandoPH && !m_lote) {
         if (m_recarregarTudo)
             reabrirNaPosicao();
+        else if (gravou && lidos.Active())
+            aplicarReleitura(lidos);
         else if (gravou)
             atualizarAlterados();
     }
@@ -531,13 +545,22 @@ void ItensHistoricoCamara::reabrirNaPosicao()
 // not hold yet (items generated meanwhile) makes it read the whole chamber.
 void ItensHistoricoCamara::atualizarAlterados()
 {
-    Query& q = *m_itens;
     Query lidos(QStringLiteral("Data_Base"));
+    prepararReleitura(lidos);
+    lidos.Open();
+    aplicarReleitura(lidos);
+}
+
+void ItensHistoricoCamara::prepararReleitura(Query& lidos) const
+{
     linhas(lidos, SqlDigitacaoPHDetalhe::itens(true));
     lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
-        .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
+        .SetValue(m_itens->ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
     lidos.ParamByName(QStringLiteral("transacao")).SetAsString(m_horizonte);
-    lidos.Open();
+}
+
+void ItensHistoricoCamara::aplicarReleitura(Query& lidos)
+{
     const QString horizonte =
         lidos.IsEmpty() ? QString() : lidos.FieldByName(QStringLiteral("HORIZONTE_TRANSACAO")).AsString();
     aplicarLidos(lidos);

@@ -128,7 +128,11 @@ private:
     // Then the row being edited, in edit again with its values (the query stands on it).
     void reporEdicao(const Guardados& g);
     void regrasAntesDeGravar();
-    bool gravarLinha();
+    // releitura (closed, its statement and parameters set): the changed rows read back with the store.
+    bool gravarLinha(zunda::db::Query* releitura = nullptr);
+    // The read of the rows written since the last read (atualizarAlterados), and what it read applied.
+    void prepararReleitura(zunda::db::Query& lidos) const;
+    void aplicarReleitura(zunda::db::Query& lidos);
     QStringList colunasAlteradas() const;
     // The oldest transaction running now (see SqlDigitacaoPHDetalhe::horizonteTransacao).
     QString horizonteAtual() const;

@@ -13,13 +13,18 @@
 #include "db/Query.h"
 
 // The database side of the benchmarks of the pH screens: the connection named "Data_Base" opened on
-// ZUNDA_BENCH_CONNINFO (a demo loaded with --big-chamber, see tests/support/bench_cluster.sh), the chamber
-// histories of the demo day generated with their items, and the medians reported.
+// ZUNDA_BENCH_CONNINFO, an operator's login as a workstation connects (a demo loaded with --big-chamber,
+// see tests/support/bench_cluster.sh); the benchmark's own setup (company settings, histories, clearing
+// what an earlier case stored) on a second connection, the administrator's ZUNDA_BENCH_ADMIN_CONNINFO;
+// the chamber histories of the demo day generated with their items, and the medians reported.
 namespace bench {
+
+// The setup connection's alias.
+inline const QString kAdmin = QStringLiteral("Bench_Admin");
 
 inline QString valor(const QString& sql)
 {
-    zunda::db::Query q(QStringLiteral("Data_Base"));
+    zunda::db::Query q(kAdmin);
     q.SQL().Add(sql);
     q.Open();
     return q.IsEmpty() ? QString() : q.Fields(0).AsString();
@@ -27,7 +32,7 @@ inline QString valor(const QString& sql)
 
 inline void executar(const QString& sql)
 {
-    zunda::db::Query q(QStringLiteral("Data_Base"));
+    zunda::db::Query q(kAdmin);
     q.SQL().Add(sql);
     q.ExecSQL();
 }
@@ -48,17 +53,22 @@ struct Historicos
     double pequeno = 0; // chamber 1: about 100
 };
 
-// Opens the connection, runs ajuste (the company settings the benchmark measures under) and generates the
-// histories of the last slaughter day of line 1 and the items of chambers 1 and 9; false, with the reason
-// on stderr, when that cannot be done.
+// Opens the connections (the operator's, measured, and the administrator's, for the setup), runs ajuste
+// (the company settings the benchmark measures under) and generates the histories of the last slaughter
+// day of line 1 and the items of chambers 1 and 9; false, with the reason on stderr, when that cannot be
+// done.
 inline bool prepararHistoricos(std::unique_ptr<zunda::db::Database>& db, Historicos& h,
                                const QString& ajuste = {})
 {
     const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
-    if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "ZUNDA_BENCH_CONNINFO is not set\n");
+    const QByteArray admin = qgetenv("ZUNDA_BENCH_ADMIN_CONNINFO");
+    if (conninfo.isEmpty() || admin.isEmpty()) {
+        std::fprintf(stderr, "ZUNDA_BENCH_CONNINFO (an operator) and ZUNDA_BENCH_ADMIN_CONNINFO (the"
+                             " administrator) must be set\n");
         return false;
     }
+    static zunda::db::Database setup(kAdmin);
+    setup.Open(QString::fromUtf8(admin));
     db = std::make_unique<zunda::db::Database>(QStringLiteral("Data_Base"));
     db->Open(QString::fromUtf8(conninfo));
     if (!ajuste.isEmpty())
