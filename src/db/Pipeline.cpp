@@ -90,7 +90,7 @@ bool Pipeline::send(bool forceTypes)
 
 void Pipeline::run()
 {
-    m_db.ensureConnected(m_statements.empty() ? QString() : m_statements.front().tag);
+    m_db.ensureConnected(m_statements.empty() ? QString() : m_statements.front().tag, m_db.mayReconnect());
     if (m_statements.empty())
         return;
     // The whole run failed and was undone: sent again, saying what each value is.
