@@ -63,75 +63,89 @@ CREATE TRIGGER tg_alteracao_protegida BEFORE UPDATE OR DELETE ON zunda_aud.alter
 CREATE TRIGGER tg_alteracao_protegida_truncate BEFORE TRUNCATE ON zunda_aud.alteracao
     FOR EACH STATEMENT EXECUTE FUNCTION zunda_aud.tg_alteracao_protegida();
 
--- The entries of one written row. TG_ARGV[0] says how the row names its half carcass and company
--- ('item', 'historico', 'anomalia', 'quarteio', 'registro'); the other arguments are the columns
--- recorded. An update records the columns whose value changed; an insert or a delete records every
--- column named (with no value after, or before). Values are written as text, date-times as
--- "YYYY-MM-DD HH:MI:SS".
-CREATE FUNCTION zunda_aud.tg_registra()
-RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
-$$
+-- The trigger functions that write the entries of one written row, one per table, made below from the
+-- table's recorded columns: an update records the columns whose value changed; an insert or a delete
+-- records every column named (with no value after, or before). Values are written as text, date-times
+-- as "YYYY-MM-DD HH:MI:SS". Each knows how its row names its half carcass and company.
+DO $gera$
 DECLARE
-    v_antes jsonb := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
-    v_depois jsonb := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
-    v_linha jsonb := CASE WHEN TG_OP = 'DELETE' THEN to_jsonb(OLD) ELSE to_jsonb(NEW) END;
-    v_registro bigint;
-    v_banda smallint;
-    v_empresa integer;
+    t record;
+    v_valores text;
+    v_empresa text;
     v_chave text;
+    v_registro text;
+    v_banda text;
 BEGIN
-    CASE TG_ARGV[0]
-        WHEN 'item' THEN
-            v_chave := v_linha->>'id_hist_abertura_camara_item';
-            v_registro := (v_linha->>'id_registro_abate')::bigint;
-            v_banda := (v_linha->>'banda')::smallint;
-        WHEN 'quarteio' THEN
-            v_chave := v_linha->>'id_quarteio';
-            v_registro := (v_linha->>'id_registro_abate')::bigint;
-            v_banda := (v_linha->>'banda')::smallint;
-        WHEN 'anomalia' THEN
-            -- Side code: 'A' side 1, 'B' side 2, 'AB' the whole carcass.
-            v_chave := v_linha->>'id_historico_anomalia';
-            v_registro := (v_linha->>'id_registro_abate')::bigint;
-            v_banda := CASE v_linha->>'banda' WHEN 'A' THEN 1 WHEN 'B' THEN 2 END;
-        WHEN 'registro' THEN
-            v_chave := v_linha->>'id_registro_abate';
-            v_registro := (v_linha->>'id_registro_abate')::bigint;
-            v_empresa := (v_linha->>'codigo_empresa')::integer;
-        WHEN 'historico' THEN
-            v_chave := v_linha->>'id_historico_abertura_camara';
-            SELECT l.codigo_empresa INTO v_empresa FROM zunda_pcp.linha_producao l
-             WHERE l.id_linha_producao = (v_linha->>'id_linha_producao')::integer;
-    END CASE;
-    IF v_empresa IS NULL AND v_registro IS NOT NULL THEN
-        SELECT r.codigo_empresa INTO v_empresa FROM zunda_pec.registro_abate r
-         WHERE r.id_registro_abate = v_registro;
-    END IF;
+    FOR t IN
+        SELECT * FROM (VALUES
+            ('tg_registra_item', 'zunda_pec.historico_abertura_camara_item'::regclass, 'id_hist_abertura_camara_item',
+             ARRAY['valor_ph', 'resultado_classificacao', 'desclassificado_ph', 'peso_bruto', 'peso_liquido', 'tara',
+                   'id_tabela_pcp_tendal', 'usuario_pesagem', 'tipo_pesagem', 'quebra_manual', 'usuario_baixa',
+                   'data_baixa', 'justificativa', 'nome_terminal', 'conferir_pesagem']),
+            ('tg_registra_historico', 'zunda_pec.historico_abertura_camara'::regclass, 'id_historico_abertura_camara',
+             ARRAY['id_camara', 'id_entidade_funcionario', 'data_fechamento_camara', 'data_abertura_camara',
+                   'sequencia_fechamento', 'sequencia_abertura', 'maturacao', 'data_inicio_coleta', 'data_fim_coleta',
+                   'liberada', 'data_liberacao', 'usuario_liberacao']),
+            ('tg_registra_anomalia', 'zunda_pec.historico_anomalia'::regclass, 'id_historico_anomalia',
+             ARRAY['motivo_desclassificacao', 'ponto_controle']),
+            ('tg_registra_quarteio', 'zunda_pcp.quarteio'::regclass, 'id_quarteio', ARRAY['data_estorno']),
+            ('tg_registra_registro', 'zunda_pec.registro_abate'::regclass, 'id_registro_abate',
+             ARRAY['resultado_classificacao', 'imprimiu', 'usuario_segunda_via'])
+        ) AS v(funcao, tabela, chave, colunas)
+    LOOP
+        SELECT string_agg(format('(%L, %s, %s)', c.coluna,
+                                 CASE WHEN a.atttypid IN ('timestamp'::regtype, 'timestamptz'::regtype)
+                                      THEN format('to_char(OLD.%I, ''YYYY-MM-DD HH24:MI:SS'')', c.coluna)
+                                      ELSE format('OLD.%I::text', c.coluna) END,
+                                 CASE WHEN a.atttypid IN ('timestamp'::regtype, 'timestamptz'::regtype)
+                                      THEN format('to_char(NEW.%I, ''YYYY-MM-DD HH24:MI:SS'')', c.coluna)
+                                      ELSE format('NEW.%I::text', c.coluna) END), ', ' ORDER BY c.ordem)
+          INTO STRICT v_valores
+          FROM unnest(t.colunas) WITH ORDINALITY AS c(coluna, ordem)
+          JOIN pg_catalog.pg_attribute a ON a.attrelid = t.tabela AND a.attname = c.coluna AND NOT a.attisdropped;
+        v_chave := format('COALESCE(NEW.%1$I, OLD.%1$I)::text', t.chave);
+        CASE t.funcao
+            WHEN 'tg_registra_historico' THEN
+                v_registro := 'NULL';
+                v_banda := 'NULL';
+                v_empresa := 'SELECT l.codigo_empresa INTO v_empresa FROM zunda_pcp.linha_producao l'
+                             ' WHERE l.id_linha_producao = COALESCE(NEW.id_linha_producao, OLD.id_linha_producao);';
+            WHEN 'tg_registra_registro' THEN
+                v_registro := 'NEW.id_registro_abate';
+                v_banda := 'NULL';
+                v_empresa := 'v_empresa := NEW.codigo_empresa;';
+            ELSE
+                v_registro := 'COALESCE(NEW.id_registro_abate, OLD.id_registro_abate)';
+                -- Anomalies name the side 'A' (1), 'B' (2) or 'AB' (the whole carcass).
+                v_banda := CASE WHEN t.funcao = 'tg_registra_anomalia'
+                                THEN 'CASE COALESCE(NEW.banda, OLD.banda) WHEN ''A'' THEN 1 WHEN ''B'' THEN 2 END'
+                                ELSE 'COALESCE(NEW.banda, OLD.banda)' END;
+                v_empresa := 'SELECT r.codigo_empresa INTO v_empresa FROM zunda_pec.registro_abate r'
+                             ' WHERE r.id_registro_abate = COALESCE(NEW.id_registro_abate, OLD.id_registro_abate);';
+        END CASE;
+        EXECUTE format($f$
+CREATE FUNCTION zunda_aud.%I()
+RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS
+$corpo$
+DECLARE
+    v_empresa integer;
+BEGIN
+    %s
     INSERT INTO zunda_aud.alteracao (momento, transacao, usuario, estacao, endereco, tabela, operacao, chave,
                                      id_registro_abate, banda, codigo_empresa, campo, valor_anterior, valor_novo)
     SELECT clock_timestamp(), pg_current_xact_id(), session_user,
            COALESCE(NULLIF(current_setting('zunda.estacao', true), ''),
                     NULLIF(current_setting('application_name', true), '')),
-           inet_client_addr(), TG_TABLE_NAME, left(TG_OP, 1), v_chave, v_registro, v_banda, v_empresa, c.campo,
-           zunda_aud.texto(v_antes->c.campo), zunda_aud.texto(v_depois->c.campo)
-      FROM unnest(TG_ARGV[1:]) WITH ORDINALITY AS c(campo, ordem)
-     WHERE TG_OP <> 'UPDATE' OR (v_antes->c.campo) IS DISTINCT FROM (v_depois->c.campo)
-     ORDER BY c.ordem;
+           inet_client_addr(), TG_TABLE_NAME, left(TG_OP, 1), %s, %s, %s, v_empresa, v.campo, v.antes, v.depois
+      FROM (VALUES %s) AS v(campo, antes, depois)
+     WHERE v.antes IS DISTINCT FROM v.depois;
     RETURN NULL;
 END
-$$;
-
--- A column's value as the trail shows it.
-CREATE FUNCTION zunda_aud.texto(v jsonb)
-RETURNS text LANGUAGE sql IMMUTABLE AS
-$$
-    SELECT CASE
-               WHEN v IS NULL OR jsonb_typeof(v) = 'null' THEN NULL
-               WHEN jsonb_typeof(v) = 'string' AND (v #>> '{}') ~ '^\d{4}-\d\d-\d\dT\d\d:\d\d'
-                   THEN replace(left(v #>> '{}', 19), 'T', ' ')
-               ELSE v #>> '{}'
-           END
-$$;
+$corpo$;
+$f$, t.funcao, v_empresa, v_chave, v_registro, v_banda, v_valores);
+    END LOOP;
+END
+$gera$;
 
 -- A printed second copy of a carcass's labels is recorded every time, also when the record was
 -- marked before (the mark itself does not change then).
@@ -161,9 +175,7 @@ CREATE TRIGGER tg_aud_historico_item
           (NEW.valor_ph, NEW.resultado_classificacao, NEW.desclassificado_ph, NEW.peso_bruto, NEW.peso_liquido,
            NEW.tara, NEW.id_tabela_pcp_tendal, NEW.usuario_pesagem, NEW.tipo_pesagem, NEW.quebra_manual,
            NEW.usuario_baixa, NEW.data_baixa, NEW.justificativa, NEW.nome_terminal, NEW.conferir_pesagem))
-    EXECUTE FUNCTION zunda_aud.tg_registra('item', 'valor_ph', 'resultado_classificacao', 'desclassificado_ph',
-        'peso_bruto', 'peso_liquido', 'tara', 'id_tabela_pcp_tendal', 'usuario_pesagem', 'tipo_pesagem',
-        'quebra_manual', 'usuario_baixa', 'data_baixa', 'justificativa', 'nome_terminal', 'conferir_pesagem');
+    EXECUTE FUNCTION zunda_aud.tg_registra_item();
 
 CREATE TRIGGER tg_aud_historico_camara
     AFTER UPDATE ON zunda_pec.historico_abertura_camara
@@ -175,28 +187,25 @@ CREATE TRIGGER tg_aud_historico_camara
           (NEW.id_camara, NEW.id_entidade_funcionario, NEW.data_fechamento_camara, NEW.data_abertura_camara,
            NEW.sequencia_fechamento, NEW.sequencia_abertura, NEW.maturacao, NEW.data_inicio_coleta,
            NEW.data_fim_coleta, NEW.liberada, NEW.data_liberacao, NEW.usuario_liberacao))
-    EXECUTE FUNCTION zunda_aud.tg_registra('historico', 'id_camara', 'id_entidade_funcionario',
-        'data_fechamento_camara', 'data_abertura_camara', 'sequencia_fechamento', 'sequencia_abertura', 'maturacao',
-        'data_inicio_coleta', 'data_fim_coleta', 'liberada', 'data_liberacao', 'usuario_liberacao');
+    EXECUTE FUNCTION zunda_aud.tg_registra_historico();
 
 CREATE TRIGGER tg_aud_historico_anomalia
     AFTER INSERT OR DELETE ON zunda_pec.historico_anomalia
     FOR EACH ROW
-    EXECUTE FUNCTION zunda_aud.tg_registra('anomalia', 'motivo_desclassificacao', 'ponto_controle');
+    EXECUTE FUNCTION zunda_aud.tg_registra_anomalia();
 
 CREATE TRIGGER tg_aud_quarteio_estorno
     AFTER UPDATE ON zunda_pcp.quarteio
     FOR EACH ROW
     WHEN (OLD.data_estorno IS DISTINCT FROM NEW.data_estorno)
-    EXECUTE FUNCTION zunda_aud.tg_registra('quarteio', 'data_estorno');
+    EXECUTE FUNCTION zunda_aud.tg_registra_quarteio();
 
 CREATE TRIGGER tg_aud_registro_abate
     AFTER UPDATE ON zunda_pec.registro_abate
     FOR EACH ROW
     WHEN ((OLD.resultado_classificacao, OLD.imprimiu, OLD.usuario_segunda_via)
           IS DISTINCT FROM (NEW.resultado_classificacao, NEW.imprimiu, NEW.usuario_segunda_via))
-    EXECUTE FUNCTION zunda_aud.tg_registra('registro', 'resultado_classificacao', 'imprimiu',
-        'usuario_segunda_via');
+    EXECUTE FUNCTION zunda_aud.tg_registra_registro();
 
 CREATE TRIGGER tg_aud_registro_segunda_via
     AFTER UPDATE OF segunda_via ON zunda_pec.registro_abate
