@@ -1,6 +1,7 @@
 #include "db/Pipeline.h"
 
 #include "db/DatabaseError.h"
+#include "db/SqlParser.h"
 #include "db/UsageError.h"
 
 namespace zunda::db {
@@ -36,7 +37,8 @@ void Pipeline::connectionFailed()
     QString msg = QString::fromUtf8(PQerrorMessage(m_db.m_conn)).trimmed();
     if (msg.isEmpty())
         msg = QStringLiteral("conexão com o banco de dados perdida");
-    const QString tag = m_statements.empty() ? QString() : m_statements.front().tag;
+    // Named by the tag comment of the run's first statement, as a failure of that statement would be.
+    const QString tag = m_statements.empty() ? QString() : statementTag(m_statements.front().tag);
     throw DatabaseError(msg, QStringLiteral("08006"), {}, {}, tag);
 }
 

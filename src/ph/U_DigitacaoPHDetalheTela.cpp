@@ -93,7 +93,6 @@ void TF_DigitacaoPHDetalhe::montarTela()
     btnSegundaVia = botao("btnSegundaVia", 160);
     btnBaixarCarcaca = botao("btnBaixarCarcaca", 130);
     btnBalanca = botao("btnBalanca", 90);
-    btnHistoricoBanda = botao("btnHistoricoBanda", 100);
 
     auto* raiz = new QVBoxLayout(clientArea());
     raiz->setContentsMargins(6, 6, 6, 6);
@@ -212,6 +211,11 @@ void TF_DigitacaoPHDetalhe::montarTela()
     leitura->addSpacing(12);
     leitura->addWidget(ComLedPH);
     leitura->addWidget(lblStatusLeitorPH);
+    // The history of the side in focus, beside the bar code that brings a side into focus (the tool bar
+    // has no room left on a 1366-wide screen).
+    leitura->addSpacing(12);
+    btnHistoricoBanda = new zunda::SpeedButton(QStringLiteral("btnHistoricoBanda"), clientArea(), 100, 40);
+    leitura->addWidget(btnHistoricoBanda);
     raiz->addLayout(leitura);
 
     // Weighing group.

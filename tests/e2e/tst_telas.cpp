@@ -58,7 +58,11 @@ void TstTelas::telaDoChao()
              TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION")), QStringLiteral("--screen"), tela,
              QStringLiteral("--check")});
     QVERIFY(p.waitForFinished(240000));
-    const QString relato = QString::fromLocal8Bit(p.readAllStandardError());
+    // What the program reported, without the offscreen platform's notices (the check's own lines would
+    // be cut off behind them).
+    QStringList linhas = QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n');
+    linhas.removeIf([](const QString& l) { return l.startsWith(QLatin1String("This plugin does not support")); });
+    const QString relato = linhas.join(u'\n');
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(relato));
     // The list, the collection screen and the reversal dialog were taken.
     const QString sufixo = tela + QLatin1Char('_') + (idioma == u"2" ? "es" : idioma == u"3" ? "en" : "pt");

@@ -2,6 +2,7 @@
 // screen's own post, then F9 on the focused row opens the history, newest first, in Spanish, with the
 // workstation the library reported; "Imprimir" shows it in the report viewer, whose "Exportar PDF"
 // writes a PDF read back with pdftotext.
+#include "AoAbrir.h"
 #include "ModalHelper.h"
 #include "TestDatabase.h"
 
@@ -175,8 +176,7 @@ private slots:
                     onNextModal(
                         [&](QWidget* f) {
                             if (auto* fd = qobject_cast<QFileDialog*>(f)) {
-                                fd->selectFile(pdf);
-                                QMetaObject::invokeMethod(fd, "accept");
+                                responderArquivo(fd, pdf);
                             } else {
                                 f->close();
                             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AoAbrir.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -73,8 +75,9 @@ private:
             if (arquivo.isEmpty()) {
                 dialogo->reject();
             } else {
-                dialogo->selectFile(arquivo);
-                static_cast<QDialog*>(dialogo)->accept(); // the dialog takes the name as on its OK button
+                // Typed into the name field: a bare selectFile is ignored while that field has the focus,
+                // and the dialog would stay open.
+                responderArquivo(dialogo, arquivo);
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             guardar(box->text());
