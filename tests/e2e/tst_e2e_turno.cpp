@@ -113,7 +113,7 @@ public:
                         QStringLiteral("F_DigitacaoPHDetalheEstorno"),
                         QStringLiteral("F_DigitacaoPHDetalheBaixaManual"), QStringLiteral("F_VerificaSenha"),
                         QStringLiteral("F_PesquisaMultiplaSelecao"), QStringLiteral("F_MensagemEtiqueta"),
-                        QStringLiteral("F_DigitacaoPHPlanilhaPreenchida")});
+                        QStringLiteral("F_DigitacaoPHPlanilhaPreenchida"), QStringLiteral("F_Preview")});
         for (;;) {
             const QStringList c = proximo();
             if (c.isEmpty() || c[0] == QLatin1String("sair")) {
@@ -659,7 +659,12 @@ private:
         quandoModal(QStringLiteral("F_DigitacaoPHPlanilhaPreenchida"), [&](QWidget* d) {
             QTimer::singleShot(300, d, [&, d] {
                 abriu = true;
-                d->findChild<QAbstractButton*>(QStringLiteral("B_Exportar"))->click();
+                // The sheet's PDF comes from the report viewer's export, as the operator makes it.
+                quandoModal(QStringLiteral("F_Preview"), [](QWidget* v) {
+                    v->findChild<QAbstractButton*>(QStringLiteral("B_ExportarPDF"))->click();
+                    v->close();
+                });
+                d->findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"))->click();
                 d->close();
             });
         });
