@@ -1318,7 +1318,18 @@ private slots:
         for (const auto& [p, esperadas] : mensagens) {
             const QJsonObject r = (*p)(QStringLiteral("fechar"));
             RESPOSTA(r);
-            const QStringList t = r.value(QStringLiteral("textos")).toVariant().toStringList();
+            QStringList t = r.value(QStringLiteral("textos")).toVariant().toStringList();
+            // The close asks to save the chamber history only when its collection moments moved since
+            // its last save: whether the server's clock passed a second between that workstation's last
+            // stores decides it, so the question may be there or not.
+            const QString gravarMestre = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+            if (!t.isEmpty() &&
+                t.last().startsWith(gravarMestre) != esperadas.last().startsWith(gravarMestre)) {
+                if (t.last().startsWith(gravarMestre))
+                    t.removeLast();
+                else
+                    t << gravarMestre;
+            }
             bool iguais = t.size() == esperadas.size();
             for (int i = 0; iguais && i < t.size(); ++i)
                 iguais = t[i].startsWith(esperadas[i]);

@@ -61,7 +61,8 @@ void TstTelas::telaDoChao()
     // What the program reported, without the offscreen platform's notices (the check's own lines would
     // be cut off behind them).
     QStringList linhas = QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n');
-    linhas.removeIf([](const QString& l) { return l.startsWith(QLatin1String("This plugin does not support")); });
+    linhas.removeIf(
+        [](const QString& l) { return l.startsWith(QLatin1String("This plugin does not support")); });
     const QString relato = linhas.join(u'\n');
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(relato));
     // The list, the collection screen and the reversal dialog were taken.
