@@ -303,9 +303,12 @@ private slots:
                 b = item(4);
                 QVERIFY(a.id > 0 && b.id > 0);
                 QCOMPARE(ordem->text(), QStringLiteral("1"));
-                // Closed weighing: a bar code is refused.
+                // Closed weighing: a bar code is refused (its message waited for, so that F1 comes after it
+                // however slow the machine is).
                 (*sim)(ler(a));
-                QTest::qWait(500);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    !m_modais->textos.filter(QStringLiteral("É Necessário Abrir a Pesagem!")).isEmpty(),
+                    20000);
                 // F1 opens it; the first carcass needs no empty scale first.
                 tecla(tela, Qt::Key_F1);
                 QCOMPARE(abrir->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
