@@ -21,10 +21,10 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "library/U_ZUNDA.h"
-#include "ph/ConfirmacaoPesagem.h"
+#include "ph/pesagem/ConfirmacaoPesagem.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
-#include "ph/SqlPesagem.h"
+#include "ph/pesagem/SqlPesagem.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "forms/U_Preview.h"
 #include "library/U_ZUNDA.h"
 #include "ph/U_DigitacaoPH.h"
-#include "ph/U_DigitacaoPHPlanilhaPreenchida.h"
+#include "ph/planilhas/U_DigitacaoPHPlanilhaPreenchida.h"
 #include "reports/ReportDocument.h"
 
 using namespace zunda;

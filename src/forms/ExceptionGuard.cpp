@@ -26,11 +26,6 @@ ErrorPresenter& currentPresenter()
 
 } // namespace
 
-void abortSilently()
-{
-    throw Abort();
-}
-
 ErrorPresenter setErrorPresenter(ErrorPresenter presenter)
 {
     ErrorPresenter previous = std::move(currentPresenter());

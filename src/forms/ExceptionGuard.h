@@ -9,18 +9,9 @@
 #include <QObject>
 #include <QString>
 
+#include "library/Abort.h"
+
 namespace zunda {
-
-// The silent abort: an expected refusal has already told the operator; unwinding with this type ends the
-// operation without any error window.
-class Abort : public std::exception
-{
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
-
-// Throws the silent abort.
-[[noreturn]] void abortSilently();
 
 // Receives every exception that escapes a handler (except the silent abort). The error form installs
 // itself here at start-up; until then a plain message box shows the text.

@@ -10,7 +10,7 @@
 #include "db/Pipeline.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
-#include "forms/ExceptionGuard.h"
+#include "library/Abort.h"
 #include "library/U_ZUNDA.h"
 #include "ph/Recusa.h"
 #include "ph/SqlDigitacaoPH.h"

@@ -7,8 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "db/Query.h"
+
 namespace zunda::db {
-class Query;
 class UpdateSQL;
 } // namespace zunda::db
 

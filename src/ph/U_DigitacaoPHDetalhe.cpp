@@ -33,12 +33,12 @@
 #include "forms/controls/Sound.h"
 #include "forms/controls/SpeedButton.h"
 #include "library/U_ZUNDA.h"
-#include "ph/F_HistoricoBanda.h"
+#include "ph/correcoes/F_HistoricoBanda.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/Recusa.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
-#include "ph/SqlPesagem.h"
+#include "ph/pesagem/SqlPesagem.h"
 #include "ph/U_DigitacaoPH.h"
 
 using zunda::guarded;

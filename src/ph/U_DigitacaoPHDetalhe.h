@@ -14,8 +14,8 @@
 #include "db/Query.h"
 #include "devices/ParametrizacaoPeriferico.h"
 #include "ph/LeitorSerial.h"
-#include "ph/PesagemCarcaca.h"
-#include "ph/QuebraResfriamento.h"
+#include "ph/pesagem/PesagemCarcaca.h"
+#include "ph/pesagem/QuebraResfriamento.h"
 #include "forms/C_DetailGrid5.h"
 
 class QAction;

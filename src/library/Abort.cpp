@@ -1,0 +1,10 @@
+#include "library/Abort.h"
+
+namespace zunda {
+
+void abortSilently()
+{
+    throw Abort();
+}
+
+} // namespace zunda

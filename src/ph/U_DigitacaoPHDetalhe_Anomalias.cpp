@@ -1,0 +1,199 @@
+// The disqualification group of the pH collection screen: anomalies added and removed for the focused
+// half carcass or for every ticked row, the classification shown again after each change, and the rule
+// of the "Conferir" column.
+#include "ph/U_DigitacaoPHDetalhe.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include "db/Query.h"
+#include "forms/ExceptionGuard.h"
+#include "forms/U_PesquisaMultiplaSelecao.h"
+#include "forms/controls/StatusLamp.h"
+#include "ph/correcoes/AnomaliasCarcaca.h"
+#include "ph/ItensHistoricoCamara.h"
+#include "ph/Recusa.h"
+#include "ph/correcoes/SqlCorrecoes.h"
+
+using zunda::db::DataSetState;
+using zunda::db::Query;
+using zunda::db::Variant;
+
+namespace {
+
+// The progress bar under the screen while a run over the ticked rows lasts.
+class Progresso
+{
+public:
+    Progresso(zunda::ProgressGauge* g, int maximo) : m_g(g)
+    {
+        m_g->setRange(0, maximo);
+        m_g->setProgress(0);
+        m_g->show();
+    }
+    ~Progresso() { m_g->hide(); }
+    void avancar()
+    {
+        m_g->addProgress(1);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    zunda::ProgressGauge* m_g;
+};
+
+} // namespace
+
+QString TF_DigitacaoPHDetalhe::codigoBandaAnomalia(int banda) const
+{
+    const bool porBanda =
+        Q_ParametroGado->Active() && !Q_ParametroGado->IsEmpty() &&
+        Q_ParametroGado->FieldByName(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")).AsInteger() != 0;
+    return AnomaliasCarcaca::codigoBanda(porBanda, banda);
+}
+
+bool TF_DigitacaoPHDetalhe::variosSelecionados() const
+{
+    const Query& q = *Q_Historico_Abertura_Camara_Item;
+    const int col = q.fieldIndex(QStringLiteral("SELECIONADO"));
+    int n = 0;
+    for (int rec = 0; col >= 0 && rec < q.RecordCount() && n < 2; ++rec) {
+        const Variant v = q.valueAt(rec, col);
+        n += !v.isNull() && v.toDouble() == 1;
+    }
+    return n > 1;
+}
+
+void TF_DigitacaoPHDetalhe::inserirAnomalias(const QStringList& motivos, int banda, double idRegistroAbate,
+                                             double idItem)
+{
+    AnomaliasCarcaca(*Q_HistoricoAnomalia)
+        .inserir(motivos, codigoBandaAnomalia(banda), idRegistroAbate,
+                 RBCamara->isChecked() ? QStringLiteral("CAM") : QStringLiteral("PH"), idItem,
+                 MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
+}
+
+void TF_DigitacaoPHDetalhe::btnAdicionaAnomaliaClick()
+{
+    Query& q = *Q_Historico_Abertura_Camara_Item;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    if (q.State() == DataSetState::Edit || q.State() == DataSetState::Insert)
+        q.Post();
+    const double registro = q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat();
+    const int banda = int(q.FieldByName(QStringLiteral("BANDA")).AsInteger());
+    std::optional<QStringList> motivos;
+    {
+        TF_PesquisaMultiplaSelecao pesquisa;
+        pesquisa.Panel2->hide();
+        pesquisa.ToolButton2->setVisible(false);
+        pesquisa.Parametros = {{QStringLiteral("id_registro_abate"), Variant::fromDouble(registro)},
+                               {QStringLiteral("banda"), Variant(codigoBandaAnomalia(banda))}};
+        motivos = pesquisa.Open(
+            SqlCorrecoes::motivosDesclassificacao(RBCamara->isChecked(), RbPH->isChecked()).join(u'\n'), 1, 2,
+            3);
+    }
+    if (!motivos || motivos->isEmpty())
+        return;
+    m_itens->guardarPosicao();
+    try {
+        if (variosSelecionados()) {
+            if (QMessageBox::question(
+                    this, tr("Confirmação"),
+                    tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+            const bool porBanda = codigoBandaAnomalia(1) != QLatin1String("AB");
+            const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
+            const int colBanda = q.fieldIndex(QStringLiteral("BANDA"));
+            const int colRegistro = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
+            const int colItem = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+            Progresso progresso(Gauge1, q.RecordCount());
+            for (int rec = 0; rec < q.RecordCount(); ++rec) {
+                const Variant sel = q.valueAt(rec, colSel);
+                const int b = q.valueAt(rec, colBanda).toInt();
+                // Whole-carcass anomalies go through the carcass's side-1 row only.
+                if (!sel.isNull() && sel.toDouble() == 1 && (porBanda || b == 1))
+                    inserirAnomalias(*motivos, b, q.valueAt(rec, colRegistro).toDouble(),
+                                     q.valueAt(rec, colItem).toDouble());
+                progresso.avancar();
+            }
+        } else {
+            inserirAnomalias(*motivos, banda, registro,
+                             q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
+        }
+    } catch (const Recusa& r) {
+        QMessageBox::warning(this, windowTitle(), r.texto(), QMessageBox::Ok);
+        reabrirNaPosicao();
+        abrirAnomalias();
+        zunda::abortSilently();
+    } catch (const zunda::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), tr("Erro ") + QString::fromUtf8(e.what()), QMessageBox::Ok);
+    }
+    reabrirNaPosicao();
+    abrirAnomalias();
+}
+
+void TF_DigitacaoPHDetalhe::btnExcluiAnomaliaClick()
+{
+    Query& a = *Q_HistoricoAnomalia;
+    Query& q = *Q_Historico_Abertura_Camara_Item;
+    if (!a.Active() || a.IsEmpty() || !q.Active())
+        return;
+    m_itens->guardarPosicao();
+    try {
+        if (variosSelecionados()) {
+            if (QMessageBox::question(
+                    this, tr("Confirmação"),
+                    tr("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+            const QString motivo = a.FieldByName(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).AsString();
+            const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
+            const int colBanda = q.fieldIndex(QStringLiteral("BANDA"));
+            const int colRegistro = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
+            AnomaliasCarcaca anomalias(a);
+            Progresso progresso(Gauge1, q.RecordCount());
+            for (int rec = 0; rec < q.RecordCount(); ++rec) {
+                const Variant sel = q.valueAt(rec, colSel);
+                if (!sel.isNull() && sel.toDouble() == 1)
+                    anomalias.excluirMotivo(motivo, codigoBandaAnomalia(q.valueAt(rec, colBanda).toInt()),
+                                            q.valueAt(rec, colRegistro).toDouble());
+                progresso.avancar();
+            }
+        } else {
+            AnomaliasCarcaca::excluir(a.FieldByName(QStringLiteral("ID_HISTORICO_ANOMALIA")).AsFloat(),
+                                      a.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat(),
+                                      a.FieldByName(QStringLiteral("BANDA")).AsString());
+        }
+    } catch (const zunda::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), tr("Erro: ") + QString::fromUtf8(e.what()),
+                             QMessageBox::Ok);
+    }
+    // The classification the database computed again.
+    reabrirNaPosicao();
+    abrirAnomalias();
+}
+
+bool TF_DigitacaoPHDetalhe::permiteConferir(int linha)
+{
+    Query& q = *Q_Historico_Abertura_Camara_Item;
+    const int col = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
+    if (col < 0 || linha < 0 || linha >= q.RecordCount())
+        return false;
+    if (!AnomaliasCarcaca::quarteadaOuConferida(q.valueAt(linha, col).toDouble()))
+        return true;
+    QMessageBox::warning(this, windowTitle(),
+                         tr("Operação não permitida! Carcaça já foi quarteada ou conferida a pesagem!"),
+                         QMessageBox::Ok);
+    if (q.State() == DataSetState::Edit || q.State() == DataSetState::Insert)
+        q.Cancel();
+    return false;
+}

@@ -1,0 +1,129 @@
+#include "ph/correcoes/AnomaliasCarcaca.h"
+
+#include <QCoreApplication>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "library/U_ZUNDA.h"
+#include "ph/Recusa.h"
+#include "ph/correcoes/SqlCorrecoes.h"
+#include "ph/SqlDigitacaoPHDetalhe.h"
+
+using zunda::db::Query;
+
+namespace {
+
+void linhas(Query& q, const QStringList& sql)
+{
+    for (const QString& l : sql)
+        q.SQL().Add(l);
+}
+
+} // namespace
+
+QString AnomaliasCarcaca::codigoBanda(bool porBanda, int banda)
+{
+    if (!porBanda)
+        return QStringLiteral("AB");
+    return banda == 1 ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+int AnomaliasCarcaca::bandaDoCodigo(const QString& codigo)
+{
+    if (codigo == QLatin1String("A"))
+        return 1;
+    if (codigo == QLatin1String("B"))
+        return 2;
+    return 0;
+}
+
+void AnomaliasCarcaca::abrir(const QString& codigoBanda, double idRegistroAbate)
+{
+    m_anomalias.Close();
+    m_anomalias.ParamByName(QStringLiteral("banda")).SetAsString(codigoBanda);
+    m_anomalias.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    m_anomalias.Open();
+}
+
+void AnomaliasCarcaca::inserir(const QStringList& motivos, const QString& codigoBanda, double idRegistroAbate,
+                               const QString& pontoControle, double idItem, double idHistorico)
+{
+    // The side's new anomalies and its classification computed again are stored together.
+    zunda::db::TransactionGuard t(zunda::db::Database::ByAlias(QStringLiteral("Data_Base")));
+    bool inseriu = false;
+    for (const QString& motivo : motivos) {
+        abrir(codigoBanda, idRegistroAbate);
+        if (m_anomalias.Locate(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), zunda::db::Variant(motivo)))
+            continue;
+        // Shipped, boned or cancelled carcasses get no new anomaly.
+        Query v(QStringLiteral("Data_Base"));
+        linhas(v, SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
+        v.ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetAsFloat(idItem);
+        v.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistorico);
+        v.Open();
+        for (v.First(); !v.Eof(); v.Next()) {
+            if (v.FieldByName(QStringLiteral("EXPEDIDO")).AsInteger() == 1)
+                throw Recusa(QCoreApplication::translate("TF_DigitacaoPHDetalhe",
+                                                         "Operação não permitida! Carcaça já foi Expedida!"));
+            if (v.FieldByName(QStringLiteral("CANCELADO")).AsInteger() == 1)
+                throw Recusa(QCoreApplication::translate(
+                    "TF_DigitacaoPHDetalhe",
+                    "Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!"));
+        }
+        Query ins(QStringLiteral("Data_Base"));
+        linhas(ins, SqlCorrecoes::insereAnomalia());
+        ins.ParamByName(QStringLiteral("ID_HISTORICO_ANOMALIA"))
+            .SetAsFloat(zunda::ProximoValorSequencia(QStringLiteral("ZUNDA_PEC.SQ_HISTORICO_ANOMALIA")));
+        ins.ParamByName(QStringLiteral("ID_REGISTRO_ABATE")).SetAsFloat(idRegistroAbate);
+        ins.ParamByName(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).SetAsString(motivo);
+        ins.ParamByName(QStringLiteral("RESULTADO_CLASSIFICACAO")).SetAsString(QStringLiteral("NE"));
+        ins.ParamByName(QStringLiteral("PONTO_CONTROLE")).SetAsString(pontoControle);
+        ins.ParamByName(QStringLiteral("BANDA")).SetAsString(codigoBanda);
+        ins.ParamByName(QStringLiteral("MANUAL")).SetAsInteger(1);
+        ins.ExecSQL();
+        inseriu = true;
+    }
+    if (inseriu)
+        classificar(idRegistroAbate, codigoBanda);
+    t.commit();
+}
+
+void AnomaliasCarcaca::classificar(double idRegistroAbate, const QString& codigoBanda)
+{
+    Query c(QStringLiteral("Data_Base"));
+    linhas(c, SqlCorrecoes::classificaPH());
+    c.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    c.ParamByName(QStringLiteral("banda")).SetAsFloat(bandaDoCodigo(codigoBanda));
+    c.ExecSQL();
+}
+
+void AnomaliasCarcaca::excluir(double idHistoricoAnomalia, double idRegistroAbate, const QString& codigoBanda)
+{
+    zunda::db::TransactionGuard t(zunda::db::Database::ByAlias(QStringLiteral("Data_Base")));
+    Query d(QStringLiteral("Data_Base"));
+    linhas(d, SqlCorrecoes::excluiAnomalia());
+    d.ParamByName(QStringLiteral("id_historico_anomalia")).SetAsFloat(idHistoricoAnomalia);
+    d.ExecSQL();
+    classificar(idRegistroAbate, codigoBanda);
+    t.commit();
+}
+
+bool AnomaliasCarcaca::excluirMotivo(const QString& motivo, const QString& codigoBanda,
+                                     double idRegistroAbate)
+{
+    abrir(codigoBanda, idRegistroAbate);
+    if (!m_anomalias.Locate(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), zunda::db::Variant(motivo)))
+        return false;
+    excluir(m_anomalias.FieldByName(QStringLiteral("ID_HISTORICO_ANOMALIA")).AsFloat(), idRegistroAbate,
+            m_anomalias.FieldByName(QStringLiteral("BANDA")).AsString());
+    return true;
+}
+
+bool AnomaliasCarcaca::quarteadaOuConferida(double idRegistroAbate)
+{
+    Query q(QStringLiteral("Data_Base"));
+    linhas(q, SqlCorrecoes::validaCarcacaQuarteada());
+    q.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
+    q.Open();
+    return !q.IsEmpty() && q.Fields(0).AsInteger() == 1;
+}

@@ -1,0 +1,230 @@
+// The history of a half carcass on the collection screen, as an operator: readings stored through the
+// screen's own post, then F9 on the focused row opens the history, newest first, in Spanish, with the
+// workstation the library reported; "Imprimir" shows it in the report viewer, whose "Exportar PDF"
+// writes a PDF read back with pdftotext.
+#include "AoAbrir.h"
+#include "ModalHelper.h"
+#include "TestDatabase.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "forms/ExceptionGuard.h"
+#include "forms/U_Preview.h"
+#include "forms/controls/DataGrid.h"
+#include "forms/controls/SpeedButton.h"
+#include "library/LanguageDispatcher.h"
+#include "ph/correcoes/F_HistoricoBanda.h"
+#include "ph/HistoricoCamaraMestre.h"
+#include "ph/U_DigitacaoPHDetalhe.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace zunda::db;
+
+namespace {
+
+QString pdfText(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstHistoricoBanda : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase tdb;
+    std::unique_ptr<Database> db;
+    QTemporaryDir dados;
+    QString estacao;
+    double historico = 0;
+    QStringList erros;
+
+    std::unique_ptr<HistoricoCamaraMestre> mestre;
+    std::unique_ptr<TF_DigitacaoPHDetalhe> tela;
+
+    Query& itens() { return *tela->Q_Historico_Abertura_Camara_Item; }
+
+    void gravarPH(int rec, double ph)
+    {
+        Query& q = itens();
+        q.SetRecNo(rec + 1);
+        q.Edit();
+        q.FieldByName(QStringLiteral("VALOR_PH")).SetAsFloat(ph);
+        zunda::runGuarded(tela.get(), [&] { q.Post(); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE(tdb);
+        QVERIFY(dados.isValid());
+        qputenv("XDG_CACHE_HOME", dados.path().toUtf8());
+        qputenv("ZUNDA_DATA", dados.path().toUtf8());
+        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
+        QVERIFY(!estacao.isEmpty());
+        qputenv("ClientName", estacao.toUtf8());
+        // pH typed into the grid: no reader, no meter, no weighing.
+        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET terminal_sem_porta_serial = 1"
+                                " WHERE upper(estacao) = upper('%1')")
+                     .arg(estacao));
+        tdb.exec(QStringLiteral(
+            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        const QString dia = tdb.valor(QStringLiteral(
+            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
+        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
+                     .arg(dia));
+        historico =
+            tdb.valor(QStringLiteral("select min(id_historico_abertura_camara) from"
+                                     " zunda_pec.historico_abertura_camara where id_linha_producao = 1"
+                                     " and data_abate = '%1'")
+                          .arg(dia))
+                .toDouble();
+        QVERIFY(historico > 0);
+        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
+                     .arg(historico, 0, 'f', 0));
+        zunda::setErrorPresenter(
+            [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+    }
+
+    void cleanupTestCase()
+    {
+        if (tela)
+            tela->hide();
+        tela.reset();
+        mestre.reset();
+        db.reset();
+    }
+
+    void historicoEmEspanholImpresso()
+    {
+        mestre = std::make_unique<HistoricoCamaraMestre>();
+        mestre->abrir(historico);
+        tela = std::make_unique<TF_DigitacaoPHDetalhe>();
+        tela->setLinhaProducao(TF_DigitacaoPHDetalhe::LinhaDaProducao(1));
+        tela->MainTable = mestre->query();
+        tela->Altera();
+        tela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+
+        // One reading changed twice, through the screen.
+        for (double ph : {5.60, 5.80, 6.10})
+            gravarPH(0, ph);
+        QCOMPARE(erros, QStringList());
+        const QString registro = itens().FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsString();
+        const QString banda = itens().FieldByName(QStringLiteral("BANDA")).AsString();
+        QCOMPARE(tdb.valor(QStringLiteral(
+                               "select string_agg(valor_novo || '@' || estacao, ',' order by id_alteracao)"
+                               " from zunda_aud.alteracao where id_registro_abate = $1 and banda = $2"
+                               " and campo = 'valor_ph' and usuario = 'OPERADOR'"),
+                           {registro, banda}),
+                 QStringLiteral("5.60@%1,5.80@%1,6.10@%1").arg(estacao));
+
+        zunda::LanguageDispatcher idiomas(QStringLiteral("siLangDispatcher_Main"));
+        idiomas.SetActiveLanguage(zunda::LanguageDispatcher::Spanish);
+        QTRY_COMPARE(tela->btnHistoricoBanda->text(), QStringLiteral("F9-Historial"));
+
+        const QString pdf = dados.filePath(QStringLiteral("historico.pdf"));
+        bool abriu = false;
+        QStringList phs, momentos, cabecalhos;
+        QString titulo, estacaoMostrada;
+        onNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<TF_HistoricoBanda*>(w);
+            if (!d) {
+                w->close();
+                return;
+            }
+            abriu = true;
+            titulo = d->windowTitle();
+            for (int c = 0; c < d->grdHistorico->columnCount(); ++c)
+                cabecalhos << d->grdHistorico->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < d->grdHistorico->rowCount(); ++r) {
+                momentos << d->grdHistorico->item(r, 0)->text();
+                if (d->grdHistorico->item(r, 4)->text() == QLatin1String("pH")) {
+                    phs << d->grdHistorico->item(r, 5)->text() + QLatin1Char('>') +
+                               d->grdHistorico->item(r, 6)->text();
+                    estacaoMostrada = d->grdHistorico->item(r, 2)->text();
+                }
+            }
+            // "Imprimir": the report viewer, and from it the PDF.
+            onNextModal(
+                [&](QWidget* v) {
+                    auto* preview = qobject_cast<TF_Preview*>(v);
+                    if (!preview) {
+                        v->close();
+                        return;
+                    }
+                    onNextModal(
+                        [&](QWidget* f) {
+                            if (auto* fd = qobject_cast<QFileDialog*>(f)) {
+                                responderArquivo(fd, pdf);
+                            } else {
+                                f->close();
+                            }
+                        },
+                        5000, preview);
+                    preview->B_ExportarPDF->click();
+                    preview->close();
+                },
+                5000, d);
+            d->btnImprimir->click();
+            d->close();
+        });
+        // F9 on the grid's focused row.
+        tela->cxGrid1DBTableView1->setFocus();
+        tela->cxGrid1DBTableView1->setCurrentIndex(tela->cxGrid1DBTableView1->model()->index(0, 0));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tela.get(), Qt::Key_F9);
+        QVERIFY(abriu);
+        QCOMPARE(erros, QStringList());
+
+        QCOMPARE(titulo, QStringLiteral("Historial de la Media Canal"));
+        QCOMPARE(cabecalhos, QStringList({QStringLiteral("Fecha/Hora"), QStringLiteral("Usuario"),
+                                          QStringLiteral("Estación"), QStringLiteral("Dirección"),
+                                          QStringLiteral("Campo"), QStringLiteral("Valor Anterior"),
+                                          QStringLiteral("Valor Nuevo")}));
+        // Newest first.
+        QCOMPARE(phs, QStringList({QStringLiteral("5.80>6.10"), QStringLiteral("5.60>5.80"),
+                                   QStringLiteral(">5.60")}));
+        QCOMPARE(estacaoMostrada, estacao);
+        for (int i = 1; i < momentos.size(); ++i) {
+            const auto t = [](const QString& m) {
+                return QDateTime::fromString(m, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            };
+            QVERIFY2(t(momentos[i - 1]) >= t(momentos[i]), qPrintable(momentos.join(u',')));
+        }
+
+        QVERIFY(QFile::exists(pdf));
+        const QString texto = pdfText(pdf);
+        for (const QString& esperado :
+             {QStringLiteral("Historial de Cambios de la Media Canal"), QStringLiteral("Valor Anterior"),
+              QStringLiteral("Fecha/Hora"), QStringLiteral("OPERADOR"), estacao, QStringLiteral("5.80"),
+              QStringLiteral("6.10")})
+            QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral(" not in:\n") + texto));
+        // The PDF lists the readings newest first too.
+        QVERIFY2(texto.indexOf(QStringLiteral("6.10")) < texto.indexOf(QStringLiteral("5.60")),
+                 qPrintable(texto));
+        idiomas.SetActiveLanguage(zunda::LanguageDispatcher::Portuguese);
+    }
+};
+
+QTEST_MAIN(TstHistoricoBanda)
+#include "tst_historicobanda.moc"
