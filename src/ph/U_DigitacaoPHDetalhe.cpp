@@ -98,14 +98,14 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));
 
     const QString pasta = MapaPortas::pastaDados() + QLatin1Char('/');
-    PlayerOK1 = new PlayerSom(QStringLiteral("PlayerOK1"), pasta + QStringLiteral("Ok.wav"), this);
-    PlayerOK2 = new PlayerSom(QStringLiteral("PlayerOK2"), pasta + QStringLiteral("chimes.wav"), this);
+    ui.PlayerOK1 = new PlayerSom(QStringLiteral("PlayerOK1"), pasta + QStringLiteral("Ok.wav"), this);
+    ui.PlayerOK2 = new PlayerSom(QStringLiteral("PlayerOK2"), pasta + QStringLiteral("chimes.wav"), this);
 
     montarTela();
     leitorCodigo = new LeitorSerial(QStringLiteral("ComPortLeitor"), QStringLiteral("DataPacketLeitor"),
-                                    ComLed3, lblStatusLeitor, PlayerOK2, this);
+                                    ui.ComLed3, ui.lblStatusLeitor, ui.PlayerOK2, this);
     leitorPH = new LeitorSerial(QStringLiteral("ComPortLeitorPH"), QStringLiteral("DataPacketLeitorPH"),
-                                ComLedPH, lblStatusLeitorPH, PlayerOK1, this);
+                                ui.ComLedPH, ui.lblStatusLeitorPH, ui.PlayerOK1, this);
     ComPortLeitor = leitorCodigo->porta();
     DataPacketLeitor = leitorCodigo->pacote();
     ComPortLeitorPH = leitorPH->porta();
@@ -113,17 +113,18 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     montarPesagem();
     ligarSinais();
     ligarPesagem();
-    connect(btnSegundaVia, &QToolButton::clicked, this, guarded(this, [this] { btnSegundaViaClick(); }));
-    connect(btnHistoricoBanda, &QToolButton::clicked, this,
+    connect(ui.btnSegundaVia, &QToolButton::clicked, this, guarded(this, [this] { btnSegundaViaClick(); }));
+    connect(ui.btnHistoricoBanda, &QToolButton::clicked, this,
             guarded(this, [this] { btnHistoricoBandaClick(); }));
+    nomearWidgets();
     retranslateUi();
 }
 
 TF_DigitacaoPHDetalhe::~TF_DigitacaoPHDetalhe()
 {
     // The grid's model follows the query; let it go first.
-    if (cxGrid1DBTableView1)
-        cxGrid1DBTableView1->setSourceModel(nullptr);
+    if (ui.cxGrid1DBTableView1)
+        ui.cxGrid1DBTableView1->setSourceModel(nullptr);
 }
 
 void TF_DigitacaoPHDetalhe::ligarSinais()
@@ -165,26 +166,26 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
         atualizarEdicaoPH();
     };
     connect(&q, &Query::currentChanged, this, [this](int rec) { sincronizarGrade(rec); });
-    connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(ui.cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { gradeMudouLinha(cur.row()); });
-    connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui.cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex& ant) { gradeMudouCelula(cur, ant); });
     connect(&q, &Query::recordChanged, this, [this](int rec) {
         if (rec + 1 == Q_Historico_Abertura_Camara_Item->RecNo())
             atualizarEdicaoPH();
     });
 
-    connect(btnMarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(1); }));
-    connect(btnDesmarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(0); }));
-    connect(btnInverterTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(-1); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { pesquisarInspetor(); }));
-    connect(btnAdicionaAnomalia, &QPushButton::clicked, this,
+    connect(ui.btnMarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(1); }));
+    connect(ui.btnDesmarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(0); }));
+    connect(ui.btnInverterTodos, &QToolButton::clicked, this, guarded(this, [this] { marcarLinhas(-1); }));
+    connect(ui.SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { pesquisarInspetor(); }));
+    connect(ui.btnAdicionaAnomalia, &QPushButton::clicked, this,
             guarded(this, [this] { btnAdicionaAnomaliaClick(); }));
-    connect(btnExcluiAnomalia, &QPushButton::clicked, this,
+    connect(ui.btnExcluiAnomalia, &QPushButton::clicked, this,
             guarded(this, [this] { btnExcluiAnomaliaClick(); }));
-    connect(btnCamara, &QToolButton::clicked, this, guarded(this, [this] { pesquisarCamara(); }));
-    DBEdit2->OnExit = [this](QObject*) {
-        Query* m = dsHistorico->dataSet();
+    connect(ui.btnCamara, &QToolButton::clicked, this, guarded(this, [this] { pesquisarCamara(); }));
+    ui.DBEdit2->OnExit = [this](QObject*) {
+        Query* m = ui.dsHistorico->dataSet();
         if (!m || !m->Active())
             return;
         Field& codigo = m->FieldByName(QStringLiteral("CODIGO_ENTIDADE"));
@@ -192,11 +193,11 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
             return;
         const Variant nome = zunda::BuscaValor(QStringLiteral("ZUNDA_VEN.ENTIDADE"), QStringLiteral("NOME"),
                                                QStringLiteral("CODIGO_ENTIDADE"), QString(), codigo.Value());
-        dsHistorico->edit();
+        ui.dsHistorico->edit();
         m->FieldByName(QStringLiteral("NOME_ENTIDADE")).SetValue(nome);
     };
-    dbCamara->OnExit = [this](QObject*) {
-        Query* m = dsHistorico->dataSet();
+    ui.dbCamara->OnExit = [this](QObject*) {
+        Query* m = ui.dsHistorico->dataSet();
         if (!m || !m->Active())
             return;
         Field& codigo = m->FieldByName(QStringLiteral("CODIGO_CAMARA"));
@@ -205,13 +206,13 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
         const Variant nome =
             zunda::BuscaValor(QStringLiteral("ZUNDA_MAT.CAMARA"), QStringLiteral("DESCRICAO"),
                               QStringLiteral("CODIGO_CAMARA"), QString(), codigo.Value());
-        dsHistorico->edit();
+        ui.dsHistorico->edit();
         m->FieldByName(QStringLiteral("DESCRICAO_CAMARA")).SetValue(nome);
     };
 
-    edtCodBar->installEventFilter(this);
-    DBEdit2->installEventFilter(this);
-    cxDTColetaFim->editor()->installEventFilter(this);
+    ui.edtCodBar->installEventFilter(this);
+    ui.DBEdit2->installEventFilter(this);
+    ui.cxDTColetaFim->editor()->installEventFilter(this);
 
     connect(leitorCodigo, &LeitorSerial::lido, this,
             guarded(this, [this](const QString& t) { DataPacketLeitorPacket(t); }));
@@ -265,20 +266,20 @@ int TF_DigitacaoPHDetalhe::AbrirHistorico(QWidget* owner, double idHistoricoAber
 
 void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
 {
-    dsHistorico->setDataSet(MainTable);
-    dsHistorico->refresh();
+    ui.dsHistorico->setDataSet(MainTable);
+    ui.dsHistorico->refresh();
     TF_DetailGrid5::FormShow(sender);
     Q_ParametroGado->Close();
     Q_ParametroGado->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
         .SetAsFloat(m_linha.codigo_empresa.toDouble());
     Q_ParametroGado->Open();
-    cxGgridConferirPesagem->visible = m_linha.bloqueia_quarteio_pesagem_conf.toInt() == 2;
-    cxGrid1DBTableView1->applyColumns();
+    ui.cxGgridConferirPesagem->visible = m_linha.bloqueia_quarteio_pesagem_conf.toInt() == 2;
+    ui.cxGrid1DBTableView1->applyColumns();
     const Variant usaPesoAbate = zunda::BuscaConfiguracao(QStringLiteral("UTILIZA_PESO_ABATE_QUARTEIO"));
     v_utiliza_peso_abate_quarteio = usaPesoAbate.isNull() ? 0 : usaPesoAbate.toDouble();
     v_gerar_estoque_abate = zunda::BuscaConfiguracao(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString();
     PesoMinimoNovaPesagem = 20;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblCamara, dbCamara, btnCamara, dbtCamara})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.lblCamara, ui.dbCamara, ui.btnCamara, ui.dbtCamara})
         w->setEnabled(false);
     // The items, stored with the rules; pending master changes are saved before an item.
     m_itens->setMestre(MainTable, [this] {
@@ -287,8 +288,8 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     });
     m_itens->abrir(MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
     Query& itens = *Q_Historico_Abertura_Camara_Item;
-    cxGrid1DBTableView1STATUS->readOnly = true;
-    pnlCodigoBarra->hide();
+    ui.cxGrid1DBTableView1STATUS->readOnly = true;
+    ui.pnlCodigoBarra->hide();
     // The server's trail of changes names the workstation this screen reports.
     zunda::InformaEstacao();
     parametroPeriferico =
@@ -309,11 +310,11 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
         }
     }
     // A player that is enabled is ready to play.
-    PlayerOK1->Enabled = QFileInfo::exists(PlayerOK1->arquivo);
-    PlayerOK2->Enabled = QFileInfo::exists(PlayerOK2->arquivo);
+    ui.PlayerOK1->Enabled = QFileInfo::exists(ui.PlayerOK1->arquivo);
+    ui.PlayerOK2->Enabled = QFileInfo::exists(ui.PlayerOK2->arquivo);
     nomeTerminal = zunda::NomeEstacao();
     configurarPesagem(v_gerar_estoque_abate == QLatin1String("A"));
-    grbPesagem->setVisible(v_utiliza_peso_abate_quarteio == 0);
+    ui.grbPesagem->setVisible(v_utiliza_peso_abate_quarteio == 0);
     abrirAnomalias();
     vFuncionamentoColetorPH =
         Q_ParametroGado->IsEmpty()
@@ -328,15 +329,15 @@ void TF_DigitacaoPHDetalhe::limparPesagem()
 {
     m_erroLeitura = false;
     pesagem.limpar();
-    lblPesagemDesativada->clear();
-    lblPesagemDesativada->hide();
-    lblPesoBruto->setText(tr("Peso Bruto"));
-    lblTara->setText(tr("Tara"));
-    lblLiquido->setText(tr("Líquido"));
+    ui.lblPesagemDesativada->clear();
+    ui.lblPesagemDesativada->hide();
+    ui.lblPesoBruto->setText(tr("Peso Bruto"));
+    ui.lblTara->setText(tr("Tara"));
+    ui.lblLiquido->setText(tr("Líquido"));
     mostrarVisor();
-    lblMensagem->clear();
-    if (podeFocar(edtCodBar))
-        edtCodBar->setFocus(Qt::OtherFocusReason);
+    ui.lblMensagem->clear();
+    if (podeFocar(ui.edtCodBar))
+        ui.edtCodBar->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_DigitacaoPHDetalhe::mostrarBotao(QWidget* botao, bool mostrar)
@@ -402,31 +403,31 @@ bool TF_DigitacaoPHDetalhe::FormKeyPress(QKeyEvent* e)
     };
     switch (e->key()) {
     case Qt::Key_F8:
-        edtTara->setFocus(Qt::ShortcutFocusReason);
+        ui.edtTara->setFocus(Qt::ShortcutFocusReason);
         return false;
     // A tool key is used up by its button when the button is in use: left to travel on, it would reach
     // this preview again from the window when the button's dialog moved the focus, and open the dialog a
     // second time. A key whose button is not shown goes on to the control (F3: the inspector lookup).
     case Qt::Key_F1:
-        return clicar(btnAbrirPesagem);
+        return clicar(ui.btnAbrirPesagem);
     case Qt::Key_F2:
-        return clicar(btnEstorno);
+        return clicar(ui.btnEstorno);
     case Qt::Key_F3:
-        return clicar(btnSegundaVia);
+        return clicar(ui.btnSegundaVia);
     case Qt::Key_F5:
-        return clicar(btnConfirma);
+        return clicar(ui.btnConfirma);
     case Qt::Key_F6:
-        return clicar(btnBalanca);
+        return clicar(ui.btnBalanca);
     case Qt::Key_F9:
-        return clicar(btnHistoricoBanda);
+        return clicar(ui.btnHistoricoBanda);
     default:
         break;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-        zunda::DataGrid* g = cxGrid1DBTableView1;
+        zunda::DataGrid* g = ui.cxGrid1DBTableView1;
         const QModelIndex atual = g->currentIndex();
         if (zunda::focusedDataGrid(QApplication::focusWidget()) == g && atual.isValid() &&
-            atual.column() == g->columnIndex(cxGrid1DBTableView1VALOR_PH)) {
+            atual.column() == g->columnIndex(ui.cxGrid1DBTableView1VALOR_PH)) {
             if (vFuncionamentoColetorPH == 0) {
                 // Sequential typing: down the pH column (changing the cell commits the one typed).
                 if (atual.row() + 1 < g->model()->rowCount())
@@ -435,8 +436,8 @@ bool TF_DigitacaoPHDetalhe::FormKeyPress(QKeyEvent* e)
                     ed->clearFocus();
                 return true;
             }
-            if (vFuncionamentoColetorPH == 1 && edtCodBar->isVisible()) {
-                edtCodBar->setFocus(Qt::TabFocusReason);
+            if (vFuncionamentoColetorPH == 1 && ui.edtCodBar->isVisible()) {
+                ui.edtCodBar->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
@@ -446,8 +447,8 @@ bool TF_DigitacaoPHDetalhe::FormKeyPress(QKeyEvent* e)
 
 void TF_DigitacaoPHDetalhe::B_GravaClick()
 {
-    if (cxDBDateEdit2->isEnabled())
-        cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
+    if (ui.cxDBDateEdit2->isEnabled())
+        ui.cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
     TF_DetailGrid5::B_GravaClick();
 }
 
@@ -457,20 +458,20 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* watched, QEvent* event)
         const auto motivo = static_cast<QFocusEvent*>(event)->reason();
         // Another window taking the focus is no leaving of the control.
         const bool saiu = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-        if (saiu && watched == edtCodBar && !edtCodBar->text().isEmpty()) {
-            const QString codigo = edtCodBar->text();
+        if (saiu && watched == ui.edtCodBar && !ui.edtCodBar->text().isEmpty()) {
+            const QString codigo = ui.edtCodBar->text();
             QMetaObject::invokeMethod(this, guarded(this, [this, codigo] { tratarCodigoBarras(codigo); }),
                                       Qt::QueuedConnection);
-        } else if (saiu && watched == cxDTColetaFim->editor()) {
+        } else if (saiu && watched == ui.cxDTColetaFim->editor()) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (podeFocar(cxGrid1DBTableView1))
-                        cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
+                    if (podeFocar(ui.cxGrid1DBTableView1))
+                        ui.cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
                 },
                 Qt::QueuedConnection);
         }
-    } else if (event->type() == QEvent::KeyPress && watched == DBEdit2 &&
+    } else if (event->type() == QEvent::KeyPress && watched == ui.DBEdit2 &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         runGuarded(this, [this] { pesquisarInspetor(); });
         return true;
@@ -481,7 +482,7 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* watched, QEvent* event)
 void TF_DigitacaoPHDetalhe::btnHistoricoBandaClick()
 {
     Query& itens = *Q_Historico_Abertura_Camara_Item;
-    if (!itens.Active() || itens.IsEmpty() || !cxGrid1DBTableView1->currentIndex().isValid())
+    if (!itens.Active() || itens.IsEmpty() || !ui.cxGrid1DBTableView1->currentIndex().isValid())
         return;
     // While the history is open no bar code moves the grid.
     const bool leitorLigado = parametroPeriferico.TerminalSemPortaSerial == 0 &&

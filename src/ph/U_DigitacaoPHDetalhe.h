@@ -88,80 +88,21 @@ public:
 
     void setLinhaProducao(const LinhaProducao& linha) { m_linha = linha; }
     LinhaProducao linhaProducao() const { return m_linha; }
+    // The progress bar under the grid, for a dialog of the screen that runs over many rows.
+    zunda::ProgressGauge* barraProgresso() const { return ui.Gauge1; }
+    // The tare typed for the next weighing (kg).
+    double taraInformada() const;
 
     // Master fields (bound to the list's master record).
-    zunda::DataSource* dsHistorico;
-    zunda::DBText* DBText3;
-    zunda::DBText* DBText4;
-    QLabel* lblCamara;
-    zunda::DBEdit* dbCamara;
-    zunda::SpeedButton* btnCamara;
-    zunda::DBText* dbtCamara;
-    zunda::DBDateEdit* cxDBDateEdit2;
-    zunda::DBEdit* DBEdit3;
-    zunda::DBDateEdit* cxDBDateEdit3;
-    zunda::DBEdit* DBEdit4;
-    zunda::DBDateEdit* cxDTColetaInicial;
-    zunda::DBDateEdit* cxDTColetaFim;
-    zunda::DBEdit* DBEdit2;
-    zunda::SpeedButton* SpeedButton2;
-    zunda::DBText* DBText2;
-    zunda::DBCheckBox* DBCheckBox1;
 
     // Tool bar buttons of weighing, reversal, label copy, write-off and scale (their groups).
-    zunda::SpeedButton* btnAbrirPesagem;
-    zunda::SpeedButton* btnEstorno;
-    zunda::SpeedButton* btnSegundaVia;
-    zunda::SpeedButton* btnBaixarCarcaca;
-    zunda::SpeedButton* btnBalanca;
-    zunda::SpeedButton* btnHistoricoBanda; // F9: the focused half carcass's history of changes
 
     // Bar-code panel and reader lamps.
-    QFrame* pnlCodigoBarra;
-    QLabel* Label28;
-    QLineEdit* edtCodBar;
-    zunda::StatusLamp* ComLed3;
-    QLabel* lblStatusLeitor;
-    zunda::StatusLamp* ComLedPH;
-    QLabel* lblStatusLeitorPH;
-    PlayerSom* PlayerOK1;
-    PlayerSom* PlayerOK2;
 
     // Weighing group.
-    QGroupBox* grbPesagem;
-    QComboBox* cmbLinha;
-    QLabel* txtOrdemProducao;
-    TNumEdit* edtTara;
-    QLabel* lblPesoBruto;
-    QLabel* lblTara;
-    QLabel* lblLiquido;
-    QLabel* txtPesoBruto;
-    QLabel* txtTara;
-    QLabel* txtPesoLiquido;
-    QLabel* lblPesagemDesativada;
-    QPushButton* btnConfirma;
-    zunda::StatusLamp* LedConfirma;
-    QCheckBox* chkPesagemAuto;
 
     // Item grid and selection tools.
-    QFrame* cxGrid1;
-    zunda::DataGrid* cxGrid1DBTableView1;
-    zunda::DataGridColumn* cxGrid1DBTableView1Selecionado;
-    zunda::DataGridColumn* cxGrid1DBTableView1LOTE_SEQ_BANDA;
-    zunda::DataGridColumn* cxGrid1DBTableView1NUMERO_DIA;
-    zunda::DataGridColumn* cxGrid1DBTableView1VALOR_PH;
-    zunda::DataGridColumn* cxGrid1DBTableView1STATUS;
-    zunda::DataGridColumn* cxGrid1DBTableView1Column1;
-    zunda::DataGridColumn* cxGridColunaPeso;
-    zunda::DataGridColumn* cxGridColunaQuebra; // "Quebra %" against the slaughter weight
-    QLabel* lblQuebraRodape;                   // the chamber's shrink: mean, lowest, highest
-    zunda::DataGridColumn* cxGgridConferirPesagem;
-    zunda::DataGridColumn* cxGrid1DBTableViewID;
-    zunda::DataGridColumn* cxGridIDRegistroAbate;
-    zunda::DataGridColumn* cxGridBanda;
-    zunda::SpeedButton* btnMarcarTodos;
-    zunda::SpeedButton* btnDesmarcarTodos;
-    zunda::SpeedButton* btnInverterTodos;
+    QLabel* lblQuebraRodape; // the chamber's shrink: mean, lowest, highest
 
     // The chamber at a glance (hideable; remembered per workstation): progress, mean pH, how many are
     // outside the limits, the pH distribution with the limits and the current half carcass, the classes,
@@ -179,7 +120,6 @@ public:
     QLabel* lblAvisoLeitura;
     QChartView* chtHistogramaPH;
     QPushButton* btnExportarQualidade;
-    zunda::SpeedButton* btnQualidadeCamara; // tool bar: shows or hides the panel
     QualidadeCamara* qualidade() const { return m_qualidade; }
     // Shows or hides the panel and remembers the choice for this workstation.
     void mostrarQualidade(bool mostrar);
@@ -192,14 +132,6 @@ public:
     std::optional<double> horasDesdeAbate() const;
 
     // Disqualification group.
-    QGroupBox* grbDesclassificacao;
-    QRadioButton* RBCamara;
-    QRadioButton* RbPH;
-    zunda::DataGrid* grdAnomalias;
-    QPushButton* btnAdicionaAnomalia;
-    QPushButton* btnExcluiAnomalia;
-    zunda::ProgressGauge* Gauge1;
-    QLabel* lblMensagem;
 
     // Serial devices: the bar-code reader and the pH meter (port, splitter, lamp, sound), the scale.
     LeitorSerial* leitorCodigo;
@@ -344,6 +276,87 @@ protected:
     void retranslateUi() override;
 
 private:
+    // The screen's widgets, made by montarTela and the parts' montar* functions; each carries its member
+    // name as object name (tests and the host find them by it).
+    struct Ui
+    {
+        zunda::DataSource* dsHistorico = nullptr;
+        zunda::DBText* DBText3 = nullptr;
+        zunda::DBText* DBText4 = nullptr;
+        QLabel* lblCamara = nullptr;
+        zunda::DBEdit* dbCamara = nullptr;
+        zunda::SpeedButton* btnCamara = nullptr;
+        zunda::DBText* dbtCamara = nullptr;
+        zunda::DBDateEdit* cxDBDateEdit2 = nullptr;
+        zunda::DBEdit* DBEdit3 = nullptr;
+        zunda::DBDateEdit* cxDBDateEdit3 = nullptr;
+        zunda::DBEdit* DBEdit4 = nullptr;
+        zunda::DBDateEdit* cxDTColetaInicial = nullptr;
+        zunda::DBDateEdit* cxDTColetaFim = nullptr;
+        zunda::DBEdit* DBEdit2 = nullptr;
+        zunda::SpeedButton* SpeedButton2 = nullptr;
+        zunda::DBText* DBText2 = nullptr;
+        zunda::DBCheckBox* DBCheckBox1 = nullptr;
+        zunda::SpeedButton* btnAbrirPesagem = nullptr;
+        zunda::SpeedButton* btnEstorno = nullptr;
+        zunda::SpeedButton* btnSegundaVia = nullptr;
+        zunda::SpeedButton* btnBaixarCarcaca = nullptr;
+        zunda::SpeedButton* btnBalanca = nullptr;
+        zunda::SpeedButton* btnHistoricoBanda = nullptr; // F9: the focused half carcass's history of changes
+        QFrame* pnlCodigoBarra = nullptr;
+        QLabel* Label28 = nullptr;
+        QLineEdit* edtCodBar = nullptr;
+        zunda::StatusLamp* ComLed3 = nullptr;
+        QLabel* lblStatusLeitor = nullptr;
+        zunda::StatusLamp* ComLedPH = nullptr;
+        QLabel* lblStatusLeitorPH = nullptr;
+        PlayerSom* PlayerOK1 = nullptr;
+        PlayerSom* PlayerOK2 = nullptr;
+        QGroupBox* grbPesagem = nullptr;
+        QComboBox* cmbLinha = nullptr;
+        QLabel* txtOrdemProducao = nullptr;
+        TNumEdit* edtTara = nullptr;
+        QLabel* lblPesoBruto = nullptr;
+        QLabel* lblTara = nullptr;
+        QLabel* lblLiquido = nullptr;
+        QLabel* txtPesoBruto = nullptr;
+        QLabel* txtTara = nullptr;
+        QLabel* txtPesoLiquido = nullptr;
+        QLabel* lblPesagemDesativada = nullptr;
+        QPushButton* btnConfirma = nullptr;
+        zunda::StatusLamp* LedConfirma = nullptr;
+        QCheckBox* chkPesagemAuto = nullptr;
+        QFrame* cxGrid1 = nullptr;
+        zunda::DataGrid* cxGrid1DBTableView1 = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableView1Selecionado = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableView1LOTE_SEQ_BANDA = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableView1NUMERO_DIA = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableView1VALOR_PH = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableView1STATUS = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableView1Column1 = nullptr;
+        zunda::DataGridColumn* cxGridColunaPeso = nullptr;
+        zunda::DataGridColumn* cxGridColunaQuebra = nullptr; // "Quebra %" against the slaughter weight
+        zunda::DataGridColumn* cxGgridConferirPesagem = nullptr;
+        zunda::DataGridColumn* cxGrid1DBTableViewID = nullptr;
+        zunda::DataGridColumn* cxGridIDRegistroAbate = nullptr;
+        zunda::DataGridColumn* cxGridBanda = nullptr;
+        zunda::SpeedButton* btnMarcarTodos = nullptr;
+        zunda::SpeedButton* btnDesmarcarTodos = nullptr;
+        zunda::SpeedButton* btnInverterTodos = nullptr;
+        zunda::SpeedButton* btnQualidadeCamara = nullptr; // tool bar: shows or hides the panel
+        QGroupBox* grbDesclassificacao = nullptr;
+        QRadioButton* RBCamara = nullptr;
+        QRadioButton* RbPH = nullptr;
+        zunda::DataGrid* grdAnomalias = nullptr;
+        QPushButton* btnAdicionaAnomalia = nullptr;
+        QPushButton* btnExcluiAnomalia = nullptr;
+        zunda::ProgressGauge* Gauge1 = nullptr;
+        QLabel* lblMensagem = nullptr;
+    };
+    Ui ui;
+    // Object names for the widgets made without one.
+    void nomearWidgets();
+
     // Enabled, shown and taking the focus.
     static bool podeFocar(const QWidget* w);
     void ajustarLargurasItens();

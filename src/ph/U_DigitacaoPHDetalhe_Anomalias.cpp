@@ -72,7 +72,7 @@ void TF_DigitacaoPHDetalhe::inserirAnomalias(const QStringList& motivos, int ban
 {
     AnomaliasCarcaca(*Q_HistoricoAnomalia)
         .inserir(motivos, codigoBandaAnomalia(banda), idRegistroAbate,
-                 RBCamara->isChecked() ? QStringLiteral("CAM") : QStringLiteral("PH"), idItem,
+                 ui.RBCamara->isChecked() ? QStringLiteral("CAM") : QStringLiteral("PH"), idItem,
                  MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
 }
 
@@ -93,8 +93,8 @@ void TF_DigitacaoPHDetalhe::btnAdicionaAnomaliaClick()
         pesquisa.Parametros = {{QStringLiteral("id_registro_abate"), Variant::fromDouble(registro)},
                                {QStringLiteral("banda"), Variant(codigoBandaAnomalia(banda))}};
         motivos = pesquisa.Open(
-            SqlCorrecoes::motivosDesclassificacao(RBCamara->isChecked(), RbPH->isChecked()).join(u'\n'), 1, 2,
-            3);
+            SqlCorrecoes::motivosDesclassificacao(ui.RBCamara->isChecked(), ui.RbPH->isChecked()).join(u'\n'),
+            1, 2, 3);
     }
     if (!motivos || motivos->isEmpty())
         return;
@@ -111,7 +111,7 @@ void TF_DigitacaoPHDetalhe::btnAdicionaAnomaliaClick()
             const int colBanda = q.fieldIndex(QStringLiteral("BANDA"));
             const int colRegistro = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
             const int colItem = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
-            Progresso progresso(Gauge1, q.RecordCount());
+            Progresso progresso(ui.Gauge1, q.RecordCount());
             for (int rec = 0; rec < q.RecordCount(); ++rec) {
                 const Variant sel = q.valueAt(rec, colSel);
                 const int b = q.valueAt(rec, colBanda).toInt();
@@ -158,7 +158,7 @@ void TF_DigitacaoPHDetalhe::btnExcluiAnomaliaClick()
             const int colBanda = q.fieldIndex(QStringLiteral("BANDA"));
             const int colRegistro = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
             AnomaliasCarcaca anomalias(a);
-            Progresso progresso(Gauge1, q.RecordCount());
+            Progresso progresso(ui.Gauge1, q.RecordCount());
             for (int rec = 0; rec < q.RecordCount(); ++rec) {
                 const Variant sel = q.valueAt(rec, colSel);
                 if (!sel.isNull() && sel.toDouble() == 1)

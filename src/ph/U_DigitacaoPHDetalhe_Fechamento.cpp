@@ -114,11 +114,11 @@ bool TF_DigitacaoPHDetalhe::FormClose()
                 m_itens->descartarPendentes();
             }
         }
-        if (cxDBDateEdit2->isEnabled()) {
+        if (ui.cxDBDateEdit2->isEnabled()) {
             // Taking the focus makes the control left write its pending edit. The date edit then lets the
             // focus go again: it would write its own unchanged value and every close would ask to save.
-            cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
-            cxDBDateEdit2->editor()->clearFocus();
+            ui.cxDBDateEdit2->setFocus(Qt::OtherFocusReason);
+            ui.cxDBDateEdit2->editor()->clearFocus();
         }
         if (comRecusaFechando()) {
             fecharBalanca();

@@ -25,7 +25,7 @@ void TF_DigitacaoPHDetalhe::sincronizarGrade(int rec)
 {
     if (m_itens->quieto() || m_sincronizando)
         return;
-    zunda::DataGrid* g = cxGrid1DBTableView1;
+    zunda::DataGrid* g = ui.cxGrid1DBTableView1;
     if (rec < 0 || rec >= g->model()->rowCount())
         return;
     const QModelIndex atual = g->currentIndex();
@@ -69,20 +69,20 @@ void TF_DigitacaoPHDetalhe::permitirDigitacaoPH(bool permitir)
 // that question walks all the rows (10,000 of them at every reading).
 bool TF_DigitacaoPHDetalhe::colunaFocavel(int coluna) const
 {
-    const zunda::DataGridColumn* c = cxGrid1DBTableView1->column(coluna);
+    const zunda::DataGridColumn* c = ui.cxGrid1DBTableView1->column(coluna);
     if (!c || !c->visible)
         return false;
-    if (c == cxGrid1DBTableView1LOTE_SEQ_BANDA || c == cxGrid1DBTableView1NUMERO_DIA ||
-        c == cxGrid1DBTableView1STATUS)
+    if (c == ui.cxGrid1DBTableView1LOTE_SEQ_BANDA || c == ui.cxGrid1DBTableView1NUMERO_DIA ||
+        c == ui.cxGrid1DBTableView1STATUS)
         return false;
-    return c != cxGrid1DBTableView1VALOR_PH || m_permitirDigitacaoPH;
+    return c != ui.cxGrid1DBTableView1VALOR_PH || m_permitirDigitacaoPH;
 }
 
 void TF_DigitacaoPHDetalhe::gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior)
 {
     if (m_pulandoColuna || !atual.isValid() || colunaFocavel(atual.column()))
         return;
-    zunda::DataGrid* g = cxGrid1DBTableView1;
+    zunda::DataGrid* g = ui.cxGrid1DBTableView1;
     const int n = int(g->columns().size());
     // Onwards in the direction the focus went (Enter and Tab go right, wrapping to the first column).
     const int passo = anterior.isValid() && anterior.row() == atual.row() &&
@@ -110,7 +110,7 @@ void TF_DigitacaoPHDetalhe::atualizarEdicaoPH()
         const Field* s = q.FindField(QStringLiteral("SELECIONADO"));
         marcada = s && !s->IsNull() && s->AsInteger() == 1;
     }
-    cxGrid1DBTableView1VALOR_PH->readOnly = !m_permitirDigitacaoPH || marcada;
+    ui.cxGrid1DBTableView1VALOR_PH->readOnly = !m_permitirDigitacaoPH || marcada;
 }
 
 void TF_DigitacaoPHDetalhe::guardarPosicao()
@@ -151,28 +151,28 @@ Variant pesquisaGlobal(const QStringList& sql)
 
 void TF_DigitacaoPHDetalhe::pesquisarInspetor()
 {
-    if (podeFocar(DBEdit2))
-        DBEdit2->setFocus(Qt::OtherFocusReason);
+    if (podeFocar(ui.DBEdit2))
+        ui.DBEdit2->setFocus(Qt::OtherFocusReason);
     const Variant r = pesquisaGlobal(SqlDigitacaoPHDetalhe::pesquisaInspetor());
     if (r.isNull() || !MainTable)
         return;
-    dsHistorico->edit();
+    ui.dsHistorico->edit();
     MainTable->FieldByName(QStringLiteral("CODIGO_ENTIDADE")).SetValue(r);
-    DBEdit2->refreshFromField();
-    if (DBEdit2->OnExit)
-        DBEdit2->OnExit(DBEdit2);
+    ui.DBEdit2->refreshFromField();
+    if (ui.DBEdit2->OnExit)
+        ui.DBEdit2->OnExit(ui.DBEdit2);
 }
 
 void TF_DigitacaoPHDetalhe::pesquisarCamara()
 {
-    if (podeFocar(dbCamara))
-        dbCamara->setFocus(Qt::OtherFocusReason);
+    if (podeFocar(ui.dbCamara))
+        ui.dbCamara->setFocus(Qt::OtherFocusReason);
     const Variant r = pesquisaGlobal(SqlDigitacaoPHDetalhe::pesquisaCamara());
     if (r.isNull() || !MainTable)
         return;
-    dsHistorico->edit();
+    ui.dsHistorico->edit();
     MainTable->FieldByName(QStringLiteral("CODIGO_CAMARA")).SetValue(r);
-    dbCamara->refreshFromField();
-    if (dbCamara->OnExit)
-        dbCamara->OnExit(dbCamara);
+    ui.dbCamara->refreshFromField();
+    if (ui.dbCamara->OnExit)
+        ui.dbCamara->OnExit(ui.dbCamara);
 }

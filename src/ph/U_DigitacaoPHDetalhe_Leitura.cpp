@@ -36,9 +36,9 @@ void TF_DigitacaoPHDetalhe::ativarLeitorCodigoBarras()
 {
     if (parametroPeriferico.TipoLeitor == QLatin1String("S")) {
         leitorCodigo->conectar(ConectarPortaLeitor, parametroPeriferico);
-        pnlCodigoBarra->hide();
+        ui.pnlCodigoBarra->hide();
     } else {
-        pnlCodigoBarra->show();
+        ui.pnlCodigoBarra->show();
     }
 }
 
@@ -77,8 +77,8 @@ void TF_DigitacaoPHDetalhe::liberarLeitor()
 {
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
         leitorCodigo->liberar();
-    else if (pnlCodigoBarra->isVisible())
-        edtCodBar->clear();
+    else if (ui.pnlCodigoBarra->isVisible())
+        ui.edtCodBar->clear();
 }
 
 void TF_DigitacaoPHDetalhe::liberarLeitorPH()
@@ -86,8 +86,8 @@ void TF_DigitacaoPHDetalhe::liberarLeitorPH()
     if (parametroPeriferico.TipoLeitorPH != QLatin1String("S"))
         return;
     leitorPH->liberar();
-    if (parametroPeriferico.TipoLeitor != QLatin1String("S") && podeFocar(edtCodBar))
-        edtCodBar->setFocus(Qt::OtherFocusReason);
+    if (parametroPeriferico.TipoLeitor != QLatin1String("S") && podeFocar(ui.edtCodBar))
+        ui.edtCodBar->setFocus(Qt::OtherFocusReason);
 }
 
 // A device message is open: the packets that arrive meanwhile are not handled inside it (a device that
@@ -154,7 +154,7 @@ void TF_DigitacaoPHDetalhe::tratarCodigoBarras(const QString& codigo)
 // grid shows and the row the query stands on stay the same half carcass.
 void TF_DigitacaoPHDetalhe::fecharEditorDaGrade()
 {
-    zunda::DataGrid* g = cxGrid1DBTableView1;
+    zunda::DataGrid* g = ui.cxGrid1DBTableView1;
     for (QWidget* ed : g->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!ed->isVisible())
             continue;
@@ -170,12 +170,12 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
     auto fim = [this] {
         if (m_erroLeitura)
             limparPesagem();
-        lblMensagem->setText(Pesando ? tr("Aguardando Pesagem Carcaça...") : QString());
+        ui.lblMensagem->setText(Pesando ? tr("Aguardando Pesagem Carcaça...") : QString());
     };
     // Until a code is accepted again, a meter reading has no half carcass to go to.
     m_medidorArmado = false;
     // Weighing mode needs the weighing opened.
-    if (botaoVisivel(btnAbrirPesagem) && !pesagemAberta()) {
+    if (botaoVisivel(ui.btnAbrirPesagem) && !pesagemAberta()) {
         m_erroLeitura = true;
         try {
             mensagemDeDispositivo(tr("É Necessário Abrir a Pesagem! "));
@@ -225,8 +225,8 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
             const double padrao =
                 Q_ParametroGado->Active() && !Q_ParametroGado->IsEmpty()
                     ? Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat()
-                    : edtTara->Value();
-            edtTara->setValue(ItensHistoricoCamara::tara(idRegistroAbate, padrao));
+                    : ui.edtTara->Value();
+            ui.edtTara->setValue(ItensHistoricoCamara::tara(idRegistroAbate, padrao));
             Query& q = *Q_Historico_Abertura_Camara_Item;
             // What the operator typed belongs to the row it was typed on.
             fecharEditorDaGrade();
@@ -239,8 +239,8 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
                     recusar(tr("Carcaça já Pesada!"));
                 } else {
                     sincronizarGrade(q.RecNo() - 1);
-                    if (podeFocar(cxGrid1DBTableView1))
-                        cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
+                    if (podeFocar(ui.cxGrid1DBTableView1))
+                        ui.cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
                     tocarSomLeitura();
                     leuEtiqueta = true;
                     m_medidorArmado = true;
@@ -266,16 +266,16 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
 
 void TF_DigitacaoPHDetalhe::focarColunaPH(bool abrirEditor)
 {
-    zunda::DataGrid* g = cxGrid1DBTableView1;
+    zunda::DataGrid* g = ui.cxGrid1DBTableView1;
     const int rec = Q_Historico_Abertura_Camara_Item->RecNo() - 1;
     if (rec < 0)
         return;
-    const QModelIndex i = g->model()->index(rec, g->columnIndex(cxGrid1DBTableView1VALOR_PH));
+    const QModelIndex i = g->model()->index(rec, g->columnIndex(ui.cxGrid1DBTableView1VALOR_PH));
     m_sincronizando = true;
     g->setCurrentIndex(i);
     m_sincronizando = false;
     g->scrollTo(i);
-    if (abrirEditor && !cxGrid1DBTableView1VALOR_PH->readOnly && g->isVisible())
+    if (abrirEditor && !ui.cxGrid1DBTableView1VALOR_PH->readOnly && g->isVisible())
         g->edit(i);
 }
 

@@ -91,37 +91,39 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     m_esperaPesagem->setObjectName(QStringLiteral("esperaPesagem"));
     m_esperaPesagem->setSingleShot(true);
 
-    cxGridColunaQuebra = cxGrid1DBTableView1->addColumn(QStringLiteral("cxGridColunaQuebra"),
-                                                        QStringLiteral("QUEBRA_RESFRIAMENTO"));
-    cxGridColunaQuebra->readOnly = true;
-    cxGridColunaQuebra->focusable = false;
-    cxGridColunaQuebra->displayFormat = QStringLiteral("0.00");
-    cxGridColunaQuebra->visible = false;
+    ui.cxGridColunaQuebra = ui.cxGrid1DBTableView1->addColumn(QStringLiteral("cxGridColunaQuebra"),
+                                                              QStringLiteral("QUEBRA_RESFRIAMENTO"));
+    ui.cxGridColunaQuebra->readOnly = true;
+    ui.cxGridColunaQuebra->focusable = false;
+    ui.cxGridColunaQuebra->displayFormat = QStringLiteral("0.00");
+    ui.cxGridColunaQuebra->visible = false;
     // A side weighed outside the company's band is marked in its own cell, from the shrink the row holds.
-    cxGridColunaQuebra->cellBackground = [this](const QVariant& quebra, int) {
+    ui.cxGridColunaQuebra->cellBackground = [this](const QVariant& quebra, int) {
         bool numero = false;
         const double p = quebra.isNull() ? 0 : quebra.toDouble(&numero);
         return numero && QuebraResfriamento::foraDaFaixa(p, m_faixaQuebra)
                    ? QuebraResfriamento::corForaDaFaixa()
                    : QColor();
     };
-    lblQuebraRodape = new QLabel(cxGrid1);
+    lblQuebraRodape = new QLabel(ui.cxGrid1);
     lblQuebraRodape->setObjectName(QStringLiteral("lblQuebraRodape"));
-    if (auto* lay = cxGrid1->layout())
+    if (auto* lay = ui.cxGrid1->layout())
         lay->addWidget(lblQuebraRodape);
     lblQuebraRodape->hide();
 }
 
 void TF_DigitacaoPHDetalhe::ligarPesagem()
 {
-    connect(btnAbrirPesagem, &QToolButton::clicked, this, guarded(this, [this] { btnAbrirPesagemClick(); }));
-    connect(btnConfirma, &QPushButton::clicked, this, guarded(this, [this] { btnConfirmaClick(); }));
-    connect(btnEstorno, &QToolButton::clicked, this, guarded(this, [this] { btnEstornoClick(); }));
-    connect(btnBaixarCarcaca, &QToolButton::clicked, this,
+    connect(ui.btnAbrirPesagem, &QToolButton::clicked, this,
+            guarded(this, [this] { btnAbrirPesagemClick(); }));
+    connect(ui.btnConfirma, &QPushButton::clicked, this, guarded(this, [this] { btnConfirmaClick(); }));
+    connect(ui.btnEstorno, &QToolButton::clicked, this, guarded(this, [this] { btnEstornoClick(); }));
+    connect(ui.btnBaixarCarcaca, &QToolButton::clicked, this,
             guarded(this, [this] { btnBaixarCarcacaClick(); }));
-    connect(btnBalanca, &QToolButton::clicked, this, guarded(this, [this] { btnBalancaClick(); }));
-    connect(cmbLinha, &QComboBox::activated, this, guarded(this, [this] { cmbLinhaChange(); }));
-    connect(chkPesagemAuto, &QCheckBox::toggled, this, [this](bool on) { pesagem.pesagemAutomatica = on; });
+    connect(ui.btnBalanca, &QToolButton::clicked, this, guarded(this, [this] { btnBalancaClick(); }));
+    connect(ui.cmbLinha, &QComboBox::activated, this, guarded(this, [this] { cmbLinhaChange(); }));
+    connect(ui.chkPesagemAuto, &QCheckBox::toggled, this,
+            [this](bool on) { pesagem.pesagemAutomatica = on; });
 
     connect(ComDataPacketBalanca, &PacoteDados::pacote, this, guarded(this, [this](const QString& t) {
                 if (parametroPeriferico.TerminalSemPortaSerial == 0)
@@ -130,10 +132,15 @@ void TF_DigitacaoPHDetalhe::ligarPesagem()
     connect(m_esperaPesagem, &QTimer::timeout, this, guarded(this, [this] { processarFilaPesagem(); }));
 }
 
+double TF_DigitacaoPHDetalhe::taraInformada() const
+{
+    return ui.edtTara->Value();
+}
+
 bool TF_DigitacaoPHDetalhe::pesagemAberta() const
 {
     // The weighing's own state: the button's caption is translated and changes with the language.
-    return botaoVisivel(btnAbrirPesagem) && pesagem.aberta();
+    return botaoVisivel(ui.btnAbrirPesagem) && pesagem.aberta();
 }
 
 // A scale that disappears or stays silent (its channel told the operator): nothing read before may be
@@ -177,15 +184,15 @@ void TF_DigitacaoPHDetalhe::vigiarBalanca(bool vigiar)
 
 void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
 {
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAbrirPesagem, btnEstorno, btnSegundaVia,
-                                                      btnBaixarCarcaca, btnBalanca})
+    for (QWidget* b : std::initializer_list<QWidget*>{ui.btnAbrirPesagem, ui.btnEstorno, ui.btnSegundaVia,
+                                                      ui.btnBaixarCarcaca, ui.btnBalanca})
         mostrarBotao(b, ligar);
-    grbPesagem->setVisible(ligar);
-    lblMensagem->setVisible(ligar);
-    cxGridColunaPeso->visible = ligar;
-    cxGridColunaQuebra->visible = ligar;
+    ui.grbPesagem->setVisible(ligar);
+    ui.lblMensagem->setVisible(ligar);
+    ui.cxGridColunaPeso->visible = ligar;
+    ui.cxGridColunaQuebra->visible = ligar;
     lblQuebraRodape->setVisible(ligar);
-    cxGrid1DBTableView1->applyColumns();
+    ui.cxGrid1DBTableView1->applyColumns();
     if (!ligar)
         return;
     limparPesagem();
@@ -201,27 +208,27 @@ void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
     Q_LinhaPadrao->ParamByName(QStringLiteral("codigo_empresa"))
         .SetAsFloat(m_linha.codigo_empresa.toDouble());
     Q_LinhaPadrao->Open();
-    cmbLinha->clear();
+    ui.cmbLinha->clear();
     for (int r = 0; r < Q_Linha->RecordCount(); ++r)
-        cmbLinha->addItem(
+        ui.cmbLinha->addItem(
             Q_Linha->valueAt(r, Q_Linha->fieldIndex(QStringLiteral("DESCRICAO"))).toString(),
             Q_Linha->valueAt(r, Q_Linha->fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"))).toQVariant());
     Q_Linha->First();
     if (!Q_LinhaPadrao->IsEmpty()) {
         const QString padrao = texto(*Q_LinhaPadrao, "ID_LINHA_PRODUCAO");
         if (localizarId(*Q_Linha, QStringLiteral("ID_LINHA_PRODUCAO"), padrao))
-            cmbLinha->setCurrentIndex(Q_Linha->RecNo() - 1);
+            ui.cmbLinha->setCurrentIndex(Q_Linha->RecNo() - 1);
     }
     cmbLinhaChange();
 }
 
 void TF_DigitacaoPHDetalhe::cmbLinhaChange()
 {
-    if (cmbLinha->currentIndex() >= 0 && Q_Linha->Active() && !Q_Linha->IsEmpty())
-        Q_Linha->SetRecNo(cmbLinha->currentIndex() + 1);
+    if (ui.cmbLinha->currentIndex() >= 0 && Q_Linha->Active() && !Q_Linha->IsEmpty())
+        Q_Linha->SetRecNo(ui.cmbLinha->currentIndex() + 1);
     const bool ativa = buscarOPTendalAtiva();
-    btnAbrirPesagem->setEnabled(ativa);
-    btnEstorno->setEnabled(ativa);
+    ui.btnAbrirPesagem->setEnabled(ativa);
+    ui.btnEstorno->setEnabled(ativa);
     carregarBalancaTerminal();
 }
 
@@ -235,14 +242,14 @@ bool TF_DigitacaoPHDetalhe::buscarOPTendalAtiva()
             : LinhaTendal::ordemAtiva(Q_Linha->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat());
     if (ordem) {
         id_tabela_pcp = double(*ordem);
-        txtOrdemProducao->setText(QString::number(*ordem));
+        ui.txtOrdemProducao->setText(QString::number(*ordem));
         return true;
     }
     const QVariant empresa =
         Q_Linha->IsEmpty() ? m_linha.codigo_empresa
                            : Q_Linha->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value().toQVariant();
     MostrarMensagem(LinhaTendal::mensagemSemOrdem(empresa), 27, true);
-    txtOrdemProducao->clear();
+    ui.txtOrdemProducao->clear();
     id_tabela_pcp = 0;
     return false;
 }
@@ -263,7 +270,7 @@ void TF_DigitacaoPHDetalhe::carregarBalancaTerminal()
     limiteSilencioBalancaMs = arquivo.limiteSilencioBalancaMs();
     if (!escolherBalancaTerminal(*Q_Parametro_Balanca, *Q_Antena, arquivo, balanca, antenaRFID)) {
         MostrarMensagem(tr("É Necessário configurar a balança nos parâmetros do Terminal!"), 27, true);
-        btnAbrirPesagem->setEnabled(false);
+        ui.btnAbrirPesagem->setEnabled(false);
         return;
     }
     parametroPeriferico = CarregarParametrizacaoPeriferico(
@@ -276,7 +283,7 @@ void TF_DigitacaoPHDetalhe::carregarBalancaTerminal()
     ComDataPacketBalanca->setStringInicio(caracter(parametroPeriferico.CaracterInicio));
     ComDataPacketBalanca->setStringFim(caracter(parametroPeriferico.CaracterFim));
     if (Q_ParametroGado->Active() && !Q_ParametroGado->IsEmpty())
-        edtTara->setValue(Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat());
+        ui.edtTara->setValue(Q_ParametroGado->FieldByName(QStringLiteral("TARA_PESAGEM_CARCACA")).AsFloat());
 
     fecharBalanca();
     const bool serial = parametroPeriferico.balancaComunicacao == QLatin1String("S");
@@ -321,56 +328,57 @@ void TF_DigitacaoPHDetalhe::configurarBalanca()
 
 void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
 {
-    if (!botaoVisivel(btnAbrirPesagem))
+    if (!botaoVisivel(ui.btnAbrirPesagem))
         return;
-    edtCodBar->clear();
-    if (edtCodBar->isVisible() && edtCodBar->isEnabled())
-        edtCodBar->setFocus(Qt::OtherFocusReason);
+    ui.edtCodBar->clear();
+    if (ui.edtCodBar->isVisible() && ui.edtCodBar->isEnabled())
+        ui.edtCodBar->setFocus(Qt::OtherFocusReason);
     if (!pesagem.aberta()) {
-        cxGrid1DBTableView1->setEnabled(false);
-        btnAbrirPesagem->setText(tr("F1-E&ncerrar Pesagem"));
-        btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: red; font-weight: bold; }"));
+        ui.cxGrid1DBTableView1->setEnabled(false);
+        ui.btnAbrirPesagem->setText(tr("F1-E&ncerrar Pesagem"));
+        ui.btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: red; font-weight: bold; }"));
         pesagem.abrir();
-        lblPesagemDesativada->clear();
-        lblPesagemDesativada->hide();
+        ui.lblPesagemDesativada->clear();
+        ui.lblPesagemDesativada->hide();
         mostrarVisor();
-        lblPesoBruto->setText(tr("Peso Bruto"));
-        lblTara->setText(tr("Tara"));
-        lblLiquido->setText(tr("Líquido"));
+        ui.lblPesoBruto->setText(tr("Peso Bruto"));
+        ui.lblTara->setText(tr("Tara"));
+        ui.lblLiquido->setText(tr("Líquido"));
         // Reopened on its first row; readings that wait for the server stay.
         m_itens->reabrirNaPosicao();
         Q_Historico_Abertura_Camara_Item->First();
-        Label28->setText(tr("Código Barras"));
+        ui.Label28->setText(tr("Código Barras"));
         vigiarBalanca(true);
         atualizarQuebra();
     } else {
-        btnAbrirPesagem->setText(tr("F1-&Abrir Pesagem"));
-        btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: green; font-weight: bold; }"));
+        ui.btnAbrirPesagem->setText(tr("F1-&Abrir Pesagem"));
+        ui.btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: green; font-weight: bold; }"));
         pesagem.fechar();
         vigiarBalanca(false);
         m_filaPesagem.clear();
         m_esperaPesagem->stop();
-        lblPesagemDesativada->setText(tr("Pesagem Desativada"));
-        lblPesagemDesativada->show();
-        if (auto* painel = lblPesagemDesativada->parentWidget())
-            lblPesagemDesativada->setFixedWidth(qMax(0, painel->width() - 4));
-        for (QLabel* l : {lblPesoBruto, lblTara, lblLiquido, txtPesoBruto, txtTara, txtPesoLiquido})
+        ui.lblPesagemDesativada->setText(tr("Pesagem Desativada"));
+        ui.lblPesagemDesativada->show();
+        if (auto* painel = ui.lblPesagemDesativada->parentWidget())
+            ui.lblPesagemDesativada->setFixedWidth(qMax(0, painel->width() - 4));
+        for (QLabel* l :
+             {ui.lblPesoBruto, ui.lblTara, ui.lblLiquido, ui.txtPesoBruto, ui.txtTara, ui.txtPesoLiquido})
             l->clear();
-        LedConfirma->setLit(false);
-        btnConfirma->setEnabled(false);
-        cxGrid1DBTableView1->setEnabled(true);
+        ui.LedConfirma->setLit(false);
+        ui.btnConfirma->setEnabled(false);
+        ui.cxGrid1DBTableView1->setEnabled(true);
     }
 }
 
 void TF_DigitacaoPHDetalhe::mostrarVisor()
 {
     const PesagemCarcaca::Visor& v = pesagem.visor();
-    txtPesoBruto->setText(v.pesoBruto);
-    txtTara->setText(v.tara);
-    txtPesoLiquido->setText(v.pesoLiquido);
-    LedConfirma->setEnabled(pesagem.confirmaHabilitada());
-    LedConfirma->setLit(pesagem.confirmaHabilitada());
-    btnConfirma->setEnabled(pesagem.confirmaHabilitada());
+    ui.txtPesoBruto->setText(v.pesoBruto);
+    ui.txtTara->setText(v.tara);
+    ui.txtPesoLiquido->setText(v.pesoLiquido);
+    ui.LedConfirma->setEnabled(pesagem.confirmaHabilitada());
+    ui.LedConfirma->setLit(pesagem.confirmaHabilitada());
+    ui.btnConfirma->setEnabled(pesagem.confirmaHabilitada());
 }
 
 void TF_DigitacaoPHDetalhe::processarPesagem(const QString& texto)
@@ -404,9 +412,9 @@ void TF_DigitacaoPHDetalhe::tratarStringBalanca(const QString& texto)
     if (!Pesando)
         return;
     try {
-        const QString t = edtTara->text();
+        const QString t = ui.edtTara->text();
         const std::optional<double> tara =
-            temDigito(t) ? std::optional<double>(edtTara->Value()) : std::nullopt;
+            temDigito(t) ? std::optional<double>(ui.edtTara->Value()) : std::nullopt;
         const PesagemCarcaca::Resultado r = pesagem.processarString(*objBalanca, texto, tara);
         if (r == PesagemCarcaca::Resultado::Ignorada)
             return;
@@ -431,7 +439,7 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     const auto terminar = qScopeGuard([this] { pesagem.terminarConfirmacao(); });
     auto fim = [this] {
         limparPesagem();
-        lblMensagem->setText(tr("Aguardando Leitura da Carcaça..."));
+        ui.lblMensagem->setText(tr("Aguardando Leitura da Carcaça..."));
     };
     // However it ends, this carcass is not confirmed again by the next scale string: it is read again.
     auto desarmar = qScopeGuard([&] { fim(); });
@@ -446,7 +454,7 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     ConfirmacaoPesagem c(MainTable, *m_itens, *Q_GravaPesagem);
     ConfirmacaoPesagem::Pesagem p;
     p.pesoGravar = Peso_Gravar;
-    p.tara = edtTara->Value();
+    p.tara = ui.edtTara->Value();
     p.idTabelaPcp = id_tabela_pcp;
     p.usuario = zunda::UsuarioBanco();
     p.terminal = nomeTerminal;
@@ -502,7 +510,7 @@ bool TF_DigitacaoPHDetalhe::permiteBaixaManual(const QString& usuario)
 
 void TF_DigitacaoPHDetalhe::btnEstornoClick()
 {
-    if (!botaoVisivel(btnEstorno) || !btnEstorno->isEnabled())
+    if (!botaoVisivel(ui.btnEstorno) || !ui.btnEstorno->isEnabled())
         return;
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
         DesconectarPorta(ComPortLeitor);

@@ -114,10 +114,10 @@ void TF_DigitacaoPHDetalhe::montarQualidade()
     connect(btnExportarQualidade, &QPushButton::clicked, this,
             guarded(this, [this] { exportarQualidadeClick(); }));
 
-    btnQualidadeCamara = new zunda::SpeedButton(QStringLiteral("btnQualidadeCamara"), ToolBar1, 110, 26);
-    btnQualidadeCamara->setCheckable(true);
-    m_acoesBarra.insert(btnQualidadeCamara, ToolBar1->addWidget(btnQualidadeCamara));
-    connect(btnQualidadeCamara, &QToolButton::clicked, this,
+    ui.btnQualidadeCamara = new zunda::SpeedButton(QStringLiteral("btnQualidadeCamara"), ToolBar1, 110, 26);
+    ui.btnQualidadeCamara->setCheckable(true);
+    m_acoesBarra.insert(ui.btnQualidadeCamara, ToolBar1->addWidget(ui.btnQualidadeCamara));
+    connect(ui.btnQualidadeCamara, &QToolButton::clicked, this,
             guarded(this, [this](bool marcado) { mostrarQualidade(marcado); }));
 
     m_pintarQualidade = new QTimer(this);
@@ -139,8 +139,8 @@ void TF_DigitacaoPHDetalhe::retraduzirQualidade()
 {
     findChild<QLabel*>(QStringLiteral("lblTituloQualidade"))->setText(tr("Qualidade da Câmara"));
     btnExportarQualidade->setText(tr("Exportar PDF"));
-    btnQualidadeCamara->setText(tr("Qualidade"));
-    btnQualidadeCamara->setToolTip(tr("Mostra ou esconde o painel de qualidade da câmara"));
+    ui.btnQualidadeCamara->setText(tr("Qualidade"));
+    ui.btnQualidadeCamara->setToolTip(tr("Mostra ou esconde o painel de qualidade da câmara"));
     if (m_qualidade && Q_Historico_Abertura_Camara_Item->Active()) {
         m_qualidade->atualizar();
         mostrarFigurasQualidade();
@@ -176,7 +176,7 @@ void TF_DigitacaoPHDetalhe::mostrarQualidade(bool mostrar)
     // The scroll area the panel lies in goes with it.
     if (auto* rolagem = findChild<QScrollArea*>(QStringLiteral("scrQualidadeCamara")))
         rolagem->setVisible(mostrar);
-    btnQualidadeCamara->setChecked(mostrar);
+    ui.btnQualidadeCamara->setChecked(mostrar);
     ArquivoBalancaAntena arquivo(objectName());
     if (arquivo.painelQualidade() != mostrar)
         arquivo.setPainelQualidade(mostrar);
@@ -218,7 +218,7 @@ void TF_DigitacaoPHDetalhe::atualizarQualidade(bool leituraGravada)
         const std::optional<double> horas = horasDesdeAbate();
         if (!ph.IsNull() && horas && m_qualidade->leituraCedo(*horas)) {
             const QString aviso = m_qualidade->avisoLeituraCedo(*horas);
-            lblMensagem->setText(aviso);
+            ui.lblMensagem->setText(aviso);
             mostrarTexto(lblAvisoLeitura, aviso);
         } else {
             mostrarTexto(lblAvisoLeitura, QString());
@@ -241,7 +241,7 @@ void TF_DigitacaoPHDetalhe::mostrarFigurasQualidade()
         lblLidas->setProperty("completa", completa);
         lblLidas->setStyleSheet(completa ? QStringLiteral("QLabel { color: #007000; }") : QString());
     }
-    const bool pesando = cxGridColunaPeso->visible;
+    const bool pesando = ui.cxGridColunaPeso->visible;
     lblPesadas->setVisible(pesando);
     if (pesando)
         mostrarTexto(lblPesadas, tr("Pesadas: %1 / %2").arg(q.pesadas()).arg(q.total()));
@@ -337,7 +337,7 @@ bool TF_DigitacaoPHDetalhe::exportarQualidadePDF(const QString& arquivo, QString
              << qMakePair(tr("Desde a primeira leitura"), primeiraLeitura);
     if (const QString destinos = limitesDestino(q); !destinos.isEmpty())
         c.linhas.insert(4, qMakePair(tr("Limite do destino"), destinos));
-    if (cxGridColunaPeso->visible) {
+    if (ui.cxGridColunaPeso->visible) {
         const QualidadeCamara::Quebra qb = q.quebra();
         c.linhas << qMakePair(tr("Pesadas"), QStringLiteral("%1 / %2").arg(q.pesadas()).arg(q.total()))
                  << qMakePair(tr("Quebra % (média / desvio / fora da faixa)"),

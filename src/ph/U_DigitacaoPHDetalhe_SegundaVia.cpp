@@ -46,10 +46,10 @@ std::vector<zunda::labels::ItemSegundaVia> itensMarcados(const Query& q)
 
 void TF_DigitacaoPHDetalhe::btnSegundaViaClick()
 {
-    if (!botaoVisivel(btnSegundaVia) || !btnSegundaVia->isEnabled())
+    if (!botaoVisivel(ui.btnSegundaVia) || !ui.btnSegundaVia->isEnabled())
         return;
     Query& itens = *Q_Historico_Abertura_Camara_Item;
-    if (!itens.Active() || itens.IsEmpty() || !cxGrid1DBTableView1->currentIndex().isValid())
+    if (!itens.Active() || itens.IsEmpty() || !ui.cxGrid1DBTableView1->currentIndex().isValid())
         return;
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
         DesconectarPorta(ComPortLeitor);

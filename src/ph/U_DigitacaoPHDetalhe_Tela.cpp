@@ -87,19 +87,19 @@ void TF_DigitacaoPHDetalhe::montarTela()
         m_acoesBarra.insert(b, ToolBar1->addWidget(b));
         return b;
     };
-    btnAbrirPesagem = botao("btnAbrirPesagem", 140);
-    btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: green; font-weight: bold; }"));
-    btnEstorno = botao("btnEstorno", 100);
-    btnSegundaVia = botao("btnSegundaVia", 160);
-    btnBaixarCarcaca = botao("btnBaixarCarcaca", 130);
-    btnBalanca = botao("btnBalanca", 90);
+    ui.btnAbrirPesagem = botao("btnAbrirPesagem", 140);
+    ui.btnAbrirPesagem->setStyleSheet(QStringLiteral("QToolButton { color: green; font-weight: bold; }"));
+    ui.btnEstorno = botao("btnEstorno", 100);
+    ui.btnSegundaVia = botao("btnSegundaVia", 160);
+    ui.btnBaixarCarcaca = botao("btnBaixarCarcaca", 130);
+    ui.btnBalanca = botao("btnBalanca", 90);
 
     auto* raiz = new QVBoxLayout(clientArea());
     raiz->setContentsMargins(6, 6, 6, 6);
     raiz->setSpacing(4);
 
     // Master fields.
-    dsHistorico = new zunda::DataSource(QStringLiteral("dsHistorico"), this);
+    ui.dsHistorico = new zunda::DataSource(QStringLiteral("dsHistorico"), this);
     auto* mestre = new QGridLayout;
     mestre->setHorizontalSpacing(8);
     mestre->setVerticalSpacing(3);
@@ -107,187 +107,187 @@ void TF_DigitacaoPHDetalhe::montarTela()
         mestre->addWidget(l, linha, coluna);
         mestre->addWidget(w, linha, coluna + 1, 1, span);
     };
-    DBText3 = new zunda::DBText(QStringLiteral("DBText3"), clientArea());
-    DBText4 = new zunda::DBText(QStringLiteral("DBText4"), clientArea());
-    for (zunda::DBText* t : {DBText3, DBText4}) {
+    ui.DBText3 = new zunda::DBText(QStringLiteral("DBText3"), clientArea());
+    ui.DBText4 = new zunda::DBText(QStringLiteral("DBText4"), clientArea());
+    for (zunda::DBText* t : {ui.DBText3, ui.DBText4}) {
         QFont f = t->font();
         f.setBold(true);
         t->setFont(f);
     }
-    campo(rotulo(QStringLiteral("lblLinha"), clientArea()), DBText3, 0, 0, 3);
-    campo(rotulo(QStringLiteral("lblDataAbate"), clientArea()), DBText4, 0, 4);
+    campo(rotulo(QStringLiteral("lblLinha"), clientArea()), ui.DBText3, 0, 0, 3);
+    campo(rotulo(QStringLiteral("lblDataAbate"), clientArea()), ui.DBText4, 0, 4);
 
-    lblCamara = rotulo(QStringLiteral("lblCamara"), clientArea());
-    dbCamara = new zunda::DBEdit(QStringLiteral("dbCamara"), clientArea());
-    dbCamara->setMaximumWidth(70);
-    btnCamara = new zunda::SpeedButton(QStringLiteral("btnCamara"), clientArea(), 24, 22);
-    btnCamara->setText(QStringLiteral("..."));
-    dbtCamara = new zunda::DBText(QStringLiteral("dbtCamara"), clientArea());
+    ui.lblCamara = rotulo(QStringLiteral("lblCamara"), clientArea());
+    ui.dbCamara = new zunda::DBEdit(QStringLiteral("dbCamara"), clientArea());
+    ui.dbCamara->setMaximumWidth(70);
+    ui.btnCamara = new zunda::SpeedButton(QStringLiteral("btnCamara"), clientArea(), 24, 22);
+    ui.btnCamara->setText(QStringLiteral("..."));
+    ui.dbtCamara = new zunda::DBText(QStringLiteral("dbtCamara"), clientArea());
     auto* camara = new QHBoxLayout;
-    camara->addWidget(dbCamara);
-    camara->addWidget(btnCamara);
-    camara->addWidget(dbtCamara, 1);
-    mestre->addWidget(lblCamara, 1, 0);
+    camara->addWidget(ui.dbCamara);
+    camara->addWidget(ui.btnCamara);
+    camara->addWidget(ui.dbtCamara, 1);
+    mestre->addWidget(ui.lblCamara, 1, 0);
     mestre->addLayout(camara, 1, 1, 1, 3);
 
-    cxDBDateEdit2 = new zunda::DBDateEdit(QStringLiteral("cxDBDateEdit2"), true, clientArea());
-    DBEdit3 = new zunda::DBEdit(QStringLiteral("DBEdit3"), clientArea());
-    cxDBDateEdit3 = new zunda::DBDateEdit(QStringLiteral("cxDBDateEdit3"), true, clientArea());
-    DBEdit4 = new zunda::DBEdit(QStringLiteral("DBEdit4"), clientArea());
-    cxDTColetaInicial = new zunda::DBDateEdit(QStringLiteral("cxDTColetaInicial"), true, clientArea());
-    cxDTColetaFim = new zunda::DBDateEdit(QStringLiteral("cxDTColetaFim"), true, clientArea());
-    campo(rotulo(QStringLiteral("lblFechamento"), clientArea()), cxDBDateEdit2, 2, 0);
-    campo(rotulo(QStringLiteral("lblSequenciaFechamento"), clientArea()), DBEdit3, 2, 2);
-    campo(rotulo(QStringLiteral("lblAbertura"), clientArea()), cxDBDateEdit3, 3, 0);
-    campo(rotulo(QStringLiteral("lblSequenciaAbertura"), clientArea()), DBEdit4, 3, 2);
-    campo(rotulo(QStringLiteral("lblInicioColeta"), clientArea()), cxDTColetaInicial, 2, 4);
-    campo(rotulo(QStringLiteral("lblFimColeta"), clientArea()), cxDTColetaFim, 3, 4);
+    ui.cxDBDateEdit2 = new zunda::DBDateEdit(QStringLiteral("cxDBDateEdit2"), true, clientArea());
+    ui.DBEdit3 = new zunda::DBEdit(QStringLiteral("DBEdit3"), clientArea());
+    ui.cxDBDateEdit3 = new zunda::DBDateEdit(QStringLiteral("cxDBDateEdit3"), true, clientArea());
+    ui.DBEdit4 = new zunda::DBEdit(QStringLiteral("DBEdit4"), clientArea());
+    ui.cxDTColetaInicial = new zunda::DBDateEdit(QStringLiteral("cxDTColetaInicial"), true, clientArea());
+    ui.cxDTColetaFim = new zunda::DBDateEdit(QStringLiteral("cxDTColetaFim"), true, clientArea());
+    campo(rotulo(QStringLiteral("lblFechamento"), clientArea()), ui.cxDBDateEdit2, 2, 0);
+    campo(rotulo(QStringLiteral("lblSequenciaFechamento"), clientArea()), ui.DBEdit3, 2, 2);
+    campo(rotulo(QStringLiteral("lblAbertura"), clientArea()), ui.cxDBDateEdit3, 3, 0);
+    campo(rotulo(QStringLiteral("lblSequenciaAbertura"), clientArea()), ui.DBEdit4, 3, 2);
+    campo(rotulo(QStringLiteral("lblInicioColeta"), clientArea()), ui.cxDTColetaInicial, 2, 4);
+    campo(rotulo(QStringLiteral("lblFimColeta"), clientArea()), ui.cxDTColetaFim, 3, 4);
 
-    DBEdit2 = new zunda::DBEdit(QStringLiteral("DBEdit2"), clientArea());
-    DBEdit2->setMaximumWidth(70);
-    SpeedButton2 = new zunda::SpeedButton(QStringLiteral("SpeedButton2"), clientArea(), 24, 22);
-    SpeedButton2->setText(QStringLiteral("..."));
-    DBText2 = new zunda::DBText(QStringLiteral("DBText2"), clientArea());
+    ui.DBEdit2 = new zunda::DBEdit(QStringLiteral("DBEdit2"), clientArea());
+    ui.DBEdit2->setMaximumWidth(70);
+    ui.SpeedButton2 = new zunda::SpeedButton(QStringLiteral("SpeedButton2"), clientArea(), 24, 22);
+    ui.SpeedButton2->setText(QStringLiteral("..."));
+    ui.DBText2 = new zunda::DBText(QStringLiteral("DBText2"), clientArea());
     auto* inspetor = new QHBoxLayout;
-    inspetor->addWidget(DBEdit2);
-    inspetor->addWidget(SpeedButton2);
-    inspetor->addWidget(DBText2, 1);
+    inspetor->addWidget(ui.DBEdit2);
+    inspetor->addWidget(ui.SpeedButton2);
+    inspetor->addWidget(ui.DBText2, 1);
     mestre->addWidget(rotulo(QStringLiteral("lblInspetor"), clientArea()), 4, 0);
     mestre->addLayout(inspetor, 4, 1, 1, 3);
-    DBCheckBox1 = new zunda::DBCheckBox(QStringLiteral("DBCheckBox1"), clientArea());
-    DBCheckBox1->ValueChecked = QStringLiteral("1");
-    DBCheckBox1->ValueUnchecked = QStringLiteral("0");
-    mestre->addWidget(DBCheckBox1, 4, 4, 1, 2);
+    ui.DBCheckBox1 = new zunda::DBCheckBox(QStringLiteral("DBCheckBox1"), clientArea());
+    ui.DBCheckBox1->ValueChecked = QStringLiteral("1");
+    ui.DBCheckBox1->ValueUnchecked = QStringLiteral("0");
+    mestre->addWidget(ui.DBCheckBox1, 4, 4, 1, 2);
     raiz->addLayout(mestre);
 
-    DBText3->setDataBinding(dsHistorico, QStringLiteral("DESCRICAO_LINHA"));
-    DBText4->setDataBinding(dsHistorico, QStringLiteral("DATA_ABATE"));
-    dbCamara->setDataBinding(dsHistorico, QStringLiteral("CODIGO_CAMARA"));
-    dbtCamara->setDataBinding(dsHistorico, QStringLiteral("DESCRICAO_CAMARA"));
-    cxDBDateEdit2->setDataBinding(dsHistorico, QStringLiteral("DATA_FECHAMENTO_CAMARA"));
-    DBEdit3->setDataBinding(dsHistorico, QStringLiteral("SEQUENCIA_FECHAMENTO"));
-    cxDBDateEdit3->setDataBinding(dsHistorico, QStringLiteral("DATA_ABERTURA_CAMARA"));
-    DBEdit4->setDataBinding(dsHistorico, QStringLiteral("SEQUENCIA_ABERTURA"));
-    cxDTColetaInicial->setDataBinding(dsHistorico, QStringLiteral("DATA_INICIO_COLETA"));
-    cxDTColetaFim->setDataBinding(dsHistorico, QStringLiteral("DATA_FIM_COLETA"));
-    DBEdit2->setDataBinding(dsHistorico, QStringLiteral("CODIGO_ENTIDADE"));
-    DBText2->setDataBinding(dsHistorico, QStringLiteral("NOME_ENTIDADE"));
-    DBCheckBox1->setDataBinding(dsHistorico, QStringLiteral("MATURACAO"));
+    ui.DBText3->setDataBinding(ui.dsHistorico, QStringLiteral("DESCRICAO_LINHA"));
+    ui.DBText4->setDataBinding(ui.dsHistorico, QStringLiteral("DATA_ABATE"));
+    ui.dbCamara->setDataBinding(ui.dsHistorico, QStringLiteral("CODIGO_CAMARA"));
+    ui.dbtCamara->setDataBinding(ui.dsHistorico, QStringLiteral("DESCRICAO_CAMARA"));
+    ui.cxDBDateEdit2->setDataBinding(ui.dsHistorico, QStringLiteral("DATA_FECHAMENTO_CAMARA"));
+    ui.DBEdit3->setDataBinding(ui.dsHistorico, QStringLiteral("SEQUENCIA_FECHAMENTO"));
+    ui.cxDBDateEdit3->setDataBinding(ui.dsHistorico, QStringLiteral("DATA_ABERTURA_CAMARA"));
+    ui.DBEdit4->setDataBinding(ui.dsHistorico, QStringLiteral("SEQUENCIA_ABERTURA"));
+    ui.cxDTColetaInicial->setDataBinding(ui.dsHistorico, QStringLiteral("DATA_INICIO_COLETA"));
+    ui.cxDTColetaFim->setDataBinding(ui.dsHistorico, QStringLiteral("DATA_FIM_COLETA"));
+    ui.DBEdit2->setDataBinding(ui.dsHistorico, QStringLiteral("CODIGO_ENTIDADE"));
+    ui.DBText2->setDataBinding(ui.dsHistorico, QStringLiteral("NOME_ENTIDADE"));
+    ui.DBCheckBox1->setDataBinding(ui.dsHistorico, QStringLiteral("MATURACAO"));
     // The moments the screen stamps come from the server clock; so do the "now" buttons.
-    for (zunda::DBDateEdit* d : {cxDBDateEdit2, cxDBDateEdit3, cxDTColetaInicial, cxDTColetaFim})
+    for (zunda::DBDateEdit* d : {ui.cxDBDateEdit2, ui.cxDBDateEdit3, ui.cxDTColetaInicial, ui.cxDTColetaFim})
         d->Now = [] { return Variant::fromDateTime(zunda::DataHoraServidor()).toQDateTime(); };
     // The opening moment has no clear button and no now button.
-    cxDBDateEdit3->clearButton()->hide();
-    cxDBDateEdit3->nowButton()->hide();
+    ui.cxDBDateEdit3->clearButton()->hide();
+    ui.cxDBDateEdit3->nowButton()->hide();
 
     // Bar-code panel and reader lamps.
     auto* leitura = new QHBoxLayout;
-    pnlCodigoBarra = new QFrame(clientArea());
-    pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
-    pnlCodigoBarra->setFrameShape(QFrame::StyledPanel);
-    auto* pl = new QHBoxLayout(pnlCodigoBarra);
+    ui.pnlCodigoBarra = new QFrame(clientArea());
+    ui.pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
+    ui.pnlCodigoBarra->setFrameShape(QFrame::StyledPanel);
+    auto* pl = new QHBoxLayout(ui.pnlCodigoBarra);
     pl->setContentsMargins(4, 2, 4, 2);
-    Label28 = rotulo(QStringLiteral("Label28"), pnlCodigoBarra);
-    edtCodBar = new QLineEdit(pnlCodigoBarra);
-    edtCodBar->setObjectName(QStringLiteral("edtCodBar"));
-    QFont grande = edtCodBar->font();
+    ui.Label28 = rotulo(QStringLiteral("Label28"), ui.pnlCodigoBarra);
+    ui.edtCodBar = new QLineEdit(ui.pnlCodigoBarra);
+    ui.edtCodBar->setObjectName(QStringLiteral("edtCodBar"));
+    QFont grande = ui.edtCodBar->font();
     grande.setPointSize(16);
     grande.setBold(true);
-    edtCodBar->setFont(grande);
-    Label28->setFont(grande);
-    pl->addWidget(Label28);
-    pl->addWidget(edtCodBar, 1);
-    leitura->addWidget(pnlCodigoBarra, 1);
-    ComLed3 = new zunda::StatusLamp(QStringLiteral("ComLed3"), clientArea());
-    lblStatusLeitor = rotulo(QStringLiteral("lblStatusLeitor"), clientArea());
-    ComLedPH = new zunda::StatusLamp(QStringLiteral("ComLedPH"), clientArea());
-    lblStatusLeitorPH = rotulo(QStringLiteral("lblStatusLeitorPH"), clientArea());
-    for (zunda::StatusLamp* lamp : {ComLed3, ComLedPH}) {
+    ui.edtCodBar->setFont(grande);
+    ui.Label28->setFont(grande);
+    pl->addWidget(ui.Label28);
+    pl->addWidget(ui.edtCodBar, 1);
+    leitura->addWidget(ui.pnlCodigoBarra, 1);
+    ui.ComLed3 = new zunda::StatusLamp(QStringLiteral("ComLed3"), clientArea());
+    ui.lblStatusLeitor = rotulo(QStringLiteral("lblStatusLeitor"), clientArea());
+    ui.ComLedPH = new zunda::StatusLamp(QStringLiteral("ComLedPH"), clientArea());
+    ui.lblStatusLeitorPH = rotulo(QStringLiteral("lblStatusLeitorPH"), clientArea());
+    for (zunda::StatusLamp* lamp : {ui.ComLed3, ui.ComLedPH}) {
         lamp->setState(zunda::StatusLamp::State::Error);
         lamp->setToolTip(QStringLiteral("Inativo"));
     }
-    leitura->addWidget(ComLed3);
-    leitura->addWidget(lblStatusLeitor);
+    leitura->addWidget(ui.ComLed3);
+    leitura->addWidget(ui.lblStatusLeitor);
     leitura->addSpacing(12);
-    leitura->addWidget(ComLedPH);
-    leitura->addWidget(lblStatusLeitorPH);
+    leitura->addWidget(ui.ComLedPH);
+    leitura->addWidget(ui.lblStatusLeitorPH);
     // The history of the side in focus, beside the bar code that brings a side into focus (the tool bar
     // has no room left on a 1366-wide screen).
     leitura->addSpacing(12);
-    btnHistoricoBanda = new zunda::SpeedButton(QStringLiteral("btnHistoricoBanda"), clientArea(), 100, 40);
-    leitura->addWidget(btnHistoricoBanda);
+    ui.btnHistoricoBanda = new zunda::SpeedButton(QStringLiteral("btnHistoricoBanda"), clientArea(), 100, 40);
+    leitura->addWidget(ui.btnHistoricoBanda);
     raiz->addLayout(leitura);
 
     // Weighing group.
-    grbPesagem = new QGroupBox(clientArea());
-    grbPesagem->setObjectName(QStringLiteral("grbPesagem"));
-    auto* gp = new QGridLayout(grbPesagem);
-    cmbLinha = new QComboBox(grbPesagem);
-    cmbLinha->setObjectName(QStringLiteral("cmbLinha"));
-    txtOrdemProducao = rotulo(QStringLiteral("txtOrdemProducao"), grbPesagem);
-    edtTara = new TNumEdit(grbPesagem);
-    edtTara->setObjectName(QStringLiteral("edtTara"));
-    edtTara->setDecimals(3);
-    edtTara->setShowSeparator(true);
-    gp->addWidget(rotulo(QStringLiteral("lblLinhaTendal"), grbPesagem), 0, 0);
-    gp->addWidget(cmbLinha, 0, 1);
-    gp->addWidget(rotulo(QStringLiteral("lblOP"), grbPesagem), 0, 2);
-    gp->addWidget(txtOrdemProducao, 0, 3);
-    gp->addWidget(rotulo(QStringLiteral("lblTaraF8"), grbPesagem), 0, 4);
-    gp->addWidget(edtTara, 0, 5);
-    auto* painel = new QFrame(grbPesagem);
+    ui.grbPesagem = new QGroupBox(clientArea());
+    ui.grbPesagem->setObjectName(QStringLiteral("grbPesagem"));
+    auto* gp = new QGridLayout(ui.grbPesagem);
+    ui.cmbLinha = new QComboBox(ui.grbPesagem);
+    ui.cmbLinha->setObjectName(QStringLiteral("cmbLinha"));
+    ui.txtOrdemProducao = rotulo(QStringLiteral("txtOrdemProducao"), ui.grbPesagem);
+    ui.edtTara = new TNumEdit(ui.grbPesagem);
+    ui.edtTara->setObjectName(QStringLiteral("edtTara"));
+    ui.edtTara->setDecimals(3);
+    ui.edtTara->setShowSeparator(true);
+    gp->addWidget(rotulo(QStringLiteral("lblLinhaTendal"), ui.grbPesagem), 0, 0);
+    gp->addWidget(ui.cmbLinha, 0, 1);
+    gp->addWidget(rotulo(QStringLiteral("lblOP"), ui.grbPesagem), 0, 2);
+    gp->addWidget(ui.txtOrdemProducao, 0, 3);
+    gp->addWidget(rotulo(QStringLiteral("lblTaraF8"), ui.grbPesagem), 0, 4);
+    gp->addWidget(ui.edtTara, 0, 5);
+    auto* painel = new QFrame(ui.grbPesagem);
     painel->setObjectName(QStringLiteral("pnlPesagem"));
     painel->setStyleSheet(QStringLiteral("QFrame#pnlPesagem { background: black; }"));
     auto* pv = new QGridLayout(painel);
-    lblPesoBruto = visor(QStringLiteral("lblPesoBruto"), painel);
-    lblTara = visor(QStringLiteral("lblTara"), painel);
-    lblLiquido = visor(QStringLiteral("lblLiquido"), painel);
-    txtPesoBruto = visor(QStringLiteral("txtPesoBruto"), painel);
-    txtTara = visor(QStringLiteral("txtTara"), painel);
-    txtPesoLiquido = visor(QStringLiteral("txtPesoLiquido"), painel);
-    lblPesagemDesativada = visor(QStringLiteral("lblPesagemDesativada"), painel);
-    lblPesagemDesativada->setAlignment(Qt::AlignCenter);
-    pv->addWidget(lblPesoBruto, 0, 0);
-    pv->addWidget(txtPesoBruto, 0, 1);
-    pv->addWidget(lblTara, 0, 2);
-    pv->addWidget(txtTara, 0, 3);
-    pv->addWidget(lblLiquido, 0, 4);
-    pv->addWidget(txtPesoLiquido, 0, 5);
-    pv->addWidget(lblPesagemDesativada, 1, 0, 1, 6);
+    ui.lblPesoBruto = visor(QStringLiteral("lblPesoBruto"), painel);
+    ui.lblTara = visor(QStringLiteral("lblTara"), painel);
+    ui.lblLiquido = visor(QStringLiteral("lblLiquido"), painel);
+    ui.txtPesoBruto = visor(QStringLiteral("txtPesoBruto"), painel);
+    ui.txtTara = visor(QStringLiteral("txtTara"), painel);
+    ui.txtPesoLiquido = visor(QStringLiteral("txtPesoLiquido"), painel);
+    ui.lblPesagemDesativada = visor(QStringLiteral("lblPesagemDesativada"), painel);
+    ui.lblPesagemDesativada->setAlignment(Qt::AlignCenter);
+    pv->addWidget(ui.lblPesoBruto, 0, 0);
+    pv->addWidget(ui.txtPesoBruto, 0, 1);
+    pv->addWidget(ui.lblTara, 0, 2);
+    pv->addWidget(ui.txtTara, 0, 3);
+    pv->addWidget(ui.lblLiquido, 0, 4);
+    pv->addWidget(ui.txtPesoLiquido, 0, 5);
+    pv->addWidget(ui.lblPesagemDesativada, 1, 0, 1, 6);
     gp->addWidget(painel, 1, 0, 1, 6);
-    btnConfirma = new QPushButton(grbPesagem);
-    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
-    btnConfirma->setEnabled(false);
-    LedConfirma = new zunda::StatusLamp(QStringLiteral("LedConfirma"), grbPesagem);
-    chkPesagemAuto = new QCheckBox(grbPesagem);
-    chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
+    ui.btnConfirma = new QPushButton(ui.grbPesagem);
+    ui.btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
+    ui.btnConfirma->setEnabled(false);
+    ui.LedConfirma = new zunda::StatusLamp(QStringLiteral("LedConfirma"), ui.grbPesagem);
+    ui.chkPesagemAuto = new QCheckBox(ui.grbPesagem);
+    ui.chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
     auto* confirma = new QHBoxLayout;
-    confirma->addWidget(btnConfirma);
-    confirma->addWidget(LedConfirma);
-    confirma->addWidget(chkPesagemAuto);
+    confirma->addWidget(ui.btnConfirma);
+    confirma->addWidget(ui.LedConfirma);
+    confirma->addWidget(ui.chkPesagemAuto);
     confirma->addStretch(1);
     gp->addLayout(confirma, 2, 0, 1, 6);
-    raiz->addWidget(grbPesagem);
+    raiz->addWidget(ui.grbPesagem);
 
     // Item grid with the selection tools beside it.
     auto* meio = new QHBoxLayout;
-    cxGrid1 = new QFrame(clientArea());
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    auto* gl = new QVBoxLayout(cxGrid1);
+    ui.cxGrid1 = new QFrame(clientArea());
+    ui.cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    auto* gl = new QVBoxLayout(ui.cxGrid1);
     gl->setContentsMargins(0, 0, 0, 0);
-    cxGrid1DBTableView1 = new zunda::DataGrid(QStringLiteral("cxGrid1DBTableView1"), cxGrid1);
-    gl->addWidget(cxGrid1DBTableView1);
-    meio->addWidget(cxGrid1, 1);
+    ui.cxGrid1DBTableView1 = new zunda::DataGrid(QStringLiteral("cxGrid1DBTableView1"), ui.cxGrid1);
+    gl->addWidget(ui.cxGrid1DBTableView1);
+    meio->addWidget(ui.cxGrid1, 1);
     auto* ferramentas = new QVBoxLayout;
-    btnMarcarTodos = new zunda::SpeedButton(QStringLiteral("btnMarcarTodos"), clientArea(), 28, 28);
-    btnMarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    btnDesmarcarTodos = new zunda::SpeedButton(QStringLiteral("btnDesmarcarTodos"), clientArea(), 28, 28);
-    btnDesmarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    btnInverterTodos = new zunda::SpeedButton(QStringLiteral("btnInverterTodos"), clientArea(), 28, 28);
-    btnInverterTodos->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ferramentas->addWidget(btnMarcarTodos);
-    ferramentas->addWidget(btnDesmarcarTodos);
-    ferramentas->addWidget(btnInverterTodos);
+    ui.btnMarcarTodos = new zunda::SpeedButton(QStringLiteral("btnMarcarTodos"), clientArea(), 28, 28);
+    ui.btnMarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ui.btnDesmarcarTodos = new zunda::SpeedButton(QStringLiteral("btnDesmarcarTodos"), clientArea(), 28, 28);
+    ui.btnDesmarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui.btnInverterTodos = new zunda::SpeedButton(QStringLiteral("btnInverterTodos"), clientArea(), 28, 28);
+    ui.btnInverterTodos->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ferramentas->addWidget(ui.btnMarcarTodos);
+    ferramentas->addWidget(ui.btnDesmarcarTodos);
+    ferramentas->addWidget(ui.btnInverterTodos);
     ferramentas->addStretch(1);
     meio->addLayout(ferramentas);
     montarQualidade();
@@ -307,94 +307,94 @@ void TF_DigitacaoPHDetalhe::montarTela()
     montarGrade();
 
     // Disqualification group.
-    grbDesclassificacao = new QGroupBox(clientArea());
-    grbDesclassificacao->setObjectName(QStringLiteral("grbDesclassificacao"));
-    auto* gd = new QGridLayout(grbDesclassificacao);
-    RBCamara = new QRadioButton(grbDesclassificacao);
-    RBCamara->setObjectName(QStringLiteral("RBCamara"));
-    RBCamara->setChecked(true);
-    RbPH = new QRadioButton(grbDesclassificacao);
-    RbPH->setObjectName(QStringLiteral("RbPH"));
-    grdAnomalias = new zunda::DataGrid(QStringLiteral("grdAnomalias"), grbDesclassificacao);
-    grdAnomalias->setMaximumHeight(110);
-    grdAnomalias->setFillColumns(true);
-    auto* cp = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasPONTO_CONTROLE"),
-                                       QStringLiteral("PONTO_CONTROLE"));
-    auto* cm = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasMOTIVO_DESCLASSIFICACAO"),
-                                       QStringLiteral("MOTIVO_DESCLASSIFICACAO"));
-    auto* cr = grdAnomalias->addColumn(QStringLiteral("grdAnomaliasRESULTADO_CLASSIFICACAO"),
-                                       QStringLiteral("RESULTADO_CLASSIFICACAO"));
+    ui.grbDesclassificacao = new QGroupBox(clientArea());
+    ui.grbDesclassificacao->setObjectName(QStringLiteral("grbDesclassificacao"));
+    auto* gd = new QGridLayout(ui.grbDesclassificacao);
+    ui.RBCamara = new QRadioButton(ui.grbDesclassificacao);
+    ui.RBCamara->setObjectName(QStringLiteral("RBCamara"));
+    ui.RBCamara->setChecked(true);
+    ui.RbPH = new QRadioButton(ui.grbDesclassificacao);
+    ui.RbPH->setObjectName(QStringLiteral("RbPH"));
+    ui.grdAnomalias = new zunda::DataGrid(QStringLiteral("grdAnomalias"), ui.grbDesclassificacao);
+    ui.grdAnomalias->setMaximumHeight(110);
+    ui.grdAnomalias->setFillColumns(true);
+    auto* cp = ui.grdAnomalias->addColumn(QStringLiteral("grdAnomaliasPONTO_CONTROLE"),
+                                          QStringLiteral("PONTO_CONTROLE"));
+    auto* cm = ui.grdAnomalias->addColumn(QStringLiteral("grdAnomaliasMOTIVO_DESCLASSIFICACAO"),
+                                          QStringLiteral("MOTIVO_DESCLASSIFICACAO"));
+    auto* cr = ui.grdAnomalias->addColumn(QStringLiteral("grdAnomaliasRESULTADO_CLASSIFICACAO"),
+                                          QStringLiteral("RESULTADO_CLASSIFICACAO"));
     for (auto* c : {cp, cm, cr})
         c->readOnly = true;
     m_modeloAnomalias = new zunda::db::QueryTableModel(Q_HistoricoAnomalia, this);
-    grdAnomalias->setSourceModel(m_modeloAnomalias);
-    btnAdicionaAnomalia = new QPushButton(grbDesclassificacao);
-    btnAdicionaAnomalia->setObjectName(QStringLiteral("btnAdicionaAnomalia"));
-    btnAdicionaAnomalia->setText(QStringLiteral("+"));
-    btnExcluiAnomalia = new QPushButton(grbDesclassificacao);
-    btnExcluiAnomalia->setObjectName(QStringLiteral("btnExcluiAnomalia"));
-    btnExcluiAnomalia->setText(QStringLiteral("-"));
-    gd->addWidget(RBCamara, 0, 0);
-    gd->addWidget(RbPH, 0, 1);
-    gd->addWidget(grdAnomalias, 1, 0, 2, 3);
-    gd->addWidget(btnAdicionaAnomalia, 1, 3);
-    gd->addWidget(btnExcluiAnomalia, 2, 3);
-    raiz->addWidget(grbDesclassificacao);
+    ui.grdAnomalias->setSourceModel(m_modeloAnomalias);
+    ui.btnAdicionaAnomalia = new QPushButton(ui.grbDesclassificacao);
+    ui.btnAdicionaAnomalia->setObjectName(QStringLiteral("btnAdicionaAnomalia"));
+    ui.btnAdicionaAnomalia->setText(QStringLiteral("+"));
+    ui.btnExcluiAnomalia = new QPushButton(ui.grbDesclassificacao);
+    ui.btnExcluiAnomalia->setObjectName(QStringLiteral("btnExcluiAnomalia"));
+    ui.btnExcluiAnomalia->setText(QStringLiteral("-"));
+    gd->addWidget(ui.RBCamara, 0, 0);
+    gd->addWidget(ui.RbPH, 0, 1);
+    gd->addWidget(ui.grdAnomalias, 1, 0, 2, 3);
+    gd->addWidget(ui.btnAdicionaAnomalia, 1, 3);
+    gd->addWidget(ui.btnExcluiAnomalia, 2, 3);
+    raiz->addWidget(ui.grbDesclassificacao);
 
-    Gauge1 = new zunda::ProgressGauge(QStringLiteral("Gauge1"), clientArea());
-    Gauge1->hide();
-    raiz->addWidget(Gauge1);
-    lblMensagem = rotulo(QStringLiteral("lblMensagem"), clientArea());
-    lblMensagem->setAlignment(Qt::AlignCenter);
-    lblMensagem->setAutoFillBackground(true);
-    lblMensagem->setStyleSheet(
+    ui.Gauge1 = new zunda::ProgressGauge(QStringLiteral("Gauge1"), clientArea());
+    ui.Gauge1->hide();
+    raiz->addWidget(ui.Gauge1);
+    ui.lblMensagem = rotulo(QStringLiteral("lblMensagem"), clientArea());
+    ui.lblMensagem->setAlignment(Qt::AlignCenter);
+    ui.lblMensagem->setAutoFillBackground(true);
+    ui.lblMensagem->setStyleSheet(
         QStringLiteral("QLabel { color: yellow; background: black; font-weight: bold; }"));
-    QFont fm = lblMensagem->font();
+    QFont fm = ui.lblMensagem->font();
     fm.setPointSize(16);
-    lblMensagem->setFont(fm);
-    raiz->addWidget(lblMensagem);
+    ui.lblMensagem->setFont(fm);
+    raiz->addWidget(ui.lblMensagem);
 
     // The first control of the screen: where a keyboard reader types.
-    FirstTabField = edtCodBar;
+    FirstTabField = ui.edtCodBar;
 }
 
 void TF_DigitacaoPHDetalhe::montarGrade()
 {
-    zunda::DataGrid* g = cxGrid1DBTableView1;
+    zunda::DataGrid* g = ui.cxGrid1DBTableView1;
     using Kind = zunda::DataGridColumn::Kind;
-    cxGrid1DBTableView1Selecionado = g->addColumn(QStringLiteral("cxGrid1DBTableView1Selecionado"),
-                                                  QStringLiteral("SELECIONADO"), QStringLiteral("..."));
-    cxGrid1DBTableView1Selecionado->kind = Kind::Check;
-    cxGrid1DBTableView1LOTE_SEQ_BANDA =
+    ui.cxGrid1DBTableView1Selecionado = g->addColumn(QStringLiteral("cxGrid1DBTableView1Selecionado"),
+                                                     QStringLiteral("SELECIONADO"), QStringLiteral("..."));
+    ui.cxGrid1DBTableView1Selecionado->kind = Kind::Check;
+    ui.cxGrid1DBTableView1LOTE_SEQ_BANDA =
         g->addColumn(QStringLiteral("cxGrid1DBTableView1LOTE_SEQ_BANDA"), QStringLiteral("LOTE_SEQ_BANDA"));
-    cxGrid1DBTableView1NUMERO_DIA =
+    ui.cxGrid1DBTableView1NUMERO_DIA =
         g->addColumn(QStringLiteral("cxGrid1DBTableView1NUMERO_DIA"), QStringLiteral("NUMERO_DIA"));
-    cxGrid1DBTableView1VALOR_PH =
+    ui.cxGrid1DBTableView1VALOR_PH =
         g->addColumn(QStringLiteral("cxGrid1DBTableView1VALOR_PH"), QStringLiteral("VALOR_PH"));
-    cxGrid1DBTableView1VALOR_PH->displayFormat = QStringLiteral("0.00;(0.00)");
-    cxGrid1DBTableView1VALOR_PH->editFormat = QStringLiteral("0.00;(0.00)");
-    cxGrid1DBTableView1STATUS =
+    ui.cxGrid1DBTableView1VALOR_PH->displayFormat = QStringLiteral("0.00;(0.00)");
+    ui.cxGrid1DBTableView1VALOR_PH->editFormat = QStringLiteral("0.00;(0.00)");
+    ui.cxGrid1DBTableView1STATUS =
         g->addColumn(QStringLiteral("cxGrid1DBTableView1STATUS"), QStringLiteral("RESULTADO_CLASSIFICACAO"));
-    cxGrid1DBTableView1STATUS->kind = Kind::Combo;
-    cxGrid1DBTableView1STATUS->comboItems = {QStringLiteral("EX"), QStringLiteral("NR"),
-                                             QStringLiteral("NE")};
-    cxGrid1DBTableView1Column1 =
+    ui.cxGrid1DBTableView1STATUS->kind = Kind::Combo;
+    ui.cxGrid1DBTableView1STATUS->comboItems = {QStringLiteral("EX"), QStringLiteral("NR"),
+                                                QStringLiteral("NE")};
+    ui.cxGrid1DBTableView1Column1 =
         g->addColumn(QStringLiteral("cxGrid1DBTableView1Column1"), QStringLiteral("SIGLA_DESTINO"));
-    cxGridColunaPeso = g->addColumn(QStringLiteral("cxGridColunaPeso"), QStringLiteral("PESO_LIQUIDO"));
-    cxGgridConferirPesagem =
+    ui.cxGridColunaPeso = g->addColumn(QStringLiteral("cxGridColunaPeso"), QStringLiteral("PESO_LIQUIDO"));
+    ui.cxGgridConferirPesagem =
         g->addColumn(QStringLiteral("cxGgridConferirPesagem"), QStringLiteral("CONFERIR_PESAGEM"));
-    cxGgridConferirPesagem->kind = Kind::Check;
-    cxGgridConferirPesagem->postOnChange = true;
-    cxGrid1DBTableViewID =
+    ui.cxGgridConferirPesagem->kind = Kind::Check;
+    ui.cxGgridConferirPesagem->postOnChange = true;
+    ui.cxGrid1DBTableViewID =
         g->addColumn(QStringLiteral("cxGrid1DBTableViewID"), QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
-    cxGridIDRegistroAbate =
+    ui.cxGridIDRegistroAbate =
         g->addColumn(QStringLiteral("cxGridIDRegistroAbate"), QStringLiteral("ID_REGISTRO_ABATE"));
-    cxGridBanda = g->addColumn(QStringLiteral("cxGridBanda"), QStringLiteral("BANDA"));
-    for (zunda::DataGridColumn* c : {cxGrid1DBTableView1LOTE_SEQ_BANDA, cxGrid1DBTableView1NUMERO_DIA})
+    ui.cxGridBanda = g->addColumn(QStringLiteral("cxGridBanda"), QStringLiteral("BANDA"));
+    for (zunda::DataGridColumn* c : {ui.cxGrid1DBTableView1LOTE_SEQ_BANDA, ui.cxGrid1DBTableView1NUMERO_DIA})
         c->readOnly = true;
-    cxGrid1DBTableView1Column1->readOnly = true;
-    cxGridColunaPeso->readOnly = true;
-    for (zunda::DataGridColumn* c : {cxGrid1DBTableViewID, cxGridIDRegistroAbate, cxGridBanda})
+    ui.cxGrid1DBTableView1Column1->readOnly = true;
+    ui.cxGridColunaPeso->readOnly = true;
+    for (zunda::DataGridColumn* c : {ui.cxGrid1DBTableViewID, ui.cxGridIDRegistroAbate, ui.cxGridBanda})
         c->caption.clear(), c->visible = false, c->readOnly = true;
     g->applyColumns();
     // Column widths fit the grid, each no narrower than its caption ("Peso Resfriado"): a narrow grid
@@ -424,7 +424,7 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     setWindowTitle(tr("Detalhes da Digitação de PH"));
     findChild<QLabel*>(QStringLiteral("lblLinha"))->setText(tr("Linha de Produção"));
     findChild<QLabel*>(QStringLiteral("lblDataAbate"))->setText(tr("Data Abate"));
-    lblCamara->setText(tr("Câmara"));
+    ui.lblCamara->setText(tr("Câmara"));
     findChild<QLabel*>(QStringLiteral("lblFechamento"))->setText(tr("Data/Hora Fechamento"));
     findChild<QLabel*>(QStringLiteral("lblSequenciaFechamento"))->setText(tr("Sequência Fechamento"));
     findChild<QLabel*>(QStringLiteral("lblAbertura"))->setText(tr("Data/Hora Abertura"));
@@ -432,72 +432,154 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     findChild<QLabel*>(QStringLiteral("lblInicioColeta"))->setText(tr("Data Início Coleta"));
     findChild<QLabel*>(QStringLiteral("lblFimColeta"))->setText(tr("Data Final Coleta"));
     findChild<QLabel*>(QStringLiteral("lblInspetor"))->setText(tr("Inspetor de Qualidade"));
-    DBCheckBox1->setText(tr("Maturação"));
+    ui.DBCheckBox1->setText(tr("Maturação"));
 
-    btnAbrirPesagem->setText(pesagem.aberta() ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"));
-    btnAbrirPesagem->setToolTip(tr("Inicia Leitura de Pesos da Balança"));
-    btnEstorno->setText(tr("F2-&E&storno"));
-    btnEstorno->setToolTip(tr("Estorna última Pesagem"));
-    btnSegundaVia->setText(tr("F3-2a &Via Etq. Garrão"));
-    btnSegundaVia->setToolTip(tr("Imprime Segunda Via Etiqueta Garrão"));
-    btnBaixarCarcaca->setText(tr("F4-Baixar &Carcaça"));
-    btnBaixarCarcaca->setToolTip(tr("Baixar Carcaças"));
-    btnBalanca->setText(tr("F6-Balança"));
-    btnBalanca->setToolTip(tr("Balança"));
-    btnHistoricoBanda->setText(tr("F9-Histórico"));
-    btnHistoricoBanda->setToolTip(tr("Histórico de alterações da banda"));
+    ui.btnAbrirPesagem->setText(pesagem.aberta() ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"));
+    ui.btnAbrirPesagem->setToolTip(tr("Inicia Leitura de Pesos da Balança"));
+    ui.btnEstorno->setText(tr("F2-&E&storno"));
+    ui.btnEstorno->setToolTip(tr("Estorna última Pesagem"));
+    ui.btnSegundaVia->setText(tr("F3-2a &Via Etq. Garrão"));
+    ui.btnSegundaVia->setToolTip(tr("Imprime Segunda Via Etiqueta Garrão"));
+    ui.btnBaixarCarcaca->setText(tr("F4-Baixar &Carcaça"));
+    ui.btnBaixarCarcaca->setToolTip(tr("Baixar Carcaças"));
+    ui.btnBalanca->setText(tr("F6-Balança"));
+    ui.btnBalanca->setToolTip(tr("Balança"));
+    ui.btnHistoricoBanda->setText(tr("F9-Histórico"));
+    ui.btnHistoricoBanda->setToolTip(tr("Histórico de alterações da banda"));
 
-    Label28->setText(tr("Código Barras"));
-    lblStatusLeitor->setText(tr("Status Conexão Leitor Código Barra"));
-    lblStatusLeitorPH->setText(tr("Status Conexão Leitor PH"));
+    ui.Label28->setText(tr("Código Barras"));
+    ui.lblStatusLeitor->setText(tr("Status Conexão Leitor Código Barra"));
+    ui.lblStatusLeitorPH->setText(tr("Status Conexão Leitor PH"));
 
-    grbPesagem->setTitle(tr("Pesagem"));
+    ui.grbPesagem->setTitle(tr("Pesagem"));
     findChild<QLabel*>(QStringLiteral("lblLinhaTendal"))->setText(tr("Linha Produção Tendal:"));
     findChild<QLabel*>(QStringLiteral("lblOP"))->setText(tr("O.P."));
     findChild<QLabel*>(QStringLiteral("lblTaraF8"))->setText(tr("Tara <F8>:"));
-    btnConfirma->setText(tr("<F5> - &Confirma"));
-    chkPesagemAuto->setText(tr("Pesagem Automática"));
+    ui.btnConfirma->setText(tr("<F5> - &Confirma"));
+    ui.chkPesagemAuto->setText(tr("Pesagem Automática"));
 
-    cxGrid1DBTableView1LOTE_SEQ_BANDA->caption = tr("Lote/Sequência/Banda");
-    cxGrid1DBTableView1NUMERO_DIA->caption = tr("Nº D.I.A.");
-    cxGrid1DBTableView1VALOR_PH->caption = tr("pH");
-    cxGrid1DBTableView1STATUS->caption = tr("Status");
-    cxGrid1DBTableView1Column1->caption = tr("Procedência");
-    cxGridColunaPeso->caption = tr("Peso Resfriado");
-    cxGridColunaQuebra->caption = tr("Quebra %");
-    cxGgridConferirPesagem->caption = tr("Conferir");
-    cxGrid1DBTableView1->applyColumns();
+    ui.cxGrid1DBTableView1LOTE_SEQ_BANDA->caption = tr("Lote/Sequência/Banda");
+    ui.cxGrid1DBTableView1NUMERO_DIA->caption = tr("Nº D.I.A.");
+    ui.cxGrid1DBTableView1VALOR_PH->caption = tr("pH");
+    ui.cxGrid1DBTableView1STATUS->caption = tr("Status");
+    ui.cxGrid1DBTableView1Column1->caption = tr("Procedência");
+    ui.cxGridColunaPeso->caption = tr("Peso Resfriado");
+    ui.cxGridColunaQuebra->caption = tr("Quebra %");
+    ui.cxGgridConferirPesagem->caption = tr("Conferir");
+    ui.cxGrid1DBTableView1->applyColumns();
     ajustarLargurasItens();
-    btnMarcarTodos->setToolTip(tr("Selecionar Todos"));
-    btnDesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
-    btnInverterTodos->setToolTip(tr("Inverter Seleção"));
+    ui.btnMarcarTodos->setToolTip(tr("Selecionar Todos"));
+    ui.btnDesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    ui.btnInverterTodos->setToolTip(tr("Inverter Seleção"));
 
-    grbDesclassificacao->setTitle(tr("Desclassificação"));
-    RBCamara->setText(tr("Câmara"));
-    RbPH->setText(tr("PH"));
-    grdAnomalias->column(0)->caption = tr("Ponto ");
-    grdAnomalias->column(1)->caption = tr("Motivo Desclassificação");
-    grdAnomalias->column(2)->caption = tr("Resultado Desclassificação");
-    grdAnomalias->applyColumns();
-    btnAdicionaAnomalia->setToolTip(tr("Incluir Anomalia"));
-    btnExcluiAnomalia->setToolTip(tr("Excluir Anomalia"));
-    if (lblMensagem->text().isEmpty())
-        lblMensagem->setText(tr("Mensagem de Leitura"));
+    ui.grbDesclassificacao->setTitle(tr("Desclassificação"));
+    ui.RBCamara->setText(tr("Câmara"));
+    ui.RbPH->setText(tr("PH"));
+    ui.grdAnomalias->column(0)->caption = tr("Ponto ");
+    ui.grdAnomalias->column(1)->caption = tr("Motivo Desclassificação");
+    ui.grdAnomalias->column(2)->caption = tr("Resultado Desclassificação");
+    ui.grdAnomalias->applyColumns();
+    ui.btnAdicionaAnomalia->setToolTip(tr("Incluir Anomalia"));
+    ui.btnExcluiAnomalia->setToolTip(tr("Excluir Anomalia"));
+    if (ui.lblMensagem->text().isEmpty())
+        ui.lblMensagem->setText(tr("Mensagem de Leitura"));
     retraduzirQualidade();
 }
 
 void TF_DigitacaoPHDetalhe::ajustarLargurasItens()
 {
-    zunda::DataGrid* g = cxGrid1DBTableView1;
+    zunda::DataGrid* g = ui.cxGrid1DBTableView1;
     QHeaderView* h = g->horizontalHeader();
-    const int sel = g->columnIndex(cxGrid1DBTableView1Selecionado);
-    const int lote = g->columnIndex(cxGrid1DBTableView1LOTE_SEQ_BANDA);
+    const int sel = g->columnIndex(ui.cxGrid1DBTableView1Selecionado);
+    const int lote = g->columnIndex(ui.cxGrid1DBTableView1LOTE_SEQ_BANDA);
     if (sel < 0 || lote < 0)
         return;
     h->setSectionResizeMode(sel, QHeaderView::Fixed);
     h->resizeSection(sel, 32);
     h->setSectionResizeMode(lote, QHeaderView::Fixed);
-    h->resizeSection(
-        lote,
-        std::max(150, h->fontMetrics().horizontalAdvance(cxGrid1DBTableView1LOTE_SEQ_BANDA->caption) + 24));
+    h->resizeSection(lote, std::max(150, h->fontMetrics().horizontalAdvance(
+                                             ui.cxGrid1DBTableView1LOTE_SEQ_BANDA->caption) +
+                                             24));
+}
+
+void TF_DigitacaoPHDetalhe::nomearWidgets()
+{
+    const std::pair<QObject*, const char*> widgets[] = {
+        {ui.dsHistorico, "dsHistorico"},
+        {ui.DBText3, "DBText3"},
+        {ui.DBText4, "DBText4"},
+        {ui.lblCamara, "lblCamara"},
+        {ui.dbCamara, "dbCamara"},
+        {ui.btnCamara, "btnCamara"},
+        {ui.dbtCamara, "dbtCamara"},
+        {ui.cxDBDateEdit2, "cxDBDateEdit2"},
+        {ui.DBEdit3, "DBEdit3"},
+        {ui.cxDBDateEdit3, "cxDBDateEdit3"},
+        {ui.DBEdit4, "DBEdit4"},
+        {ui.cxDTColetaInicial, "cxDTColetaInicial"},
+        {ui.cxDTColetaFim, "cxDTColetaFim"},
+        {ui.DBEdit2, "DBEdit2"},
+        {ui.SpeedButton2, "SpeedButton2"},
+        {ui.DBText2, "DBText2"},
+        {ui.DBCheckBox1, "DBCheckBox1"},
+        {ui.btnAbrirPesagem, "btnAbrirPesagem"},
+        {ui.btnEstorno, "btnEstorno"},
+        {ui.btnSegundaVia, "btnSegundaVia"},
+        {ui.btnBaixarCarcaca, "btnBaixarCarcaca"},
+        {ui.btnBalanca, "btnBalanca"},
+        {ui.btnHistoricoBanda, "btnHistoricoBanda"},
+        {ui.pnlCodigoBarra, "pnlCodigoBarra"},
+        {ui.Label28, "Label28"},
+        {ui.edtCodBar, "edtCodBar"},
+        {ui.ComLed3, "ComLed3"},
+        {ui.lblStatusLeitor, "lblStatusLeitor"},
+        {ui.ComLedPH, "ComLedPH"},
+        {ui.lblStatusLeitorPH, "lblStatusLeitorPH"},
+        {ui.PlayerOK1, "PlayerOK1"},
+        {ui.PlayerOK2, "PlayerOK2"},
+        {ui.grbPesagem, "grbPesagem"},
+        {ui.cmbLinha, "cmbLinha"},
+        {ui.txtOrdemProducao, "txtOrdemProducao"},
+        {ui.edtTara, "edtTara"},
+        {ui.lblPesoBruto, "lblPesoBruto"},
+        {ui.lblTara, "lblTara"},
+        {ui.lblLiquido, "lblLiquido"},
+        {ui.txtPesoBruto, "txtPesoBruto"},
+        {ui.txtTara, "txtTara"},
+        {ui.txtPesoLiquido, "txtPesoLiquido"},
+        {ui.lblPesagemDesativada, "lblPesagemDesativada"},
+        {ui.btnConfirma, "btnConfirma"},
+        {ui.LedConfirma, "LedConfirma"},
+        {ui.chkPesagemAuto, "chkPesagemAuto"},
+        {ui.cxGrid1, "cxGrid1"},
+        {ui.cxGrid1DBTableView1, "cxGrid1DBTableView1"},
+        {ui.cxGrid1DBTableView1Selecionado, "cxGrid1DBTableView1Selecionado"},
+        {ui.cxGrid1DBTableView1LOTE_SEQ_BANDA, "cxGrid1DBTableView1LOTE_SEQ_BANDA"},
+        {ui.cxGrid1DBTableView1NUMERO_DIA, "cxGrid1DBTableView1NUMERO_DIA"},
+        {ui.cxGrid1DBTableView1VALOR_PH, "cxGrid1DBTableView1VALOR_PH"},
+        {ui.cxGrid1DBTableView1STATUS, "cxGrid1DBTableView1STATUS"},
+        {ui.cxGrid1DBTableView1Column1, "cxGrid1DBTableView1Column1"},
+        {ui.cxGridColunaPeso, "cxGridColunaPeso"},
+        {ui.cxGridColunaQuebra, "cxGridColunaQuebra"},
+        {ui.cxGgridConferirPesagem, "cxGgridConferirPesagem"},
+        {ui.cxGrid1DBTableViewID, "cxGrid1DBTableViewID"},
+        {ui.cxGridIDRegistroAbate, "cxGridIDRegistroAbate"},
+        {ui.cxGridBanda, "cxGridBanda"},
+        {ui.btnMarcarTodos, "btnMarcarTodos"},
+        {ui.btnDesmarcarTodos, "btnDesmarcarTodos"},
+        {ui.btnInverterTodos, "btnInverterTodos"},
+        {ui.btnQualidadeCamara, "btnQualidadeCamara"},
+        {ui.grbDesclassificacao, "grbDesclassificacao"},
+        {ui.RBCamara, "RBCamara"},
+        {ui.RbPH, "RbPH"},
+        {ui.grdAnomalias, "grdAnomalias"},
+        {ui.btnAdicionaAnomalia, "btnAdicionaAnomalia"},
+        {ui.btnExcluiAnomalia, "btnExcluiAnomalia"},
+        {ui.Gauge1, "Gauge1"},
+        {ui.lblMensagem, "lblMensagem"},
+    };
+    for (const auto& [w, nome] : widgets) {
+        if (w && w->objectName().isEmpty())
+            w->setObjectName(QString::fromLatin1(nome));
+    }
 }

@@ -1,6 +1,7 @@
 // The pH collection screen on a generated chamber history of the demo day: bar codes and pH strings
 // over real pseudo-terminals, typed codes and pH in both typing modes, the refusals, the shipped and
 // boned blocks, bad meter strings and a database connection lost in the middle of a post.
+#include "PartesTela.h"
 #include "ClusterProprio.h"
 #include "Modais.h"
 #include "ParPty.h"
@@ -219,9 +220,10 @@ class TstDigitacaoPHDetalhe : public QObject
 
     QString statusNaGrade()
     {
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
         return g->model()
-            ->index(itens().RecNo() - 1, g->columnIndex(tela->cxGrid1DBTableView1STATUS))
+            ->index(itens().RecNo() - 1,
+                    g->columnIndex(parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1STATUS")))
             .data(Qt::DisplayRole)
             .toString();
     }
@@ -302,46 +304,49 @@ private slots:
                                     .arg(historico))
                               .toInt();
         QCOMPARE(itens().RecordCount(), total);
-        QCOMPARE(tela->cxGrid1DBTableView1->model()->rowCount(), total);
+        QCOMPARE(parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")->model()->rowCount(), total);
         QCOMPARE(itens().RecNo(), 1);
         // Serial reader and pH meter: lamps green, no bar-code panel, the pH is not typed.
         QVERIFY(tela->ComPortLeitor->conectada());
         QVERIFY(tela->ComPortLeitorPH->conectada());
-        QCOMPARE(tela->ComLed3->state(), zunda::StatusLamp::State::On);
-        QCOMPARE(tela->ComLedPH->state(), zunda::StatusLamp::State::On);
-        QCOMPARE(tela->ComLedPH->toolTip(), QStringLiteral("Ativo"));
-        QVERIFY(tela->pnlCodigoBarra->isHidden());
-        QVERIFY(tela->cxGrid1DBTableView1VALOR_PH->readOnly);
+        QCOMPARE(parte<zunda::StatusLamp>(tela, "ComLed3")->state(), zunda::StatusLamp::State::On);
+        QCOMPARE(parte<zunda::StatusLamp>(tela, "ComLedPH")->state(), zunda::StatusLamp::State::On);
+        QCOMPARE(parte<zunda::StatusLamp>(tela, "ComLedPH")->toolTip(), QStringLiteral("Ativo"));
+        QVERIFY(parte<QFrame>(tela, "pnlCodigoBarra")->isHidden());
+        QVERIFY(parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH")->readOnly);
         // Company 1 checks weighings ("Conferir"); without weighing mode its controls are hidden.
-        QVERIFY(tela->cxGgridConferirPesagem->visible);
-        QVERIFY(!tela->cxGridColunaPeso->visible);
-        QVERIFY(!tela->botaoVisivel(tela->btnAbrirPesagem));
-        QVERIFY(tela->lblMensagem->isHidden());
-        QVERIFY(!tela->dbCamara->isEnabled());
+        QVERIFY(parte<zunda::DataGridColumn>(tela, "cxGgridConferirPesagem")->visible);
+        QVERIFY(!parte<zunda::DataGridColumn>(tela, "cxGridColunaPeso")->visible);
+        QVERIFY(!tela->botaoVisivel(parte<zunda::SpeedButton>(tela, "btnAbrirPesagem")));
+        QVERIFY(parte<QLabel>(tela, "lblMensagem")->isHidden());
+        QVERIFY(!parte<zunda::DBEdit>(tela, "dbCamara")->isEnabled());
         QCOMPARE(tela->vFuncionamentoColetorPH, 1.0);
         // Read-only columns and the pH read by the meter take no cell focus: it goes on to the next column.
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
         for (zunda::DataGridColumn* c :
-             {tela->cxGrid1DBTableView1LOTE_SEQ_BANDA, tela->cxGrid1DBTableView1VALOR_PH,
-              tela->cxGrid1DBTableView1STATUS}) {
+             {parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1LOTE_SEQ_BANDA"),
+              parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH"),
+              parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1STATUS")}) {
             g->setCurrentIndex(g->model()->index(2, g->columnIndex(c)));
             const zunda::DataGridColumn* foco = g->column(g->currentIndex().column());
-            QVERIFY(foco == tela->cxGrid1DBTableView1Selecionado ||
-                    foco == tela->cxGrid1DBTableView1Column1 || foco == tela->cxGgridConferirPesagem);
+            QVERIFY(foco == parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1Selecionado") ||
+                    foco == parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1Column1") ||
+                    foco == parte<zunda::DataGridColumn>(tela, "cxGgridConferirPesagem"));
             QCOMPARE(g->currentIndex().row(), 2);
         }
         QCOMPARE(itens().RecNo(), 3);
         // F8 goes to the tare; the key is not consumed.
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tela.get(), Qt::Key_F8);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tela->edtTara));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(parte<TNumEdit>(tela, "edtTara")));
         // Ticking one row in the grid is stored nowhere and does not reload; a reading then shows the
         // rows as a reload does, without ticks.
-        const QModelIndex tick = g->model()->index(4, g->columnIndex(tela->cxGrid1DBTableView1Selecionado));
+        const QModelIndex tick = g->model()->index(
+            4, g->columnIndex(parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1Selecionado")));
         QVERIFY(g->model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(itens().valueAt(4, itens().fieldIndex(QStringLiteral("SELECIONADO"))).toInt(), 1);
         QVERIFY(!itens().UpdatesPending());
         QVERIFY(erros.isEmpty());
-        QCOMPARE(tela->DBText3->text(),
+        QCOMPARE(parte<zunda::DBText>(tela, "DBText3")->text(),
                  valor(QStringLiteral(
                      "select descricao from zunda_pcp.linha_producao where id_linha_producao = 1")));
         fecharTela();
@@ -389,14 +394,14 @@ private slots:
             if (d->isVisible())
                 d->B_OK->click();
         });
-        tela->DBEdit2->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), tela->DBEdit2);
-        QTest::keyClick(tela->DBEdit2, Qt::Key_F3);
+        parte<zunda::DBEdit>(tela, "DBEdit2")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), parte<zunda::DBEdit>(tela, "DBEdit2"));
+        QTest::keyClick(parte<zunda::DBEdit>(tela, "DBEdit2"), Qt::Key_F3);
         QVERIFY(escolhido);
         Query& m = *mestre->query();
         QCOMPARE(m.FieldByName(QStringLiteral("CODIGO_ENTIDADE")).AsString(), codigoInspetor);
         QCOMPARE(m.FieldByName(QStringLiteral("NOME_ENTIDADE")).AsString(), nome);
-        QCOMPARE(tela->DBText2->text(), nome);
+        QCOMPARE(parte<zunda::DBText>(tela, "DBText2")->text(), nome);
         // "&Grava" stores the master with the inspector's id and closes the screen.
         tela->B_Grava->click();
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
@@ -425,7 +430,8 @@ private slots:
 
         QVERIFY(leitorDev->escrever((codigo(a.first, a.second) + QStringLiteral("\r\n")).toLatin1()));
         QTRY_VERIFY(localizado(a));
-        QCOMPARE(tela->cxGrid1DBTableView1->currentIndex().row(), itens().RecNo() - 1);
+        QCOMPARE(parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")->currentIndex().row(),
+                 itens().RecNo() - 1);
         QCOMPARE(sons, QStringList{QStringLiteral("wave:") + dados.filePath(QStringLiteral("chimes.wav"))});
         QVERIFY(erros.isEmpty());
         const QString inicioAntes =
@@ -545,8 +551,8 @@ private slots:
             QCOMPARE(itens().RecNo(), antes);
         QCOMPARE(itens().State(), DataSetState::Browse);
         // The weighing display was reset: nothing waits for a weight.
-        QVERIFY(tela->lblMensagem->text().isEmpty());
-        QVERIFY(!tela->btnConfirma->isEnabled());
+        QVERIFY(parte<QLabel>(tela, "lblMensagem")->text().isEmpty());
+        QVERIFY(!parte<QPushButton>(tela, "btnConfirma")->isEnabled());
     }
 
     void idForaDoInteiro()
@@ -555,7 +561,7 @@ private slots:
         QVERIFY(leitorDev->escrever("R999999999999912\r\n"));
         QTRY_COMPARE(erros.size(), 1);
         QVERIFY(erros.first().contains(QStringLiteral("não é um valor inteiro válido")));
-        QVERIFY(tela->lblMensagem->text().isEmpty());
+        QVERIFY(parte<QLabel>(tela, "lblMensagem")->text().isEmpty());
     }
 
     void digitacao_data()
@@ -576,9 +582,9 @@ private slots:
         ajustarEstacao(QStringLiteral("tipo_leitor = 'S', tipo_leitor_ph = 'S'"));
         tdb.exec(
             QStringLiteral("UPDATE zunda_pec.parametros SET digita_ph_coletor = 1 WHERE codigo_empresa = 1"));
-        QVERIFY(!tela->pnlCodigoBarra->isHidden());
+        QVERIFY(!parte<QFrame>(tela, "pnlCodigoBarra")->isHidden());
         QVERIFY(!tela->ComPortLeitor->conectada());
-        QVERIFY(!tela->cxGrid1DBTableView1VALOR_PH->readOnly);
+        QVERIFY(!parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH")->readOnly);
         auto digitar = [](const QString& texto) {
             for (QChar c : texto)
                 QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
@@ -587,14 +593,14 @@ private slots:
         const auto proximo = item(coletor ? 11 : 13);
 
         // The reader types the code into the edit and Enter leaves it.
-        tela->edtCodBar->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), tela->edtCodBar);
+        parte<QLineEdit>(tela, "edtCodBar")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), parte<QLineEdit>(tela, "edtCodBar"));
         digitar(codigo(i.first, i.second));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(localizado(i));
-        QTRY_VERIFY(tela->edtCodBar->text().isEmpty());
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
-        const int colPH = g->columnIndex(tela->cxGrid1DBTableView1VALOR_PH);
+        QTRY_VERIFY(parte<QLineEdit>(tela, "edtCodBar")->text().isEmpty());
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
+        const int colPH = g->columnIndex(parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH"));
         if (coletor) {
             // The located half carcass opens its pH cell; Enter stores it and goes back to the code.
             QTRY_VERIFY(QApplication::focusWidget() &&
@@ -603,7 +609,7 @@ private slots:
             digitar(QStringLiteral("5.71"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTRY_COMPARE(phNoBanco(i), QStringLiteral("5.71"));
-            QTRY_COMPARE(QApplication::focusWidget(), tela->edtCodBar);
+            QTRY_COMPARE(QApplication::focusWidget(), parte<QLineEdit>(tela, "edtCodBar"));
         } else {
             // Sequential typing: Enter walks down the pH column.
             QTRY_COMPARE(QApplication::focusWidget(), g);
@@ -720,7 +726,8 @@ private slots:
     // The grid's current row and the query's row are the same half carcass.
     bool gradeNaLinhaDaConsulta()
     {
-        return tela->cxGrid1DBTableView1->currentIndex().row() == itens().RecNo() - 1;
+        return parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")->currentIndex().row() ==
+               itens().RecNo() - 1;
     }
 
     // Collector mode with the pH typed and the codes from the serial reader: a code read while a pH is
@@ -733,7 +740,7 @@ private slots:
         const auto a = item(60), b = item(61);
         enviarCodigo(a);
         QTRY_VERIFY(localizado(a));
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
         QTRY_VERIFY(QApplication::focusWidget() &&
                     QApplication::focusWidget()->parentWidget() == g->viewport());
         for (QChar c : QStringLiteral("5.8"))
@@ -794,8 +801,9 @@ private slots:
                     c.first &&
                 itens().valueAt(r, itens().fieldIndex(QStringLiteral("BANDA"))).toInt() == c.second)
                 linhaC = r;
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
-        g->setCurrentIndex(g->model()->index(linhaC, g->columnIndex(tela->cxGrid1DBTableView1Column1)));
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
+        g->setCurrentIndex(g->model()->index(
+            linhaC, g->columnIndex(parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1Column1"))));
         QTRY_VERIFY(localizado(c));
         QVERIFY(medidorDev->escrever("0640\r\n"));
         QTRY_COMPARE(phNoBanco(c), QStringLiteral("6.40"));
@@ -1033,7 +1041,7 @@ private slots:
             QVERIFY(itens().Locate(QStringLiteral("ID_REGISTRO_ABATE;BANDA"),
                                    {Variant::fromInt64(outra.first), Variant::fromInt(outra.second)}));
             QVERIFY(tela->Q_HistoricoAnomalia->RecordCount() > 0);
-            tela->btnExcluiAnomalia->click();
+            parte<QPushButton>(tela, "btnExcluiAnomalia")->click();
             QCOMPARE(valor(QStringLiteral("select count(*) from zunda_pec.historico_anomalia"
                                           " where id_registro_abate = %1 and manual = 1")
                                .arg(outra.first))
@@ -1220,14 +1228,14 @@ private slots:
         ajustarEstacao(QStringLiteral("porta_leitor_ph = 'COM3'"));
         Advertencia::definir(sink);
         QVERIFY(!tela->ComPortLeitorPH->conectada());
-        QVERIFY(!tela->cxGrid1DBTableView1VALOR_PH->readOnly);
+        QVERIFY(!parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH")->readOnly);
         QCOMPARE(avisos.size(), 1);
         QVERIFY(avisos.first().contains(QStringLiteral("COM9")));
         // Typed on the located half carcass.
         const auto i = item(71);
         enviarCodigo(i);
         QTRY_VERIFY(localizado(i));
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
         QTRY_VERIFY(QApplication::focusWidget() &&
                     QApplication::focusWidget()->parentWidget() == g->viewport());
         for (QChar c : QStringLiteral("5.9"))
@@ -1408,8 +1416,9 @@ private slots:
         QVERIFY(q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromDouble(id.toDouble())));
         const int linha = q.RecNo() - 1;
         const int coluna = q.fieldIndex(QStringLiteral("CONFERIR_PESAGEM"));
-        zunda::DataGrid* g = tela->cxGrid1DBTableView1;
-        const QModelIndex celula = g->model()->index(linha, g->columnIndex(tela->cxGgridConferirPesagem));
+        zunda::DataGrid* g = parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1");
+        const QModelIndex celula = g->model()->index(
+            linha, g->columnIndex(parte<zunda::DataGridColumn>(tela, "cxGgridConferirPesagem")));
         QCOMPARE(celula.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         Modais modais(Modais::Ficar);
         QCOMPARE(g->model()->setData(celula, Qt::Checked, Qt::CheckStateRole), aceito);

@@ -1,6 +1,7 @@
 // Second copy of hock labels from the collection screen (F3) in weighing mode: the password proof, the
 // permission, the label message window and the ticked rows printed in the grid's order through a
 // field-based layout to LPT1, a pseudo-terminal read here as the printer reads it.
+#include "PartesTela.h"
 #include "ParPty.h"
 #include "TestDatabase.h"
 
@@ -245,12 +246,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
-        QVERIFY(tela.botaoVisivel(tela.btnSegundaVia));
+        QVERIFY(tela.botaoVisivel(parte<zunda::SpeedButton>(&tela, "btnSegundaVia")));
         QTRY_VERIFY(tela.ComPortLeitor->conectada());
 
         Query& itens = *tela.Q_Historico_Abertura_Camara_Item;
-        zunda::DataGrid* g = tela.cxGrid1DBTableView1;
-        const int colMarca = g->columnIndex(tela.cxGrid1DBTableView1Selecionado);
+        zunda::DataGrid* g = parte<zunda::DataGrid>(&tela, "cxGrid1DBTableView1");
+        const int colMarca =
+            g->columnIndex(parte<zunda::DataGridColumn>(&tela, "cxGrid1DBTableView1Selecionado"));
         QStringList esperado;
         QList<int> emOrdem = marcadas;
         std::sort(emOrdem.begin(), emOrdem.end());

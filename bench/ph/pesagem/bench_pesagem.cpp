@@ -26,6 +26,7 @@
 #include "ph/pesagem/SqlPesagem.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
+#include "PartesTela.h"
 #include "BancoBench.h"
 #include "ParPty.h"
 
@@ -151,12 +152,12 @@ void BM_StringNaTela(benchmark::State& state)
     for (auto _ : state) {
         const int gramas = 243000 + (n++ % 997) * 7;
         const QString texto = QStringLiteral("\x02O%1\r").arg(gramas, 6, 10, QLatin1Char('0'));
-        const QString antes = tela.txtPesoBruto->text();
+        const QString antes = parte<QLabel>(&tela, "txtPesoBruto")->text();
         const auto t0 = Relogio::now();
         tela.processarPesagem(texto);
-        tela.txtPesoBruto->repaint();
+        parte<QLabel>(&tela, "txtPesoBruto")->repaint();
         const auto t1 = Relogio::now();
-        if (tela.txtPesoBruto->text() == antes) {
+        if (parte<QLabel>(&tela, "txtPesoBruto")->text() == antes) {
             state.SkipWithError("the weight was not shown");
             break;
         }

@@ -88,7 +88,7 @@ void TF_DigitacaoPHDetalheBaixaManual::btnConfirmarClick()
     BaixaManualCarcacas baixa(m_tela.itens());
     // The screen's gauge follows the run; the window is painted between batches, the operator's input
     // waits for the end.
-    zunda::ProgressGauge* gauge = m_tela.Gauge1;
+    zunda::ProgressGauge* gauge = m_tela.barraProgresso();
     baixa.progresso = [gauge](int feitos, int total) {
         if (!gauge->isVisible()) {
             gauge->setRange(0, total);
@@ -101,7 +101,7 @@ void TF_DigitacaoPHDetalheBaixaManual::btnConfirmarClick()
     BaixaManualCarcacas::Parametros p;
     p.percentual = percentual;
     p.justificativa = edtJustificativa->toPlainText();
-    p.tara = m_tela.edtTara->Value();
+    p.tara = m_tela.taraInformada();
     p.idTabelaPcp = m_tela.id_tabela_pcp;
     p.terminal = m_tela.nomeTerminal;
     struct Fim

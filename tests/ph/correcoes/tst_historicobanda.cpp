@@ -2,6 +2,7 @@
 // screen's own post, then F9 on the focused row opens the history, newest first, in Spanish, with the
 // workstation the library reported; "Imprimir" shows it in the report viewer, whose "Exportar PDF"
 // writes a PDF read back with pdftotext.
+#include "PartesTela.h"
 #include "AoAbrir.h"
 #include "ModalHelper.h"
 #include "TestDatabase.h"
@@ -141,7 +142,8 @@ private slots:
 
         zunda::LanguageDispatcher idiomas(QStringLiteral("siLangDispatcher_Main"));
         idiomas.SetActiveLanguage(zunda::LanguageDispatcher::Spanish);
-        QTRY_COMPARE(tela->btnHistoricoBanda->text(), QStringLiteral("F9-Historial"));
+        QTRY_COMPARE(parte<zunda::SpeedButton>(tela, "btnHistoricoBanda")->text(),
+                     QStringLiteral("F9-Historial"));
 
         const QString pdf = dados.filePath(QStringLiteral("historico.pdf"));
         bool abriu = false;
@@ -190,8 +192,9 @@ private slots:
             d->close();
         });
         // F9 on the grid's focused row.
-        tela->cxGrid1DBTableView1->setFocus();
-        tela->cxGrid1DBTableView1->setCurrentIndex(tela->cxGrid1DBTableView1->model()->index(0, 0));
+        parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")->setFocus();
+        parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")
+            ->setCurrentIndex(parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")->model()->index(0, 0));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tela.get(), Qt::Key_F9);
         QVERIFY(abriu);
         QCOMPARE(erros, QStringList());

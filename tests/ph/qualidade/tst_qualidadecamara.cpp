@@ -2,6 +2,7 @@
 // readings stored through the screen's own post, against the same figures computed by SQL over the
 // chamber; the list's figures per chamber; the early-reading warning; the panel hidden and remembered;
 // the one-page PDF.
+#include "PartesTela.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -510,7 +511,7 @@ private slots:
         QVERIFY(
             itens().Locate(QStringLiteral("ID_REGISTRO_ABATE"), Variant::fromDouble(registro.toDouble())));
         const int rec = itens().RecNo() - 1;
-        tela->lblMensagem->clear();
+        parte<QLabel>(tela, "lblMensagem")->clear();
         const double ph = 5.61 + horas / 100.0;
         gravarPH(rec, Variant::fromDouble(ph));
         QCOMPARE(valor(QStringLiteral("select valor_ph from zunda_pec.historico_abertura_camara_item"
@@ -523,7 +524,7 @@ private slots:
         const QString texto =
             QStringLiteral("pH gravado %1 h 00 min após o abate: o pH final pede pelo menos 24 h!")
                 .arg(horas);
-        QCOMPARE(tela->lblMensagem->text(), aviso ? texto : QString());
+        QCOMPARE(parte<QLabel>(tela, "lblMensagem")->text(), aviso ? texto : QString());
         QCOMPARE(tela->lblAvisoLeitura->text(), aviso ? texto : QString());
         QTRY_VERIFY(tela->lblDesdeAbate->text().contains(QStringLiteral("%1 h 0").arg(horas)));
     }
@@ -533,12 +534,12 @@ private slots:
     {
         abrirTela(historicos.at(0));
         QVERIFY(tela->pnlQualidadeCamara->isVisible());
-        tela->btnQualidadeCamara->click();
+        parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->click();
         QVERIFY(!tela->pnlQualidadeCamara->isVisible());
         abrirTela(historicos.at(0));
         QVERIFY(!tela->pnlQualidadeCamara->isVisible());
-        QVERIFY(!tela->btnQualidadeCamara->isChecked());
-        tela->btnQualidadeCamara->click();
+        QVERIFY(!parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->isChecked());
+        parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->click();
         QVERIFY(tela->pnlQualidadeCamara->isVisible());
         abrirTela(historicos.at(0));
         QVERIFY(tela->pnlQualidadeCamara->isVisible());
