@@ -106,10 +106,6 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
                                     ui.ComLed3, ui.lblStatusLeitor, ui.PlayerOK2, this);
     leitorPH = new LeitorSerial(QStringLiteral("ComPortLeitorPH"), QStringLiteral("DataPacketLeitorPH"),
                                 ui.ComLedPH, ui.lblStatusLeitorPH, ui.PlayerOK1, this);
-    ComPortLeitor = leitorCodigo->porta();
-    DataPacketLeitor = leitorCodigo->pacote();
-    ComPortLeitorPH = leitorPH->porta();
-    DataPacketLeitorPH = leitorPH->pacote();
     montarPesagem();
     ligarSinais();
     ligarPesagem();
@@ -217,7 +213,7 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
     connect(leitorCodigo, &LeitorSerial::lido, this,
             guarded(this, [this](const QString& t) { DataPacketLeitorPacket(t); }));
     // The meter's port going down lets the operator type the pH; its return locks the column again.
-    connect(ComPortLeitorPH, &PortaSerial::lampadaMudou, this, [this](bool ativa) {
+    connect(leitorPH->porta(), &PortaSerial::lampadaMudou, this, [this](bool ativa) {
         if (parametroPeriferico.TipoLeitorPH == QLatin1String("S") &&
             parametroPeriferico.TerminalPossuiLeitorPH == 1 &&
             parametroPeriferico.TerminalSemPortaSerial == 0)
@@ -278,7 +274,7 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
     const Variant usaPesoAbate = zunda::BuscaConfiguracao(QStringLiteral("UTILIZA_PESO_ABATE_QUARTEIO"));
     v_utiliza_peso_abate_quarteio = usaPesoAbate.isNull() ? 0 : usaPesoAbate.toDouble();
     v_gerar_estoque_abate = zunda::BuscaConfiguracao(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString();
-    PesoMinimoNovaPesagem = 20;
+    pesagem.PesoMinimoNovaPesagem = 20;
     for (QWidget* w : std::initializer_list<QWidget*>{ui.lblCamara, ui.dbCamara, ui.btnCamara, ui.dbtCamara})
         w->setEnabled(false);
     // The items, stored with the rules; pending master changes are saved before an item.
@@ -488,7 +484,7 @@ void TF_DigitacaoPHDetalhe::btnHistoricoBandaClick()
     const bool leitorLigado = parametroPeriferico.TerminalSemPortaSerial == 0 &&
                               parametroPeriferico.TipoLeitor == QLatin1String("S");
     if (leitorLigado)
-        DesconectarPorta(ComPortLeitor);
+        DesconectarPorta(leitorCodigo->porta());
     const auto religar = qScopeGuard([this, leitorLigado] {
         if (leitorLigado)
             ativarLeitorCodigoBarras();

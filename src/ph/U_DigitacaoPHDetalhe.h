@@ -136,10 +136,6 @@ public:
     // Serial devices: the bar-code reader and the pH meter (port, splitter, lamp, sound), the scale.
     LeitorSerial* leitorCodigo;
     LeitorSerial* leitorPH;
-    PortaSerial* ComPortLeitor;
-    PacoteDados* DataPacketLeitor;
-    PortaSerial* ComPortLeitorPH;
-    PacoteDados* DataPacketLeitorPH;
     // The scale: its channel (serial or network, made from the parameters by carregarBalancaTerminal;
     // null until then and when the workstation has none) and the splitter of a serial scale's strings.
     CanalBalanca* canalBalanca = nullptr;
@@ -164,14 +160,9 @@ public:
     double vFuncionamentoColetorPH = 0;
     QString porta; // printer port chosen for label copies
 
-    // Weighing state: the weighing of one half carcass at a time (PesagemCarcaca) under its screen names.
+    // Weighing state: the weighing of one half carcass at a time (PesagemCarcaca).
     std::unique_ptr<TBalanca> objBalanca;
     PesagemCarcaca pesagem;
-    bool& Pesando = pesagem.Pesando;
-    bool& Nova_Pesagem = pesagem.Nova_Pesagem;
-    bool& leuEtiqueta = pesagem.leuEtiqueta;
-    double& Peso_Gravar = pesagem.Peso_Gravar;
-    double& PesoMinimoNovaPesagem = pesagem.PesoMinimoNovaPesagem;
     bool estorno = false;
     double id_tabela_pcp = 0;
     QString antenaRFID;

@@ -61,8 +61,8 @@ void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
 
 bool TF_DigitacaoPHDetalhe::FormClose()
 {
-    DesconectarPorta(ComPortLeitor);
-    DesconectarPorta(ComPortLeitorPH);
+    DesconectarPorta(leitorCodigo->porta());
+    DesconectarPorta(leitorPH->porta());
     // The scale is closed too (nothing it sends is handled while the screen closes); its channel stays
     // for the case the screen stays open.
     const bool balancaAberta = canalBalanca != nullptr;

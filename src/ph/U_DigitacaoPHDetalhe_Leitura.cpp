@@ -170,7 +170,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
     auto fim = [this] {
         if (m_erroLeitura)
             limparPesagem();
-        ui.lblMensagem->setText(Pesando ? tr("Aguardando Pesagem Carcaça...") : QString());
+        ui.lblMensagem->setText(pesagem.Pesando ? tr("Aguardando Pesagem Carcaça...") : QString());
     };
     // Until a code is accepted again, a meter reading has no half carcass to go to.
     m_medidorArmado = false;
@@ -187,11 +187,11 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
         return false;
     }
     m_erroLeitura = false;
-    Pesando = true;
+    pesagem.Pesando = true;
     bool aceito = false;
     auto recusar = [&](const QString& texto) {
         m_erroLeitura = true;
-        Pesando = false;
+        pesagem.Pesando = false;
         mensagemDeDispositivo(texto);
     };
     try {
@@ -218,7 +218,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
                 idRegistroAbate = LeituraCarcaca::idRegistroAbate(codigo);
             } catch (...) {
                 m_erroLeitura = true;
-                Pesando = false;
+                pesagem.Pesando = false;
                 throw;
             }
             // Tare of the species group, else the company's default.
@@ -242,7 +242,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
                     if (podeFocar(ui.cxGrid1DBTableView1))
                         ui.cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
                     tocarSomLeitura();
-                    leuEtiqueta = true;
+                    pesagem.leuEtiqueta = true;
                     m_medidorArmado = true;
                     if (vFuncionamentoColetorPH == 1) {
                         q.Edit();
@@ -251,7 +251,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
                     aceito = true;
                 }
             } else if (idRegistroAbate == 0) {
-                Pesando = false;
+                pesagem.Pesando = false;
             } else {
                 recusar(tr("Registro Abate não localizado para Câmara e Data Abate selecionado!!!"));
             }

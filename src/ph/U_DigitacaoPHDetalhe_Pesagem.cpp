@@ -409,7 +409,7 @@ void TF_DigitacaoPHDetalhe::processarFilaPesagem()
 
 void TF_DigitacaoPHDetalhe::tratarStringBalanca(const QString& texto)
 {
-    if (!Pesando)
+    if (!pesagem.Pesando)
         return;
     try {
         const QString t = ui.edtTara->text();
@@ -448,12 +448,12 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
         banco.Reconnect();
     if (!buscarOPTendalAtiva()) {
         m_erroLeitura = true;
-        Pesando = false;
+        pesagem.Pesando = false;
         return;
     }
     ConfirmacaoPesagem c(MainTable, *m_itens, *Q_GravaPesagem);
     ConfirmacaoPesagem::Pesagem p;
-    p.pesoGravar = Peso_Gravar;
+    p.pesoGravar = pesagem.Peso_Gravar;
     p.tara = ui.edtTara->Value();
     p.idTabelaPcp = id_tabela_pcp;
     p.usuario = zunda::UsuarioBanco();
@@ -476,13 +476,13 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     }
     case ConfirmacaoPesagem::Resultado::SemPeso:
     case ConfirmacaoPesagem::Resultado::JaPesada:
-        Pesando = false;
+        pesagem.Pesando = false;
         m_erroLeitura = true;
         MostrarMensagem(c.mensagem(r), 27, true);
         break;
     case ConfirmacaoPesagem::Resultado::Falhou:
         // The carcass is read again: the weighing is reset before the box opens.
-        leuEtiqueta = false;
+        pesagem.leuEtiqueta = false;
         desarmar.dismiss();
         fim();
         QMessageBox::warning(this, windowTitle(), c.mensagem(r), QMessageBox::Ok);
@@ -497,7 +497,7 @@ void TF_DigitacaoPHDetalhe::pesarComPesoAbate(int banda, double idRegistroAbate)
     double peso = 0;
     if (!ConfirmacaoPesagem::pesoAbate(banda, idRegistroAbate, peso))
         return;
-    Peso_Gravar = peso;
+    pesagem.Peso_Gravar = peso;
     btnConfirmaClick();
 }
 
@@ -513,9 +513,9 @@ void TF_DigitacaoPHDetalhe::btnEstornoClick()
     if (!botaoVisivel(ui.btnEstorno) || !ui.btnEstorno->isEnabled())
         return;
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        DesconectarPorta(ComPortLeitor);
+        DesconectarPorta(leitorCodigo->porta());
     estorno = true;
-    Pesando = false;
+    pesagem.Pesando = false;
     m_estornou = false;
     auto fim = [this] {
         ativarLeitorCodigoBarras();
@@ -544,8 +544,8 @@ void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
 {
     UsuarioPesagemManual.clear();
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        DesconectarPorta(ComPortLeitor);
-    Pesando = false;
+        DesconectarPorta(leitorCodigo->porta());
+    pesagem.Pesando = false;
     const QString acao = QStringLiteral("BAIXA_MANUAL");
     auto fim = [this, acao] {
         // The server's authorisation of this run ends with it.

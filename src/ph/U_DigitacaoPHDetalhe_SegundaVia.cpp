@@ -52,8 +52,8 @@ void TF_DigitacaoPHDetalhe::btnSegundaViaClick()
     if (!itens.Active() || itens.IsEmpty() || !ui.cxGrid1DBTableView1->currentIndex().isValid())
         return;
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        DesconectarPorta(ComPortLeitor);
-    Pesando = false;
+        DesconectarPorta(leitorCodigo->porta());
+    pesagem.Pesando = false;
     auto fim = [this] {
         ativarLeitorCodigoBarras();
         limparPesagem();

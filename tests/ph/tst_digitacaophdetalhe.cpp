@@ -307,8 +307,8 @@ private slots:
         QCOMPARE(parte<zunda::DataGrid>(tela, "cxGrid1DBTableView1")->model()->rowCount(), total);
         QCOMPARE(itens().RecNo(), 1);
         // Serial reader and pH meter: lamps green, no bar-code panel, the pH is not typed.
-        QVERIFY(tela->ComPortLeitor->conectada());
-        QVERIFY(tela->ComPortLeitorPH->conectada());
+        QVERIFY(tela->leitorCodigo->porta()->conectada());
+        QVERIFY(tela->leitorPH->porta()->conectada());
         QCOMPARE(parte<zunda::StatusLamp>(tela, "ComLed3")->state(), zunda::StatusLamp::State::On);
         QCOMPARE(parte<zunda::StatusLamp>(tela, "ComLedPH")->state(), zunda::StatusLamp::State::On);
         QCOMPARE(parte<zunda::StatusLamp>(tela, "ComLedPH")->toolTip(), QStringLiteral("Ativo"));
@@ -583,7 +583,7 @@ private slots:
         tdb.exec(
             QStringLiteral("UPDATE zunda_pec.parametros SET digita_ph_coletor = 1 WHERE codigo_empresa = 1"));
         QVERIFY(!parte<QFrame>(tela, "pnlCodigoBarra")->isHidden());
-        QVERIFY(!tela->ComPortLeitor->conectada());
+        QVERIFY(!tela->leitorCodigo->porta()->conectada());
         QVERIFY(!parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH")->readOnly);
         auto digitar = [](const QString& texto) {
             for (QChar c : texto)
@@ -887,7 +887,7 @@ private slots:
             QVERIFY(modais.textos.first().contains(QStringLiteral("não foram gravadas")));
             QTest::qWait(60);
             QVERIFY(tela->isVisible());
-            QVERIFY(tela->ComPortLeitorPH->conectada()); // the readers go on reading
+            QVERIFY(tela->leitorPH->porta()->conectada()); // the readers go on reading
         }
         Modais modais(Modais::Ficar);
         admin(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(tdb.name()));
@@ -962,7 +962,7 @@ private slots:
             QVERIFY(itens().State() == DataSetState::Browse);
         } else {
             // The reading still waits in the screen, and the readers go on reading.
-            QVERIFY(tela->ComPortLeitorPH->conectada());
+            QVERIFY(tela->leitorPH->porta()->conectada());
             QVERIFY(itens().UpdatesPending());
             // The screen's value of a half carcass (the row in edit shows its editor's value).
             const auto ph = [&](QPair<qint64, int> i) {
@@ -1227,7 +1227,7 @@ private slots:
         abrirTela();
         ajustarEstacao(QStringLiteral("porta_leitor_ph = 'COM3'"));
         Advertencia::definir(sink);
-        QVERIFY(!tela->ComPortLeitorPH->conectada());
+        QVERIFY(!tela->leitorPH->porta()->conectada());
         QVERIFY(!parte<zunda::DataGridColumn>(tela, "cxGrid1DBTableView1VALOR_PH")->readOnly);
         QCOMPARE(avisos.size(), 1);
         QVERIFY(avisos.first().contains(QStringLiteral("COM9")));

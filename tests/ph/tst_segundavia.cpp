@@ -247,7 +247,7 @@ private slots:
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         QVERIFY(tela.botaoVisivel(parte<zunda::SpeedButton>(&tela, "btnSegundaVia")));
-        QTRY_VERIFY(tela.ComPortLeitor->conectada());
+        QTRY_VERIFY(tela.leitorCodigo->porta()->conectada());
 
         Query& itens = *tela.Q_Historico_Abertura_Camara_Item;
         zunda::DataGrid* g = parte<zunda::DataGrid>(&tela, "cxGrid1DBTableView1");
@@ -283,7 +283,7 @@ private slots:
         // operator's row where it was.
         QCOMPARE(atendente.textos.contains(QStringLiteral("F_MensagemEtiqueta")),
                  usuario == QLatin1String("OPERATOR"));
-        QTRY_VERIFY(tela.ComPortLeitor->conectada());
+        QTRY_VERIFY(tela.leitorCodigo->porta()->conectada());
         QCOMPARE(itens.RecNo(), antes);
         tela.hide();
     }

@@ -146,7 +146,7 @@ void BM_StringNaTela(benchmark::State& state)
         state.SkipWithError("the screen showed a window while opening (see above)");
         return;
     }
-    tela.Pesando = true;
+    tela.pesagem.Pesando = true;
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
