@@ -195,11 +195,9 @@ int estacao(const QStringList& args)
         });
         itens->abrir(historico);
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::gravaPesagem())
-            grava->SQL().Add(l);
+        grava->SQL().Add(SqlPesagem::gravaPesagem());
         Query op(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::opTendalAtiva())
-            op.SQL().Add(l);
+        op.SQL().Add(SqlPesagem::opTendalAtiva());
         op.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(kLinhaTendal);
         op.Open();
         if (op.IsEmpty())

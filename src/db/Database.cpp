@@ -39,10 +39,6 @@ void quietNotice(void*, const char* message)
     qCInfo(lcDb, "%s", message);
 }
 
-// Types to insist on when the server cannot infer a parameter's type from the statement alone
-// (a parameter in the select list or under IS NULL): text, then what the value looks like.
-constexpr Oid kTextOid = 25;
-
 using Options = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // What a workstation's link needs to notice a lost server soon, taken only where the host's conninfo says
@@ -514,7 +510,7 @@ PgResult Database::run(const QByteArray& sql, const std::vector<BoundValue>& val
     std::vector<Oid> types(n);
     for (int i = 0; i < n; ++i) {
         ptrs[i] = values[i].text ? values[i].text->constData() : nullptr;
-        types[i] = forceTypes ? (values[i].type ? values[i].type : kTextOid) : 0;
+        types[i] = forceTypes ? values[i].typeToInsist() : 0;
     }
     PGresult* r = PQexecParams(m_conn, sql.constData(), n, n ? types.data() : nullptr,
                                n ? ptrs.data() : nullptr, nullptr, nullptr, 0);

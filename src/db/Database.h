@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DataTypes.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -27,6 +29,10 @@ struct BoundValue
 {
     std::optional<QByteArray> text;
     Oid type = 0; // the type to insist on when the server cannot infer one from the statement
+
+    // Sent when the server cannot infer the parameter's type from the statement alone (a parameter in
+    // the select list or under IS NULL): the type given, else text.
+    Oid typeToInsist() const { return type ? type : pgtype::Text; }
 };
 
 class TransactionGuard;

@@ -6,10 +6,6 @@
 
 namespace zunda::db {
 
-namespace {
-constexpr Oid kTextOid = 25;
-} // namespace
-
 Pipeline::Pipeline(Database& db) : m_db(db), m_lock(db.lock()) {}
 
 Pipeline::~Pipeline()
@@ -54,7 +50,7 @@ bool Pipeline::send(bool forceTypes)
         std::vector<Oid> types(n);
         for (int i = 0; i < n; ++i) {
             ptrs[i] = s.values[i].text ? s.values[i].text->constData() : nullptr;
-            types[i] = forceTypes ? (s.values[i].type ? s.values[i].type : kTextOid) : 0;
+            types[i] = forceTypes ? s.values[i].typeToInsist() : 0;
         }
         if (PQsendQueryParams(c, s.sql.constData(), n, n ? types.data() : nullptr, n ? ptrs.data() : nullptr,
                               nullptr, nullptr, 0) != 1)

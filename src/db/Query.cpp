@@ -4,315 +4,14 @@
 
 #include "db/DatabaseError.h"
 #include "db/UsageError.h"
-#include "db/FormatFloat.h"
-#include "db/ShortDateFormat.h"
 #include "db/UpdateSQL.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cmath>
 
 namespace zunda::db {
-
-// ---------------------------------------------------------------------------------------------------
-// SqlLines
-
-void SqlLines::changed()
-{
-    if (OnChange)
-        OnChange();
-}
-
-void SqlLines::Clear()
-{
-    m_lines.clear();
-    changed();
-}
-
-void SqlLines::Add(const QString& line)
-{
-    m_lines.append(line);
-    changed();
-}
-
-void SqlLines::SetText(const QString& text)
-{
-    m_lines = text.split(QLatin1Char('\n'));
-    for (QString& l : m_lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
-    changed();
-}
-
-QString SqlLines::Text() const
-{
-    return m_lines.join(QLatin1Char('\n'));
-}
-
-void SqlLines::Set(int i, const QString& line)
-{
-    m_lines[i] = line;
-    changed();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Param
-
-namespace {
-
-constexpr Oid kInt8 = 20, kNumeric = 1700, kText = 25, kDate = 1082, kTimestamp = 1114, kBool = 16,
-              kBytea = 17;
-
-Oid oidFor(FieldType t, const Variant& v)
-{
-    switch (t) {
-    case FieldType::String:
-        return kText;
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        return kInt8;
-    case FieldType::Float:
-        return kNumeric;
-    case FieldType::Date:
-        return kDate;
-    case FieldType::DateTime:
-        return kTimestamp;
-    case FieldType::Boolean:
-        return kBool;
-    case FieldType::Blob:
-        return kBytea;
-    case FieldType::Unknown:
-        break;
-    }
-    if (v.kind() == Variant::Kind::Boolean)
-        return kBool;
-    if (v.isNumeric())
-        return kNumeric;
-    if (v.kind() == Variant::Kind::Date)
-        return kDate;
-    if (v.kind() == Variant::Kind::DateTime)
-        return kTimestamp;
-    return kText;
-}
-
-// The text the server reads for a value of a given type.
-BoundValue bindValue(FieldType t, const Variant& v)
-{
-    BoundValue b;
-    b.type = oidFor(t, v);
-    if (v.isNull())
-        return b;
-    switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        b.text = QByteArray::number(static_cast<qlonglong>(v.toInt64()));
-        break;
-    case FieldType::Float:
-        b.text = formatDouble(v.toDouble()).toUtf8();
-        break;
-    case FieldType::Date:
-        b.text = doubleToDateTime(v.toDateTime()).date().toString(Qt::ISODate).toUtf8();
-        break;
-    case FieldType::DateTime:
-        b.text =
-            doubleToDateTime(v.toDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-        break;
-    case FieldType::Boolean:
-        b.text = v.toBool() ? QByteArray("true") : QByteArray("false");
-        break;
-    case FieldType::Blob:
-        b.text = "\\x" + v.toBytes().toHex();
-        break;
-    default:
-        b.text = v.toSqlText().toUtf8();
-        break;
-    }
-    return b;
-}
-
-} // namespace
-
-void Param::SetValue(const Variant& v)
-{
-    m_value = v.isEmpty() ? Variant::null() : v;
-    if (m_type == FieldType::Unknown) {
-        if (v.kind() == Variant::Kind::Boolean)
-            m_type = FieldType::Boolean;
-        else if (v.isNumeric())
-            m_type = FieldType::Float;
-        else if (v.kind() == Variant::Kind::Date)
-            m_type = FieldType::Date;
-        else if (v.kind() == Variant::Kind::DateTime)
-            m_type = FieldType::DateTime;
-        else if (v.isString())
-            m_type = FieldType::String;
-    }
-}
-
-void Param::SetAsString(const QString& v)
-{
-    m_type = FieldType::String;
-    m_value = Variant::fromWideString(v);
-}
-
-void Param::SetAsInteger(qint64 v)
-{
-    m_type = FieldType::Integer;
-    m_value = Variant::fromInt64(v);
-}
-
-void Param::SetAsFloat(double v)
-{
-    m_type = FieldType::Float;
-    m_value = Variant::fromDouble(v);
-}
-
-void Param::SetAsDate(double days)
-{
-    m_type = FieldType::Date;
-    m_value = Variant::fromDate(std::floor(days));
-}
-
-void Param::SetAsDateTime(double days)
-{
-    m_type = FieldType::DateTime;
-    m_value = Variant::fromDateTime(days);
-}
-
-void Param::SetAsBoolean(bool v)
-{
-    m_type = FieldType::Boolean;
-    m_value = Variant::fromBool(v);
-}
-
-void Param::Clear()
-{
-    m_value = Variant::null();
-}
-
-BoundValue Param::bind() const
-{
-    if (m_value.isEmpty())
-        throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(m_name));
-    try {
-        return bindValue(m_type, m_value);
-    } catch (const std::invalid_argument& e) {
-        throw DatabaseError(QStringLiteral("Parâmetro '%1': %2").arg(m_name, QString::fromUtf8(e.what())),
-                            QStringLiteral("22018"));
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Field
-
-Variant Field::Value() const
-{
-    const Query& q = *m_query;
-    if (q.m_state == DataSetState::Edit || q.m_state == DataSetState::Insert)
-        return q.m_buffer.at(m_index);
-    if (q.m_rows.empty() || q.m_state == DataSetState::Inactive)
-        return Variant::null();
-    return q.rowValue(q.m_rows[q.m_cur], m_index);
-}
-
-Variant Field::OldValue() const
-{
-    const Query& q = *m_query;
-    if (q.m_rows.empty() || q.m_state == DataSetState::Inactive)
-        return Variant::null();
-    if (q.m_state == DataSetState::Insert)
-        return Variant::null();
-    return q.rowOldValue(q.m_rows[q.m_cur], m_index);
-}
-
-QString Field::AsString() const
-{
-    const Variant v = Value();
-    if (v.isNull())
-        return {};
-    if (m_type == FieldType::Date)
-        return doubleToDateTime(v.toDateTime()).date().toString(zunda::shortDateFormatQt());
-    return v.toString();
-}
-
-bool Field::Modified() const
-{
-    const Query& q = *m_query;
-    return (q.m_state == DataSetState::Edit || q.m_state == DataSetState::Insert) &&
-           q.m_bufferModified.at(m_index);
-}
-
-Variant Field::coerce(const Variant& v) const
-{
-    if (v.isNull())
-        return Variant::null();
-    try {
-        switch (m_type) {
-        case FieldType::String: {
-            const QString s = v.toString();
-            return s.isEmpty() ? Variant::null() : Variant::fromString(s);
-        }
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::LargeInt: {
-            if (v.isString() && v.toString().trimmed().isEmpty())
-                return Variant::null();
-            const qint64 i = v.toInt64();
-            return m_type == FieldType::SmallInt  ? Variant::fromSmallInt(static_cast<int16_t>(i))
-                   : m_type == FieldType::Integer ? Variant::fromInt(static_cast<int32_t>(i))
-                                                  : Variant::fromInt64(i);
-        }
-        case FieldType::Float:
-            if (v.isString() && v.toString().trimmed().isEmpty())
-                return Variant::null();
-            return Variant::fromDouble(v.toDouble());
-        case FieldType::Date:
-            return Variant::fromDate(std::floor(v.toDateTime()));
-        case FieldType::DateTime:
-            return Variant::fromDateTime(v.toDateTime());
-        case FieldType::Boolean:
-            return Variant::fromBool(v.toBool());
-        case FieldType::Blob:
-            return Variant::fromBlob(v.toBytes());
-        case FieldType::Unknown:
-            break;
-        }
-    } catch (const std::invalid_argument& e) {
-        throw DatabaseError(QStringLiteral("Campo '%1': %2").arg(m_name, QString::fromUtf8(e.what())),
-                            QStringLiteral("22018"));
-    }
-    return v;
-}
-
-void Field::SetValue(const Variant& v)
-{
-    Query& q = *m_query;
-    q.requireEditing();
-    q.m_buffer.at(m_index) = coerce(v);
-    q.m_bufferModified.at(m_index) = true;
-    q.m_modified = true;
-    emit q.recordChanged(q.m_cur);
-}
-
-QString Field::DisplayText() const
-{
-    const Variant v = Value();
-    if (v.isNull())
-        return {};
-    if (!m_displayFormat.isEmpty()) {
-        if (v.isNumeric())
-            return formatFloat(m_displayFormat, v.toDouble());
-        if (m_type == FieldType::Date || m_type == FieldType::DateTime)
-            return formatDateTime(m_displayFormat, v.toDateTime());
-    }
-    return AsString();
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Query: statement and parameters
@@ -407,35 +106,6 @@ std::vector<BoundValue> Query::bindParams(const ParsedSql& p)
 
 namespace {
 
-FieldType typeForOid(Oid oid)
-{
-    switch (oid) {
-    case 21:
-        return FieldType::SmallInt;
-    case 23:
-    case 26: // oid
-        return FieldType::Integer;
-    case 20:
-        return FieldType::LargeInt;
-    case 700:
-    case 701:
-    case 1700:
-    case 790: // money
-        return FieldType::Float;
-    case 16:
-        return FieldType::Boolean;
-    case 1082:
-        return FieldType::Date;
-    case 1114:
-    case 1184:
-        return FieldType::DateTime;
-    case 17:
-        return FieldType::Blob;
-    default:
-        return FieldType::String;
-    }
-}
-
 int digits(const char* p, int n)
 {
     int v = 0;
@@ -504,7 +174,7 @@ Variant Query::fromResult(int src, int col) const
     case FieldType::LargeInt:
         return Variant::fromInt64(std::strtoll(v, nullptr, 10));
     case FieldType::Float:
-        if (f.m_oid == 790) // money carries a currency sign and separators
+        if (f.m_oid == pgtype::Money) // money carries a currency sign and separators
             return Variant::fromCurrency(
                 QString::fromUtf8(v, len).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble());
         return Variant::fromDouble(std::strtod(v, nullptr));
@@ -513,7 +183,7 @@ Variant Query::fromResult(int src, int col) const
     case FieldType::Date:
         return parseTimestamp(v, len, false, true);
     case FieldType::DateTime:
-        return parseTimestamp(v, len, f.m_oid == 1184, false);
+        return parseTimestamp(v, len, f.m_oid == pgtype::TimestampTz, false);
     case FieldType::Blob: {
         size_t n = 0;
         unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
@@ -575,7 +245,7 @@ void Query::buildFields()
             name = name.toUpper();
         f->m_name = name;
         f->m_oid = PQftype(r, i);
-        f->m_type = typeForOid(f->m_oid);
+        f->m_type = fieldTypeOf(f->m_oid);
         if (!m_fieldIndex.contains(name.toUpper()))
             m_fieldIndex.insert(name.toUpper(), i);
         m_fields.push_back(std::move(f));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "db/DataTypes.h"
 #include "db/Database.h"
+#include "db/Field.h"
+#include "db/Param.h"
+#include "db/SqlLines.h"
 #include "db/SqlParser.h"
 #include "db/Variant.h"
 
@@ -15,120 +19,7 @@
 
 namespace zunda::db {
 
-class Query;
 class UpdateSQL;
-
-// SQL text as editable lines. Any change tells the owner (a query closes and re-reads its parameters).
-class SqlLines
-{
-public:
-    void Clear();
-    void Add(const QString& line);
-    void SetText(const QString& text); // split at line breaks
-    QString Text() const;              // lines joined with "\n"
-    int Count() const { return static_cast<int>(m_lines.size()); }
-    QString operator[](int i) const { return m_lines.at(i); }
-    void Set(int i, const QString& line);
-    const QStringList& Lines() const { return m_lines; }
-    std::function<void()> OnChange;
-
-private:
-    void changed();
-    QStringList m_lines;
-};
-
-enum class FieldType { Unknown, String, SmallInt, Integer, LargeInt, Float, Boolean, Date, DateTime, Blob };
-enum class DataSetState { Inactive, Browse, Edit, Insert };
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
-enum class UpdateKind { Modify, Insert, Delete };
-
-// A named value for a statement. The data type decides how the value is written for the server.
-class Param
-{
-public:
-    explicit Param(const QString& name = {}) : m_name(name) {}
-    QString Name() const { return m_name; }
-    FieldType DataType() const { return m_type; }
-    void SetDataType(FieldType t) { m_type = t; }
-    const Variant& Value() const { return m_value; }
-    void SetValue(const Variant& v);
-    bool IsNull() const { return m_value.isNull(); }
-    bool IsBound() const { return !m_value.isEmpty(); }
-
-    void SetAsString(const QString& v);
-    void SetAsInteger(qint64 v);
-    void SetAsFloat(double v);
-    void SetAsDate(double days);
-    void SetAsDateTime(double days);
-    void SetAsBoolean(bool v);
-    void Clear(); // Null, keeping the data type
-
-    QString AsString() const { return m_value.toString(); }
-    double AsFloat() const { return m_value.toDouble(); }
-    qint64 AsInteger() const { return m_value.toInt64(); }
-
-    BoundValue bind() const;
-
-private:
-    QString m_name;
-    FieldType m_type = FieldType::Unknown;
-    Variant m_value;
-};
-
-// One column of a query, read and written on the current record.
-class Field
-{
-public:
-    QString FieldName() const { return m_name; }
-    QString DisplayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
-    void SetDisplayLabel(const QString& l) { m_label = l; }
-    FieldType DataType() const { return m_type; }
-    unsigned TypeOid() const { return m_oid; }
-    int Index() const { return m_index; }
-    bool IsBlob() const { return m_type == FieldType::Blob; }
-
-    bool IsNull() const { return Value().isNull(); }
-    Variant Value() const; // current value (the edit buffer while editing)
-    Variant AsVariant() const { return Value(); }
-    Variant OldValue() const; // value as last read or applied
-    Variant NewValue() const { return Value(); }
-    QString AsString() const;
-    qint64 AsInteger() const { return Value().toInt64(); }
-    double AsFloat() const { return Value().toDouble(); }
-    double AsDateTime() const { return IsNull() ? 0 : Value().toDateTime(); }
-    bool AsBoolean() const { return Value().toBool(); }
-    QByteArray AsBytes() const { return Value().toBytes(); }
-
-    // Writing needs the query in edit or insert state. An empty text is stored as Null.
-    void SetValue(const Variant& v);
-    void SetAsString(const QString& v) { SetValue(Variant::fromWideString(v)); }
-    void SetAsInteger(qint64 v) { SetValue(Variant::fromInt64(v)); }
-    void SetAsFloat(double v) { SetValue(Variant::fromDouble(v)); }
-    void SetAsDateTime(double days) { SetValue(Variant::fromDateTime(days)); }
-    void SetAsBoolean(bool v) { SetValue(Variant::fromBool(v)); }
-    void Clear() { SetValue(Variant::null()); }
-    bool Modified() const; // written in the current edit
-
-    QString DisplayFormat() const { return m_displayFormat; }
-    void SetDisplayFormat(const QString& f) { m_displayFormat = f; }
-    QString EditFormat() const { return m_editFormat; }
-    void SetEditFormat(const QString& f) { m_editFormat = f; }
-    QString DisplayText() const; // value through the display format
-
-    // Converts a value to this field's kind (text to number, number to text, ...).
-    Variant coerce(const Variant& v) const;
-
-private:
-    friend class Query;
-    Query* m_query = nullptr;
-    int m_index = 0;
-    QString m_name;
-    QString m_label;
-    FieldType m_type = FieldType::Unknown;
-    unsigned m_oid = 0;
-    QString m_displayFormat;
-    QString m_editFormat;
-};
 
 // Position of a record: the values of the key fields, so it outlives a reopen while the row exists.
 struct Bookmark

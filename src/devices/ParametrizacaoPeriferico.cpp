@@ -160,8 +160,7 @@ TParametrizacaoPeriferico CarregarParametrizacaoPeriferico(int codigoEmpresa, co
 {
     TParametrizacaoPeriferico p;
     auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    for (const QString& linha : SqlParametrizacaoPeriferico(itemBalanca))
-        q->SQL().Add(linha);
+    q->SQL().Add(SqlParametrizacaoPeriferico(itemBalanca));
     q->ParamByName(QStringLiteral("NOME_ESTACAO")).SetDataType(FieldType::String);
     q->ParamByName(QStringLiteral("NOME_ESTACAO")).SetAsString(nomeEstacao);
     q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetDataType(FieldType::Integer);

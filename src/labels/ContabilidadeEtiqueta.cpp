@@ -101,8 +101,7 @@ void TGeraEtiquetaTesteira::ValidarTesteira()
     TEtiqueta& e = etiqueta;
     auto consulta = [&](const QStringList& sql, const std::vector<std::pair<QString, Variant>>& ps) {
         auto q = std::make_unique<Query>(dataBaseNameThread);
-        for (const QString& l : sql)
-            q->SQL().Add(l);
+        q->SQL().Add(sql);
         for (const auto& [nome, valor] : ps)
             q->ParamByName(nome).SetValue(valor);
         q->Open();

@@ -284,8 +284,7 @@ void SubstituiNoSQL(db::Query& query, const QString& marcador, const QString& su
     for (QString& l : lines)
         l = SubstituiTexto(l, marcador, substituto);
     query.SQL().Clear();
-    for (const QString& l : lines)
-        query.SQL().Add(l);
+    query.SQL().Add(lines);
 }
 
 QString HexParaTexto(const QByteArray& hex)

@@ -23,10 +23,6 @@ using zunda::db::mesmoValor;
 using zunda::db::Query;
 using zunda::db::Variant;
 
-namespace {
-constexpr unsigned kFloat8 = 701; // the server's type of a double precision parameter
-} // namespace
-
 HistoricoCamaraMestre::HistoricoCamaraMestre(Query* query, zunda::db::UpdateSQL* update, Aviso aviso,
                                              QObject* parent)
     : QObject(parent), m_query(query), m_update(update), m_aviso(std::move(aviso))
@@ -192,7 +188,7 @@ void HistoricoCamaraMestre::depoisDeGravar()
     const QString reavaliacao = SqlDigitacaoPH::desclassificaMaturacao();
     const QString reavaliacaoPosicional =
         QString(reavaliacao).replace(QStringLiteral(":id_historico_abertura_camara"), QStringLiteral("$1"));
-    const zunda::db::BoundValue idHistorico{QByteArray::number(id, 'f', 0), kFloat8};
+    const zunda::db::BoundValue idHistorico{QByteArray::number(id, 'f', 0), zunda::db::pgtype::Float8};
     try {
         zunda::db::Database& banco = q.database();
         zunda::db::BoundStatement escrita;

@@ -33,12 +33,6 @@ const char* const kColunasGravaveis[] = {"VALOR_PH",     "ID_TABELA_PCP_TENDAL",
                                          "TIPO_PESAGEM", "QUEBRA_MANUAL",        "USUARIO_BAIXA",
                                          "DATA_BAIXA",   "NOME_TERMINAL",        "CONFERIR_PESAGEM"};
 
-void linhas(Query& q, const QStringList& sql)
-{
-    for (const QString& l : sql)
-        q.SQL().Add(l);
-}
-
 } // namespace
 
 // Marks the query's moves as the rules' own while it lives.
@@ -58,7 +52,7 @@ ItensHistoricoCamara::ItensHistoricoCamara(QObject* parent)
       m_update(std::make_unique<zunda::db::UpdateSQL>())
 {
     m_itens->setObjectName(QStringLiteral("Q_Historico_Abertura_Camara_Item"));
-    linhas(*m_itens, SqlDigitacaoPHDetalhe::itens());
+    m_itens->SQL().Add(SqlDigitacaoPHDetalhe::itens());
     m_itens->SetCachedUpdates(true);
     m_itens->SetUpdateObject(m_update.get());
     // The statement written at each post names the columns changed, with their old values: the row's
@@ -128,7 +122,7 @@ void ItensHistoricoCamara::abrir(double idHistoricoAberturaCamara)
 double ItensHistoricoCamara::tara(double idRegistroAbate, double padrao)
 {
     Query t(QStringLiteral("data_base"));
-    linhas(t, SqlDigitacaoPHDetalhe::taraGrupoEspecie());
+    t.SQL().Add(SqlDigitacaoPHDetalhe::taraGrupoEspecie());
     t.ParamByName(QStringLiteral("p_id_registro_abate")).SetAsFloat(idRegistroAbate);
     t.Open();
     return t.IsEmpty() ? padrao : t.FieldByName(QStringLiteral("TARA")).AsFloat();
@@ -198,7 +192,7 @@ void ItensHistoricoCamara::regrasAntesDeGravar()
     Field& peso = q.FieldByName(QStringLiteral("PESO_LIQUIDO"));
     if (!mesmoValor(peso.OldValue(), peso.Value()) && mesmoValor(ph.OldValue(), ph.Value())) {
         Query armazenado(QStringLiteral("Data_Base"));
-        linhas(armazenado, SqlDigitacaoPHDetalhe::phArmazenado());
+        armazenado.SQL().Add(SqlDigitacaoPHDetalhe::phArmazenado());
         armazenado.ParamByName(QStringLiteral("id_registro_abate"))
             .SetAsFloat(q.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat());
         armazenado.ParamByName(QStringLiteral("banda"))
@@ -210,7 +204,7 @@ void ItensHistoricoCamara::regrasAntesDeGravar()
     // A shipped or boned half carcass keeps its pH.
     if (!mesmoValor(ph.OldValue(), ph.Value())) {
         Query v(QStringLiteral("Data_Base"));
-        linhas(v, SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
+        v.SQL().Add(SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
         v.ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
             .SetAsFloat(q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
         v.ParamByName(QStringLiteral("id_historico_abertura_camara"))
@@ -297,7 +291,7 @@ bool ItensHistoricoCamara::gravarLinha(Query* releitura)
             if (!colunas.isEmpty())
                 q.ApplyUpdates();
             Query outra(QStringLiteral("Data_Base"));
-            linhas(outra, SqlDigitacaoPHDetalhe::conferirOutraBanda());
+            outra.SQL().Add(SqlDigitacaoPHDetalhe::conferirOutraBanda());
             outra.ParamByName(QStringLiteral("CONFERIR_PESAGEM")).SetValue(valorConferir);
             outra.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(registro);
             outra.ParamByName(QStringLiteral("banda")).SetValue(banda);
@@ -553,7 +547,7 @@ void ItensHistoricoCamara::atualizarAlterados()
 
 void ItensHistoricoCamara::prepararReleitura(Query& lidos) const
 {
-    linhas(lidos, SqlDigitacaoPHDetalhe::itens(true));
+    lidos.SQL().Add(SqlDigitacaoPHDetalhe::itens(true));
     lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
         .SetValue(m_itens->ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
     lidos.ParamByName(QStringLiteral("transacao")).SetAsString(m_horizonte);
@@ -575,7 +569,7 @@ void ItensHistoricoCamara::relerRegistro(double idRegistroAbate)
 {
     Query& q = *m_itens;
     Query lidos(QStringLiteral("Data_Base"));
-    linhas(lidos, SqlDigitacaoPHDetalhe::itensDoRegistro());
+    lidos.SQL().Add(SqlDigitacaoPHDetalhe::itensDoRegistro());
     lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
         .SetValue(q.ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
     lidos.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
@@ -647,7 +641,7 @@ bool ItensHistoricoCamara::aplicarLidos(Query& lidos)
 QString ItensHistoricoCamara::horizonteAtual() const
 {
     Query h(QStringLiteral("Data_Base"));
-    linhas(h, SqlDigitacaoPHDetalhe::horizonteTransacao());
+    h.SQL().Add(SqlDigitacaoPHDetalhe::horizonteTransacao());
     h.Open();
     return h.Fields(0).AsString();
 }

@@ -86,8 +86,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
                            const QString& banco = QStringLiteral("Data_Base")) {
         auto* q = new Query(banco, this);
         q->setObjectName(QString::fromLatin1(nome));
-        for (const QString& l : sql)
-            q->SQL().Add(l);
+        q->SQL().Add(sql);
         return q;
     };
     Q_ParametroGado = consulta("Q_ParametroGado", SqlDigitacaoPHDetalhe::parametroGado());
@@ -236,8 +235,7 @@ int TF_DigitacaoPHDetalhe::AbrirNaConsulta(QWidget* owner, Query& mainTable, con
 TF_DigitacaoPHDetalhe::LinhaProducao TF_DigitacaoPHDetalhe::LinhaDaProducao(double idLinhaProducao)
 {
     Query q(QStringLiteral("Data_Base"));
-    for (const QString& l : SqlDigitacaoPHDetalhe::linhaProducao())
-        q.SQL().Add(l);
+    q.SQL().Add(SqlDigitacaoPHDetalhe::linhaProducao());
     q.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(idLinhaProducao);
     q.Open();
     LinhaProducao linha;

@@ -75,8 +75,7 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     auto consulta = [this](const char* nome, const QStringList& sql) {
         auto* q = new Query(QStringLiteral("Data_Base"), this);
         q->setObjectName(QString::fromLatin1(nome));
-        for (const QString& l : sql)
-            q->SQL().Add(l);
+        q->SQL().Add(sql);
         return q;
     };
     Q_Linha = consulta("Q_Linha", SqlPesagem::linha());

@@ -14,6 +14,8 @@
 
 using namespace zunda::db;
 
+Q_DECLARE_METATYPE(zunda::db::FieldType)
+
 namespace {
 
 // A fresh database with a small item table shaped like the pH items (slaughter record and side as key).
@@ -71,6 +73,8 @@ class TstQuery : public QObject
     Q_OBJECT
 private slots:
     void fieldsNamesAndTypes();
+    void serverTypesRoundTrip_data();
+    void serverTypesRoundTrip();
     void parameters();
     void navigation();
     void cachedUpdatesThroughUpdateObject();
@@ -116,6 +120,97 @@ void TstQuery::fieldsNamesAndTypes()
     QVERIFY(q.FieldByName("j").IsNull());
     QCOMPARE(q.FieldByName("j").AsInteger(), 0);
     QVERIFY_THROWS_EXCEPTION(UsageError, q.FieldByName("nope"));
+}
+
+void TstQuery::serverTypesRoundTrip_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("valor"); // a literal of the type, as the server reads it
+    QTest::addColumn<FieldType>("campo");
+    QTest::addColumn<bool>("semTipo"); // also compared when given as a parameter of no type
+    QTest::newRow("int2") << "int2"
+                          << "-32768" << FieldType::SmallInt << true;
+    QTest::newRow("int4") << "int4"
+                          << "2147483647" << FieldType::Integer << true;
+    QTest::newRow("int8 beyond a double") << "int8"
+                                          << "9007199254740993" << FieldType::LargeInt << true;
+    QTest::newRow("numeric") << "numeric(14,4)"
+                             << "-1234.5678" << FieldType::Float << true;
+    QTest::newRow("float8") << "float8"
+                            << "0.1" << FieldType::Float << true;
+    QTest::newRow("bool") << "bool"
+                          << "false" << FieldType::Boolean << true;
+    QTest::newRow("date") << "date"
+                          << "2024-02-29" << FieldType::Date << true;
+    QTest::newRow("timestamp") << "timestamp"
+                               << "1999-12-31 23:59:59.875" << FieldType::DateTime << true;
+    QTest::newRow("text") << "text"
+                          << "ação 'x' \\n"
+                          << FieldType::String << true;
+    QTest::newRow("bytea") << "bytea"
+                           << "\\x00ff0a275c" << FieldType::Blob << true;
+    // A whole number given no type goes as numeric, which oid has no comparison with.
+    QTest::newRow("oid above 2^31") << "oid"
+                                    << "4294967295" << FieldType::LargeInt << false;
+}
+
+// A value of each server type, and a NULL of it, read into a field and sent back: written through the
+// update object (the server reads the column's type) and compared in a statement whose parameter types
+// the server cannot infer (each value then goes with the type it is sent as, from the field's type or,
+// for a parameter given no type, from the value's kind).
+void TstQuery::serverTypesRoundTrip()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, valor);
+    QFETCH(FieldType, campo);
+    QFETCH(bool, semTipo);
+    Fixture f;
+    QVERIFY(f.setUp());
+    f.tdb.exec(QStringLiteral("CREATE TABLE zt.tipos (id int PRIMARY KEY, v %1);"
+                              "INSERT INTO zt.tipos VALUES (1, '%2'), (2, NULL);")
+                   .arg(tipo, QString(valor).replace(u'\'', QStringLiteral("''"))));
+
+    Query q;
+    UpdateSQL u;
+    q.SQL().Add(QStringList{QStringLiteral("select id, v"), QStringLiteral("from zt.tipos order by id")});
+    u.InsertSQL().Add(QStringLiteral("insert into zt.tipos (id, v) values (:ID, :V)"));
+    q.SetUpdateObject(&u);
+    q.SetCachedUpdates(true);
+    q.Open();
+    QCOMPARE(q.RecordCount(), 2);
+    QCOMPARE(q.FieldByName("v").DataType(), campo);
+    QVERIFY(!q.FieldByName("v").IsNull());
+    const std::vector<Variant> lidos{q.FieldByName("v").Value(), Variant::null()};
+
+    for (int i = 0; i < 2; ++i) {
+        q.Append();
+        q.FieldByName("id").SetAsInteger(11 + i);
+        q.FieldByName("v").SetValue(lidos[i]);
+        q.Post();
+    }
+    q.ApplyUpdates();
+    QCOMPARE(f.scalar("select count(*) from zt.tipos a join zt.tipos b on b.id = a.id + 10"
+                      " where a.v is not distinct from b.v"),
+             QString("2"));
+
+    // A NULL given no type has none to go with (it goes as text), so only the typed NULL is compared.
+    for (bool tipado : {true, false}) {
+        for (int i = 0; i < (tipado ? 2 : semTipo ? 1 : 0); ++i) {
+            Query c;
+            c.SQL().Add(
+                QStringLiteral("select (select v from zt.tipos where id = :id) is not distinct from :v"
+                               " igual, :nada is null sem_tipo"));
+            c.ParamByName("id").SetAsInteger(1 + i);
+            if (tipado)
+                c.ParamByName("v").SetDataType(campo);
+            c.ParamByName("v").SetValue(lidos[i]);
+            c.ParamByName("nada").Clear();
+            c.Open();
+            QVERIFY2(
+                c.FieldByName("igual").AsBoolean(),
+                qPrintable(QStringLiteral("%1 %2").arg(tipado ? "typed" : "untyped", i ? "NULL" : valor)));
+        }
+    }
 }
 
 void TstQuery::parameters()

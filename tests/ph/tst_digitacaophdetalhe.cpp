@@ -202,8 +202,7 @@ class TstDigitacaoPHDetalhe : public QObject
     void comparaComRecarga()
     {
         Query fresca(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlDigitacaoPHDetalhe::itens())
-            fresca.SQL().Add(l);
+        fresca.SQL().Add(SqlDigitacaoPHDetalhe::itens());
         fresca.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(historico);
         fresca.Open();
         Query& q = itens();

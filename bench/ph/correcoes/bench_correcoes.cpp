@@ -113,8 +113,7 @@ struct Itens
         linhas->setMestre(mestre->query(), [] {});
         linhas->abrir(g_historico);
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::gravaPesagem())
-            grava->SQL().Add(l);
+        grava->SQL().Add(SqlPesagem::gravaPesagem());
     }
 };
 

@@ -187,8 +187,7 @@ struct Itens
         linhas->abrir(historico);
         q = &linhas->query();
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::gravaPesagem())
-            grava->SQL().Add(l);
+        grava->SQL().Add(SqlPesagem::gravaPesagem());
     }
 };
 

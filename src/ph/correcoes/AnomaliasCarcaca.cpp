@@ -11,16 +11,6 @@
 
 using zunda::db::Query;
 
-namespace {
-
-void linhas(Query& q, const QStringList& sql)
-{
-    for (const QString& l : sql)
-        q.SQL().Add(l);
-}
-
-} // namespace
-
 QString AnomaliasCarcaca::codigoBanda(bool porBanda, int banda)
 {
     if (!porBanda)
@@ -57,7 +47,7 @@ void AnomaliasCarcaca::inserir(const QStringList& motivos, const QString& codigo
             continue;
         // Shipped, boned or cancelled carcasses get no new anomaly.
         Query v(QStringLiteral("Data_Base"));
-        linhas(v, SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
+        v.SQL().Add(SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
         v.ParamByName(QStringLiteral("id_hist_abertura_camara_item")).SetAsFloat(idItem);
         v.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistorico);
         v.Open();
@@ -71,7 +61,7 @@ void AnomaliasCarcaca::inserir(const QStringList& motivos, const QString& codigo
                     "Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!"));
         }
         Query ins(QStringLiteral("Data_Base"));
-        linhas(ins, SqlCorrecoes::insereAnomalia());
+        ins.SQL().Add(SqlCorrecoes::insereAnomalia());
         ins.ParamByName(QStringLiteral("ID_HISTORICO_ANOMALIA"))
             .SetAsFloat(zunda::ProximoValorSequencia(QStringLiteral("ZUNDA_PEC.SQ_HISTORICO_ANOMALIA")));
         ins.ParamByName(QStringLiteral("ID_REGISTRO_ABATE")).SetAsFloat(idRegistroAbate);
@@ -91,7 +81,7 @@ void AnomaliasCarcaca::inserir(const QStringList& motivos, const QString& codigo
 void AnomaliasCarcaca::classificar(double idRegistroAbate, const QString& codigoBanda)
 {
     Query c(QStringLiteral("Data_Base"));
-    linhas(c, SqlCorrecoes::classificaPH());
+    c.SQL().Add(SqlCorrecoes::classificaPH());
     c.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
     c.ParamByName(QStringLiteral("banda")).SetAsFloat(bandaDoCodigo(codigoBanda));
     c.ExecSQL();
@@ -101,7 +91,7 @@ void AnomaliasCarcaca::excluir(double idHistoricoAnomalia, double idRegistroAbat
 {
     zunda::db::TransactionGuard t(zunda::db::Database::ByAlias(QStringLiteral("Data_Base")));
     Query d(QStringLiteral("Data_Base"));
-    linhas(d, SqlCorrecoes::excluiAnomalia());
+    d.SQL().Add(SqlCorrecoes::excluiAnomalia());
     d.ParamByName(QStringLiteral("id_historico_anomalia")).SetAsFloat(idHistoricoAnomalia);
     d.ExecSQL();
     classificar(idRegistroAbate, codigoBanda);
@@ -122,7 +112,7 @@ bool AnomaliasCarcaca::excluirMotivo(const QString& motivo, const QString& codig
 bool AnomaliasCarcaca::quarteadaOuConferida(double idRegistroAbate)
 {
     Query q(QStringLiteral("Data_Base"));
-    linhas(q, SqlCorrecoes::validaCarcacaQuarteada());
+    q.SQL().Add(SqlCorrecoes::validaCarcacaQuarteada());
     q.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
     q.Open();
     return !q.IsEmpty() && q.Fields(0).AsInteger() == 1;

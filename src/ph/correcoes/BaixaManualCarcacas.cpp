@@ -145,8 +145,7 @@ BaixaManualCarcacas::Resultado BaixaManualCarcacas::executar(const Parametros& p
         indice.insert(marcadas[i].id, i);
 
     Query baixa(QStringLiteral("Data_Base"));
-    for (const QString& l : SqlCorrecoes::baixaManual())
-        baixa.SQL().Add(l);
+    baixa.SQL().Add(SqlCorrecoes::baixaManual());
     baixa.ParamByName(QStringLiteral("percentual")).SetAsFloat(p.percentual);
     baixa.ParamByName(QStringLiteral("tara")).SetAsFloat(p.tara);
     baixa.ParamByName(QStringLiteral("id_tabela_pcp")).SetAsFloat(p.idTabelaPcp);

@@ -18,12 +18,6 @@ QString tr(const char* texto)
     return QCoreApplication::translate("TF_DigitacaoPHDetalheEstorno", texto);
 }
 
-void linhas(Query& q, const QStringList& sql)
-{
-    for (const QString& l : sql)
-        q.SQL().Add(l);
-}
-
 QString texto(Query& q, const char* campo)
 {
     return q.FieldByName(QString::fromLatin1(campo)).AsString();
@@ -60,7 +54,7 @@ std::optional<Lado> ladoDoCodigo(const QString& codigo)
 std::optional<Lado> ultimaPesagem(double idHistoricoAberturaCamara)
 {
     Query q(QStringLiteral("Data_Base"));
-    linhas(q, SqlCorrecoes::ultimaPesagem());
+    q.SQL().Add(SqlCorrecoes::ultimaPesagem());
     q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistoricoAberturaCamara);
     q.Open();
     if (q.IsEmpty())
@@ -71,7 +65,7 @@ std::optional<Lado> ultimaPesagem(double idHistoricoAberturaCamara)
 std::optional<Etiqueta> buscarEtiqueta(const Lado& lado, double idHistoricoAberturaCamara)
 {
     Query q(QStringLiteral("Data_Base"));
-    linhas(q, SqlCorrecoes::etiqueta());
+    q.SQL().Add(SqlCorrecoes::etiqueta());
     q.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(lado.idRegistroAbate);
     q.ParamByName(QStringLiteral("banda")).SetAsFloat(lado.banda);
     q.ParamByName(QStringLiteral("id_historico_abertura_camara")).SetAsFloat(idHistoricoAberturaCamara);
@@ -119,7 +113,7 @@ void estornar(const Lado& lado)
 {
     zunda::db::TransactionGuard t(zunda::db::Database::ByAlias(QStringLiteral("Data_Base")));
     Query q(QStringLiteral("Data_Base"));
-    linhas(q, SqlCorrecoes::estorno());
+    q.SQL().Add(SqlCorrecoes::estorno());
     q.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(lado.idRegistroAbate);
     q.ParamByName(QStringLiteral("banda")).SetAsFloat(lado.banda);
     q.ExecSQL();

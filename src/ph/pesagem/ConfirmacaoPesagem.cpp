@@ -56,8 +56,7 @@ QString ConfirmacaoPesagem::mensagem(Resultado r) const
 bool ConfirmacaoPesagem::pesoAbate(double banda, double idRegistroAbate, double& peso)
 {
     Query q(QStringLiteral("Data_Base"));
-    for (const QString& l : SqlPesagem::pesoAbate())
-        q.SQL().Add(l);
+    q.SQL().Add(SqlPesagem::pesoAbate());
     q.ParamByName(QStringLiteral("banda")).SetAsFloat(banda);
     q.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
     q.Open();
@@ -71,8 +70,7 @@ bool ConfirmacaoPesagem::pesoAbate(double banda, double idRegistroAbate, double&
 bool ConfirmacaoPesagem::permiteBaixaManual(const QString& usuario)
 {
     Query q(QStringLiteral("Data_Base"));
-    for (const QString& l : SqlPesagem::permiteBaixaManual())
-        q.SQL().Add(l);
+    q.SQL().Add(SqlPesagem::permiteBaixaManual());
     q.ParamByName(QStringLiteral("USUARIO")).SetAsString(usuario);
     q.Open();
     return !q.IsEmpty() && !q.Fields(0).IsNull() && q.Fields(0).AsFloat() == 1;

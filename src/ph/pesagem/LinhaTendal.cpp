@@ -10,8 +10,7 @@ namespace LinhaTendal {
 std::optional<qint64> ordemAtiva(double idLinhaProducao)
 {
     zunda::db::Query q(QStringLiteral("Data_Base"));
-    for (const QString& l : SqlPesagem::opTendalAtiva())
-        q.SQL().Add(l);
+    q.SQL().Add(SqlPesagem::opTendalAtiva());
     q.ParamByName(QStringLiteral("id_linha_producao")).SetAsFloat(idLinhaProducao);
     q.Open();
     if (q.IsEmpty() || q.Fields(0).IsNull())

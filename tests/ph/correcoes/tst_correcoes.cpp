@@ -42,8 +42,7 @@ struct Tela
         itens->setMestre(mestre->query(), [] {});
         itens->abrir(historico);
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::gravaPesagem())
-            grava->SQL().Add(l);
+        grava->SQL().Add(SqlPesagem::gravaPesagem());
     }
     Query& q() { return itens->query(); }
     void marcar(const QString& idItem)
@@ -602,8 +601,7 @@ private slots:
     void anomalias()
     {
         Query a(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlDigitacaoPHDetalhe::historicoAnomalia())
-            a.SQL().Add(l);
+        a.SQL().Add(SqlDigitacaoPHDetalhe::historicoAnomalia());
         AnomaliasCarcaca anomalias(a);
         const QString id = item(60);
         const double registro = coluna(id, QStringLiteral("id_registro_abate")).toDouble();

@@ -32,12 +32,6 @@ class TstBalancaTerminal : public QObject
         return q.IsEmpty() ? QString() : q.Fields(0).AsString();
     }
 
-    static void abrir(Query& q, const QStringList& sql)
-    {
-        for (const QString& l : sql)
-            q.SQL().Add(l);
-    }
-
     // "{S}" and "{T}" stand for the serial and the network scale item of the workstation.
     QString ids(QString s) const
     {
@@ -111,11 +105,11 @@ private slots:
         f.close();
 
         Query balancas(QStringLiteral("Data_Base")), antenas(QStringLiteral("Data_Base"));
-        abrir(balancas, SqlPesagem::parametroBalanca());
+        balancas.SQL().Add(SqlPesagem::parametroBalanca());
         balancas.ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(1);
         balancas.ParamByName(QStringLiteral("ESTACAO")).SetAsString(estacao);
         balancas.Open();
-        abrir(antenas, SqlPesagem::antena());
+        antenas.SQL().Add(SqlPesagem::antena());
         antenas.ParamByName(QStringLiteral("NOME_ESTACAO")).SetAsString(estacao);
         antenas.Open();
 
@@ -193,11 +187,11 @@ private slots:
     {
         QTemporaryDir pasta;
         Query balancas(QStringLiteral("Data_Base")), antenas(QStringLiteral("Data_Base"));
-        abrir(balancas, SqlPesagem::parametroBalanca());
+        balancas.SQL().Add(SqlPesagem::parametroBalanca());
         balancas.ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(1);
         balancas.ParamByName(QStringLiteral("ESTACAO")).SetAsString(QStringLiteral("OUTRA-ESTACAO"));
         balancas.Open();
-        abrir(antenas, SqlPesagem::antena());
+        antenas.SQL().Add(SqlPesagem::antena());
         antenas.ParamByName(QStringLiteral("NOME_ESTACAO")).SetAsString(QStringLiteral("OUTRA-ESTACAO"));
         antenas.Open();
         ArquivoBalancaAntena arquivo(QStringLiteral("F_DigitacaoPHDetalhe"), pasta.path());

@@ -60,8 +60,7 @@ class TstConfirmacaoPesagem : public QObject
         linhas->abrir(historico);
         itens = &linhas->query();
         grava = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::gravaPesagem())
-            grava->SQL().Add(l);
+        grava->SQL().Add(SqlPesagem::gravaPesagem());
     }
 
     // Positions the item query on the n-th half carcass not weighed yet; returns its item id.

@@ -36,8 +36,7 @@ private slots:
         db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
                                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
         balancas = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        for (const QString& l : SqlPesagem::parametroBalanca())
-            balancas->SQL().Add(l);
+        balancas->SQL().Add(SqlPesagem::parametroBalanca());
         balancas->ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(1);
         balancas->ParamByName(QStringLiteral("ESTACAO"))
             .SetAsString(TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION")));

@@ -21,8 +21,7 @@ class TstLinhaTendal : public QObject
     static QString linhas(const QStringList& sql, const QString& parametro, double empresa)
     {
         Query q(QStringLiteral("Data_Base"));
-        for (const QString& l : sql)
-            q.SQL().Add(l);
+        q.SQL().Add(sql);
         q.ParamByName(parametro).SetAsFloat(empresa);
         q.Open();
         QStringList r;
