@@ -36,6 +36,7 @@
 #include "ph/correcoes/F_HistoricoBanda.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
+#include "ph/LeiturasPendentes.h"
 #include "ph/Recusa.h"
 #include "ph/SqlDigitacaoPHDetalhe.h"
 #include "ph/pesagem/SqlPesagem.h"
@@ -132,7 +133,7 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
         } catch (const zunda::db::DatabaseError& e) {
             // The reading stays in its row; it is stored as soon as the database answers again.
             if (e.isConnectionLost())
-                m_pendentes->start();
+                m_pendentes->conexaoPerdida();
             throw;
         }
     };
@@ -144,16 +145,21 @@ void TF_DigitacaoPHDetalhe::ligarSinais()
         } catch (const zunda::db::DatabaseError& e) {
             // The reading waits in the screen; it is stored as soon as the database answers again.
             if (e.isConnectionLost())
-                m_pendentes->start();
+                m_pendentes->conexaoPerdida();
             throw;
         }
         // Stored: the chamber's figures follow the rows that changed.
         atualizarQualidade(leitura);
     };
     m_itens->setInformar([](const QString& texto) { MostrarMensagem(texto, 27, false); });
-    m_pendentes = new QTimer(this);
-    m_pendentes->setInterval(3000);
-    connect(m_pendentes, &QTimer::timeout, this, [this] { tentarGravarPendentes(); });
+    m_pendentes = new LeiturasPendentes(*m_itens, this);
+    m_pendentes->aoGravar = [this] {
+        atualizarEdicaoPH();
+        atualizarQualidade();
+        MostrarMensagem(tr("A conexão com o banco de dados voltou: as leituras pendentes foram gravadas."),
+                        27, false);
+    };
+    m_pendentes->aoFalhar = [this](std::exception_ptr e) { zunda::presentException(this, e); };
     q.AfterScroll = [this](Query&) {
         if (m_itens->quieto())
             return;
@@ -321,7 +327,6 @@ void TF_DigitacaoPHDetalhe::FormShow(QObject* sender)
 
 void TF_DigitacaoPHDetalhe::limparPesagem()
 {
-    m_erroLeitura = false;
     pesagem.limpar();
     ui.lblPesagemDesativada->clear();
     ui.lblPesagemDesativada->hide();

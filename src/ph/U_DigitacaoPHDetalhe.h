@@ -14,6 +14,7 @@
 #include "db/Query.h"
 #include "devices/ParametrizacaoPeriferico.h"
 #include "ph/LeitorSerial.h"
+#include "ph/LeituraDispositivos.h"
 #include "ph/pesagem/PesagemCarcaca.h"
 #include "ph/pesagem/QuebraResfriamento.h"
 #include "forms/C_DetailGrid5.h"
@@ -34,6 +35,7 @@ class QRadioButton;
 class QTimer;
 class CanalBalanca;
 class ItensHistoricoCamara;
+class LeiturasPendentes;
 class PacoteDados;
 class PortaSerial;
 class Recusa;
@@ -369,8 +371,6 @@ private:
     bool mensagemDeDispositivoAberta() const;
     void fecharEditorDaGrade();
     bool comRecusaFechando();
-    // Readings waiting for the connection: stored as soon as it is back.
-    void tentarGravarPendentes();
 
     void montarPesagem();
     void ligarPesagem();
@@ -403,16 +403,12 @@ private:
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;
-    bool m_permitirDigitacaoPH = true;
+    LeituraDispositivos m_leitura; // the reading devices' state: meter armed, messages open, typing
     bool m_sincronizando = false;
     bool m_pulandoColuna = false;
-    bool m_erroLeitura = false;     // the reading under way has failed (reset with the weighing display)
-    bool m_medidorArmado = true;    // a meter reading goes to the current row (false after a refused code)
-    int m_mensagensDispositivo = 0; // device messages open now
-    QElapsedTimer m_ultimoSomErro;
-    QTimer* m_pendentes = nullptr; // retries the store of waiting readings
-    bool m_estornou = false;       // the reversal dialog now open reversed a side
-    QString m_avisoQuebra;         // the last side confirmed has its shrink outside the band
+    LeiturasPendentes* m_pendentes = nullptr; // readings waiting for the connection
+    bool m_estornou = false;                  // the reversal dialog now open reversed a side
+    QString m_avisoQuebra;                    // the last side confirmed has its shrink outside the band
 };
 
 // The screen while it is shown (its dialogs reach it here).

@@ -24,7 +24,8 @@ using zunda::db::Variant;
 
 namespace {
 
-// The progress bar under the screen while a run over the ticked rows lasts.
+// The progress bar under the screen while a run over the ticked rows lasts; the window is painted
+// between rows, the operator's input waits for the end.
 class Progresso
 {
 public:
@@ -35,10 +36,12 @@ public:
         m_g->show();
     }
     ~Progresso() { m_g->hide(); }
-    void avancar()
+    AnomaliasCarcaca::Progresso avanco()
     {
-        m_g->addProgress(1);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return [g = m_g](int feitos, int) {
+            g->setProgress(feitos);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
     }
 
 private:
@@ -57,14 +60,7 @@ QString TF_DigitacaoPHDetalhe::codigoBandaAnomalia(int banda) const
 
 bool TF_DigitacaoPHDetalhe::variosSelecionados() const
 {
-    const Query& q = *Q_Historico_Abertura_Camara_Item;
-    const int col = q.fieldIndex(QStringLiteral("SELECIONADO"));
-    int n = 0;
-    for (int rec = 0; col >= 0 && rec < q.RecordCount() && n < 2; ++rec) {
-        const Variant v = q.valueAt(rec, col);
-        n += !v.isNull() && v.toDouble() == 1;
-    }
-    return n > 1;
+    return AnomaliasCarcaca::variosSelecionados(*Q_Historico_Abertura_Camara_Item);
 }
 
 void TF_DigitacaoPHDetalhe::inserirAnomalias(const QStringList& motivos, int banda, double idRegistroAbate,
@@ -107,20 +103,13 @@ void TF_DigitacaoPHDetalhe::btnAdicionaAnomaliaClick()
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
                 return;
             const bool porBanda = codigoBandaAnomalia(1) != QLatin1String("AB");
-            const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
-            const int colBanda = q.fieldIndex(QStringLiteral("BANDA"));
-            const int colRegistro = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
-            const int colItem = q.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
             Progresso progresso(ui.Gauge1, q.RecordCount());
-            for (int rec = 0; rec < q.RecordCount(); ++rec) {
-                const Variant sel = q.valueAt(rec, colSel);
-                const int b = q.valueAt(rec, colBanda).toInt();
-                // Whole-carcass anomalies go through the carcass's side-1 row only.
-                if (!sel.isNull() && sel.toDouble() == 1 && (porBanda || b == 1))
-                    inserirAnomalias(*motivos, b, q.valueAt(rec, colRegistro).toDouble(),
-                                     q.valueAt(rec, colItem).toDouble());
-                progresso.avancar();
-            }
+            AnomaliasCarcaca(*Q_HistoricoAnomalia)
+                .inserirNosSelecionados(
+                    q, *motivos, porBanda,
+                    ui.RBCamara->isChecked() ? QStringLiteral("CAM") : QStringLiteral("PH"),
+                    MainTable->FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat(),
+                    progresso.avanco());
         } else {
             inserirAnomalias(*motivos, banda, registro,
                              q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
@@ -154,18 +143,9 @@ void TF_DigitacaoPHDetalhe::btnExcluiAnomaliaClick()
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
                 return;
             const QString motivo = a.FieldByName(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).AsString();
-            const int colSel = q.fieldIndex(QStringLiteral("SELECIONADO"));
-            const int colBanda = q.fieldIndex(QStringLiteral("BANDA"));
-            const int colRegistro = q.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
-            AnomaliasCarcaca anomalias(a);
+            const bool porBanda = codigoBandaAnomalia(1) != QLatin1String("AB");
             Progresso progresso(ui.Gauge1, q.RecordCount());
-            for (int rec = 0; rec < q.RecordCount(); ++rec) {
-                const Variant sel = q.valueAt(rec, colSel);
-                if (!sel.isNull() && sel.toDouble() == 1)
-                    anomalias.excluirMotivo(motivo, codigoBandaAnomalia(q.valueAt(rec, colBanda).toInt()),
-                                            q.valueAt(rec, colRegistro).toDouble());
-                progresso.avancar();
-            }
+            AnomaliasCarcaca(a).excluirDosSelecionados(q, motivo, porBanda, progresso.avanco());
         } else {
             AnomaliasCarcaca::excluir(a.FieldByName(QStringLiteral("ID_HISTORICO_ANOMALIA")).AsFloat(),
                                       a.FieldByName(QStringLiteral("ID_REGISTRO_ABATE")).AsFloat(),

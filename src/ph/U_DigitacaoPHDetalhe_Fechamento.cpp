@@ -21,44 +21,6 @@ using zunda::runGuarded;
 using zunda::db::DataSetState;
 using zunda::db::Query;
 
-void TF_DigitacaoPHDetalhe::tentarGravarPendentes()
-{
-    Query& q = *Q_Historico_Abertura_Camara_Item;
-    const bool naLinha = q.Active() && q.State() == DataSetState::Edit && q.Modified();
-    if (!naLinha && !m_itens->pendentes()) {
-        m_pendentes->stop();
-        return;
-    }
-    bool gravou = false;
-    try {
-        if (naLinha) {
-            if (!q.database().Connected() && !q.database().Reconnect())
-                return;
-            q.Post();
-            gravou = true;
-        } else {
-            gravou = m_itens->gravarPendentes();
-        }
-    } catch (const zunda::db::DatabaseError& e) {
-        if (e.isConnectionLost())
-            return; // the server is still away: the next tick tries again
-        m_pendentes->stop();
-        zunda::presentException(this, std::current_exception());
-        return;
-    } catch (...) {
-        m_pendentes->stop();
-        zunda::presentException(this, std::current_exception());
-        return;
-    }
-    if (!gravou)
-        return;
-    m_pendentes->stop();
-    atualizarEdicaoPH();
-    atualizarQualidade();
-    MostrarMensagem(tr("A conexão com o banco de dados voltou: as leituras pendentes foram gravadas."), 27,
-                    false);
-}
-
 bool TF_DigitacaoPHDetalhe::FormClose()
 {
     DesconectarPorta(leitorCodigo->porta());

@@ -51,7 +51,7 @@ void TF_DigitacaoPHDetalhe::gradeMudouLinha(int row)
     m_sincronizando = false;
     // The operator chose the half carcass: the meter's next reading goes there.
     if (q.RecNo() == row + 1)
-        m_medidorArmado = true;
+        m_leitura.carcacaIdentificada();
     if (q.RecNo() != row + 1)
         QMetaObject::invokeMethod(
             this, [this] { sincronizarGrade(Q_Historico_Abertura_Camara_Item->RecNo() - 1); },
@@ -60,7 +60,7 @@ void TF_DigitacaoPHDetalhe::gradeMudouLinha(int row)
 
 void TF_DigitacaoPHDetalhe::permitirDigitacaoPH(bool permitir)
 {
-    m_permitirDigitacaoPH = permitir;
+    m_leitura.permitirDigitacao(permitir);
     atualizarEdicaoPH();
 }
 
@@ -75,7 +75,7 @@ bool TF_DigitacaoPHDetalhe::colunaFocavel(int coluna) const
     if (c == ui.cxGrid1DBTableView1LOTE_SEQ_BANDA || c == ui.cxGrid1DBTableView1NUMERO_DIA ||
         c == ui.cxGrid1DBTableView1STATUS)
         return false;
-    return c != ui.cxGrid1DBTableView1VALOR_PH || m_permitirDigitacaoPH;
+    return c != ui.cxGrid1DBTableView1VALOR_PH || m_leitura.digitacaoPermitida();
 }
 
 void TF_DigitacaoPHDetalhe::gradeMudouCelula(const QModelIndex& atual, const QModelIndex& anterior)
@@ -110,7 +110,7 @@ void TF_DigitacaoPHDetalhe::atualizarEdicaoPH()
         const Field* s = q.FindField(QStringLiteral("SELECIONADO"));
         marcada = s && !s->IsNull() && s->AsInteger() == 1;
     }
-    ui.cxGrid1DBTableView1VALOR_PH->readOnly = !m_permitirDigitacaoPH || marcada;
+    ui.cxGrid1DBTableView1VALOR_PH->readOnly = !m_leitura.digitacaoPermitida() || marcada;
 }
 
 void TF_DigitacaoPHDetalhe::guardarPosicao()

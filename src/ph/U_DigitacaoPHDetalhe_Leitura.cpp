@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "devices/PortaSerial.h"
 #include "devices/RotinasPortas.h"
@@ -14,6 +15,7 @@
 #include "forms/controls/SpeedButton.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/LeituraCarcaca.h"
+#include "ph/LeituraDispositivos.h"
 
 // How the collection screen identifies a half carcass by its bar code and takes its pH from the meter.
 
@@ -90,27 +92,16 @@ void TF_DigitacaoPHDetalhe::liberarLeitorPH()
         ui.edtCodBar->setFocus(Qt::OtherFocusReason);
 }
 
-// A device message is open: the packets that arrive meanwhile are not handled inside it (a device that
-// sends noise would otherwise nest one message in another without end).
 bool TF_DigitacaoPHDetalhe::mensagemDeDispositivoAberta() const
 {
-    return m_mensagensDispositivo > 0;
+    return m_leitura.mensagemAberta();
 }
 
 void TF_DigitacaoPHDetalhe::mensagemDeDispositivo(const QString& texto)
 {
-    // The error sound at most once a second, however fast the refusals come.
-    const bool som = !m_ultimoSomErro.isValid() || m_ultimoSomErro.elapsed() >= 1000;
-    if (som)
-        m_ultimoSomErro.start();
-    ++m_mensagensDispositivo;
-    try {
-        MostrarMensagem(texto, 27, som);
-    } catch (...) {
-        --m_mensagensDispositivo;
-        throw;
-    }
-    --m_mensagensDispositivo;
+    const bool som = m_leitura.abrirMensagem();
+    const auto fechar = qScopeGuard([this] { m_leitura.fecharMensagem(); });
+    MostrarMensagem(texto, 27, som);
 }
 
 void TF_DigitacaoPHDetalhe::DataPacketLeitorPacket(const QString& texto)
@@ -168,15 +159,15 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
                                                   std::int32_t& idRegistroAbate)
 {
     auto fim = [this] {
-        if (m_erroLeitura)
+        if (pesagem.erroLeitura)
             limparPesagem();
         ui.lblMensagem->setText(pesagem.Pesando ? tr("Aguardando Pesagem Carcaça...") : QString());
     };
     // Until a code is accepted again, a meter reading has no half carcass to go to.
-    m_medidorArmado = false;
+    m_leitura.codigoLido();
     // Weighing mode needs the weighing opened.
     if (botaoVisivel(ui.btnAbrirPesagem) && !pesagemAberta()) {
-        m_erroLeitura = true;
+        pesagem.erroLeitura = true;
         try {
             mensagemDeDispositivo(tr("É Necessário Abrir a Pesagem! "));
         } catch (...) {
@@ -186,11 +177,11 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
         fim();
         return false;
     }
-    m_erroLeitura = false;
+    pesagem.erroLeitura = false;
     pesagem.Pesando = true;
     bool aceito = false;
     auto recusar = [&](const QString& texto) {
-        m_erroLeitura = true;
+        pesagem.erroLeitura = true;
         pesagem.Pesando = false;
         mensagemDeDispositivo(texto);
     };
@@ -217,7 +208,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
             try {
                 idRegistroAbate = LeituraCarcaca::idRegistroAbate(codigo);
             } catch (...) {
-                m_erroLeitura = true;
+                pesagem.erroLeitura = true;
                 pesagem.Pesando = false;
                 throw;
             }
@@ -243,7 +234,7 @@ bool TF_DigitacaoPHDetalhe::processarCodigoBarras(const QString& codigo, int& ba
                         ui.cxGrid1DBTableView1->setFocus(Qt::OtherFocusReason);
                     tocarSomLeitura();
                     pesagem.leuEtiqueta = true;
-                    m_medidorArmado = true;
+                    m_leitura.carcacaIdentificada();
                     if (vFuncionamentoColetorPH == 1) {
                         q.Edit();
                         focarColunaPH(true);
@@ -281,17 +272,17 @@ void TF_DigitacaoPHDetalhe::focarColunaPH(bool abrirEditor)
 
 void TF_DigitacaoPHDetalhe::gravarMedicaoPH(const QString& medicao)
 {
-    // A string without a number in its pH field is no reading: it is not stored as pH 0.
-    const std::optional<double> valor = LeituraCarcaca::converterMedicaoPH(parametroPeriferico, medicao);
-    if (!valor) {
+    std::optional<double> valor;
+    switch (m_leitura.medicao(parametroPeriferico, medicao, &valor)) {
+    case LeituraDispositivos::Medicao::Invalida:
         mensagemDeDispositivo(tr("Leitura do pH inválida! (") + medicao + QLatin1Char(')'));
         return;
-    }
-    // After a refused or unknown code the probe is in a carcass the screen does not know.
-    if (!m_medidorArmado) {
+    case LeituraDispositivos::Medicao::SemCarcaca:
         mensagemDeDispositivo(tr("Leia o código de barras da carcaça antes do pH! Leitura %1 não gravada.")
                                   .arg(QString::number(*valor, 'f', 2)));
         return;
+    case LeituraDispositivos::Medicao::Gravar:
+        break;
     }
     Query& q = *Q_Historico_Abertura_Camara_Item;
     if (!q.Active() || q.IsEmpty())

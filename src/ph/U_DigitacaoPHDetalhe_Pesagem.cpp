@@ -433,7 +433,7 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
 {
     // One carcass, one attempt: a scale string or F5 handled while this confirmation shows a box does
     // nothing.
-    if (m_erroLeitura || estorno || !pesagem.iniciarConfirmacao())
+    if (pesagem.erroLeitura || estorno || !pesagem.iniciarConfirmacao())
         return;
     const auto terminar = qScopeGuard([this] { pesagem.terminarConfirmacao(); });
     auto fim = [this] {
@@ -446,7 +446,7 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     if (Database& banco = Q_Historico_Abertura_Camara_Item->database(); !banco.Connected())
         banco.Reconnect();
     if (!buscarOPTendalAtiva()) {
-        m_erroLeitura = true;
+        pesagem.erroLeitura = true;
         pesagem.Pesando = false;
         return;
     }
@@ -476,7 +476,7 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     case ConfirmacaoPesagem::Resultado::SemPeso:
     case ConfirmacaoPesagem::Resultado::JaPesada:
         pesagem.Pesando = false;
-        m_erroLeitura = true;
+        pesagem.erroLeitura = true;
         MostrarMensagem(c.mensagem(r), 27, true);
         break;
     case ConfirmacaoPesagem::Resultado::Falhou:

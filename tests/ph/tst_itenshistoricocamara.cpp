@@ -5,9 +5,11 @@
 #include "TestDatabase.h"
 
 #include "db/Database.h"
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "ph/HistoricoCamaraMestre.h"
 #include "ph/ItensHistoricoCamara.h"
+#include "ph/LeiturasPendentes.h"
 #include "ph/Recusa.h"
 
 #include <QCoreApplication>
@@ -362,6 +364,42 @@ private slots:
                                       " where id_historico_abertura_camara = %1")
                            .arg(historico)),
                  QString::number(maturacao == 1 ? 0 : 1));
+    }
+
+    // A reading left in its row when the server dropped the workstation's connection (the row still in
+    // edit, as a store that found the server away leaves it) is stored by the next retry once the server
+    // answers again; after that nothing waits and the retries stop.
+    void leituraPendenteGravadaNaVolta()
+    {
+        const QString id = item(30);
+        HistoricoCamaraMestre mestre;
+        mestre.abrir(historico);
+        ItensHistoricoCamara itens(this);
+        itens.setMestre(mestre.query(), {});
+        itens.abrir(historico);
+        Query& q = itens.query();
+        LeiturasPendentes pendentes(itens, this);
+        QCOMPARE(pendentes.tentar(), LeiturasPendentes::Resultado::NadaPendente);
+
+        Query pid(QStringLiteral("Data_Base"));
+        pid.SQL().Add(QStringLiteral("select pg_backend_pid() as pid"));
+        pid.Open();
+        const QString backend = pid.FieldByName(QStringLiteral("PID")).AsString();
+        pid.Close();
+        QVERIFY(q.Locate(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), Variant::fromInt(id.toInt())));
+        q.Edit();
+        q.FieldByName(QStringLiteral("VALOR_PH")).SetAsFloat(5.77);
+        QCOMPARE(valor(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)), QStringLiteral("t"));
+        pendentes.conexaoPerdida();
+        QVERIFY(pendentes.aguardando());
+        QCOMPARE(coluna(id, QStringLiteral("valor_ph")), QString());
+
+        std::exception_ptr erro;
+        QCOMPARE(pendentes.tentar(&erro), LeiturasPendentes::Resultado::Gravadas);
+        QVERIFY(!erro);
+        QVERIFY(!pendentes.aguardando());
+        QCOMPARE(coluna(id, QStringLiteral("valor_ph")), QStringLiteral("5.77"));
+        QCOMPARE(pendentes.tentar(), LeiturasPendentes::Resultado::NadaPendente);
     }
 };
 

@@ -1,7 +1,8 @@
-// Checks of the carcass bar code and of pH meter strings, without a screen.
+// Checks of the carcass bar code, of pH meter strings and of where a reading goes, without a screen.
 #include "devices/MedicaoPH.h"
 #include "devices/ParametrizacaoPeriferico.h"
 #include "ph/LeituraCarcaca.h"
+#include "ph/LeituraDispositivos.h"
 
 #include <QTest>
 
@@ -107,6 +108,52 @@ private slots:
             QCOMPARE(*lido, ph);
         // The device routine agrees where there is a number, and gives 0 where there is none.
         QCOMPARE(double(ConverterMedicaoPH(p, medicao)), ph);
+    }
+
+    // A meter reading goes to the half carcass identified last; after a refused or unknown code the
+    // probe is in a carcass the screen does not know, until a code is accepted or a row picked. A string
+    // without a number is no reading in either state.
+    void destinoDaMedicao()
+    {
+        using M = LeituraDispositivos::Medicao;
+        TParametrizacaoPeriferico p;
+        p.PosicaoInicioMedicaoPH = 1;
+        p.TamanhoMedicaoPH = 4;
+        p.NumeroDecimaisMedicaoPH = 2;
+        LeituraDispositivos l;
+        std::optional<double> v;
+        QCOMPARE(l.medicao(p, QStringLiteral("0562"), &v), M::Gravar);
+        QCOMPARE(*v, 5.62);
+        l.codigoLido();
+        QCOMPARE(l.medicao(p, QStringLiteral("0562"), &v), M::SemCarcaca);
+        QCOMPARE(*v, 5.62); // told in the message
+        QCOMPARE(l.medicao(p, QStringLiteral("ABCD"), &v), M::Invalida);
+        QVERIFY(!v);
+        l.carcacaIdentificada();
+        QCOMPARE(l.medicao(p, QStringLiteral("0600"), &v), M::Gravar);
+        QCOMPARE(l.medicao(p, QStringLiteral(""), &v), M::Invalida);
+    }
+
+    // Device messages: packets wait while one is open (nested ones included), and the error sound comes
+    // at most once a second however fast the refusals come.
+    void mensagens()
+    {
+        LeituraDispositivos l;
+        QVERIFY(!l.mensagemAberta());
+        QVERIFY(l.abrirMensagem(10'000));
+        QVERIFY(l.mensagemAberta());
+        QVERIFY(!l.abrirMensagem(10'400)); // nested, within the second: silent
+        l.fecharMensagem();
+        QVERIFY(l.mensagemAberta());
+        l.fecharMensagem();
+        QVERIFY(!l.mensagemAberta());
+        l.fecharMensagem(); // one close too many leaves the count at none
+        QVERIFY(!l.mensagemAberta());
+        QVERIFY(!l.abrirMensagem(10'999));
+        l.fecharMensagem();
+        QVERIFY(l.abrirMensagem(11'000));
+        l.fecharMensagem();
+        QVERIFY(!l.mensagemAberta());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ph/SqlDigitacaoPHDetalhe.h"
 
 using zunda::db::Query;
+using zunda::db::Variant;
 
 QString AnomaliasCarcaca::codigoBanda(bool porBanda, int banda)
 {
@@ -116,4 +117,58 @@ bool AnomaliasCarcaca::quarteadaOuConferida(double idRegistroAbate)
     q.ParamByName(QStringLiteral("id_registro_abate")).SetAsFloat(idRegistroAbate);
     q.Open();
     return !q.IsEmpty() && q.Fields(0).AsInteger() == 1;
+}
+
+namespace {
+
+bool marcada(const zunda::db::Query& itens, int rec, int colSel)
+{
+    const Variant v = itens.valueAt(rec, colSel);
+    return !v.isNull() && v.toDouble() == 1;
+}
+
+} // namespace
+
+bool AnomaliasCarcaca::variosSelecionados(const Query& itens)
+{
+    const int col = itens.fieldIndex(QStringLiteral("SELECIONADO"));
+    int n = 0;
+    for (int rec = 0; col >= 0 && rec < itens.RecordCount() && n < 2; ++rec)
+        n += marcada(itens, rec, col);
+    return n > 1;
+}
+
+void AnomaliasCarcaca::inserirNosSelecionados(const Query& itens, const QStringList& motivos, bool porBanda,
+                                              const QString& pontoControle, double idHistorico,
+                                              const Progresso& progresso)
+{
+    const int colSel = itens.fieldIndex(QStringLiteral("SELECIONADO"));
+    const int colBanda = itens.fieldIndex(QStringLiteral("BANDA"));
+    const int colRegistro = itens.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
+    const int colItem = itens.fieldIndex(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+    const int total = itens.RecordCount();
+    for (int rec = 0; rec < total; ++rec) {
+        const int banda = itens.valueAt(rec, colBanda).toInt();
+        if (marcada(itens, rec, colSel) && (porBanda || banda == 1))
+            inserir(motivos, codigoBanda(porBanda, banda), itens.valueAt(rec, colRegistro).toDouble(),
+                    pontoControle, itens.valueAt(rec, colItem).toDouble(), idHistorico);
+        if (progresso)
+            progresso(rec + 1, total);
+    }
+}
+
+void AnomaliasCarcaca::excluirDosSelecionados(const Query& itens, const QString& motivo, bool porBanda,
+                                              const Progresso& progresso)
+{
+    const int colSel = itens.fieldIndex(QStringLiteral("SELECIONADO"));
+    const int colBanda = itens.fieldIndex(QStringLiteral("BANDA"));
+    const int colRegistro = itens.fieldIndex(QStringLiteral("ID_REGISTRO_ABATE"));
+    const int total = itens.RecordCount();
+    for (int rec = 0; rec < total; ++rec) {
+        if (marcada(itens, rec, colSel))
+            excluirMotivo(motivo, codigoBanda(porBanda, itens.valueAt(rec, colBanda).toInt()),
+                          itens.valueAt(rec, colRegistro).toDouble());
+        if (progresso)
+            progresso(rec + 1, total);
+    }
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zunda::db {
 class Query;
 } // namespace zunda::db
@@ -35,6 +37,20 @@ public:
     static void excluir(double idHistoricoAnomalia, double idRegistroAbate, const QString& codigoBanda);
     // Removes the anomaly of that motive from the carcass side, when it has one; true when removed.
     bool excluirMotivo(const QString& motivo, const QString& codigoBanda, double idRegistroAbate);
+
+    // Runs over the ticked rows (SELECIONADO = 1) of the item query (statement
+    // SqlDigitacaoPHDetalhe::itens()); progresso after each row with the rows done and the total.
+    using Progresso = std::function<void(int feitos, int total)>;
+    // More than one row ticked (counting stops at the second).
+    static bool variosSelecionados(const zunda::db::Query& itens);
+    // The motives added to every ticked row as inserir does: per side when the company disqualifies per
+    // side, else a whole-carcass anomaly through the carcass's side-1 row only. A Recusa ends the run
+    // (the rows before it keep their anomalies).
+    void inserirNosSelecionados(const zunda::db::Query& itens, const QStringList& motivos, bool porBanda,
+                                const QString& pontoControle, double idHistorico, const Progresso& progresso);
+    // The anomaly of that motive removed from the side of every ticked row that has one.
+    void excluirDosSelecionados(const zunda::db::Query& itens, const QString& motivo, bool porBanda,
+                                const Progresso& progresso);
 
     // The carcass has a quarter in force or a weighing check: its "Conferir" flag may not change.
     static bool quarteadaOuConferida(double idRegistroAbate);

@@ -90,6 +90,8 @@ PesagemCarcaca::Estado PesagemCarcaca::estado() const
         return Estado::Fechada;
     if (m_confirmando)
         return Estado::Confirmando;
+    if (erroLeitura)
+        return Estado::Falhou;
     return Pesando && leuEtiqueta ? Estado::AguardandoPesoEstavel : Estado::AguardandoCodigo;
 }
 
@@ -110,6 +112,7 @@ void PesagemCarcaca::estornada()
 
 void PesagemCarcaca::limpar()
 {
+    erroLeitura = false;
     Nova_Pesagem = false;
     leuEtiqueta = false;
     desabilitarConfirma();

@@ -31,6 +31,7 @@ public:
         AguardandoCodigo,      // open, no half carcass identified
         AguardandoPesoEstavel, // a half carcass identified: scale strings handled
         Confirmando,           // its confirmation runs (a box it shows included)
+        Falhou,                // the reading or confirmation of this carcass failed: its code is read again
     };
 
     enum class Resultado {
@@ -45,6 +46,9 @@ public:
     double Peso_Gravar = 0; // net weight of the last reading (kg)
     double PesoMinimoNovaPesagem = 20;
     bool pesagemAutomatica = false;
+    // The reading or confirmation of the carcass under way failed (a refused code, no rail order, a
+    // weight refused): nothing is confirmed until the display is reset by limpar().
+    bool erroLeitura = false;
 
     // btnConfirma enabled and LedConfirma on.
     bool confirmaHabilitada() const { return m_confirma; }
@@ -54,7 +58,7 @@ public:
     // be read (the net weight is then the gross weight).
     Resultado processarString(TBalanca& balanca, const QString& texto, std::optional<double> tara);
 
-    // The weighing display and flags back to their rest (Pesando stays as it is).
+    // The weighing display and flags back to their rest, a failure forgotten (Pesando stays as it is).
     void limpar();
     // Weighing opened (F1): the first carcass needs no empty scale first.
     void abrir();

@@ -633,6 +633,58 @@ private slots:
         QCOMPARE(AnomaliasCarcaca::codigoBanda(false, 2), QStringLiteral("AB"));
         QCOMPARE(AnomaliasCarcaca::codigoBanda(true, 2), QStringLiteral("B"));
     }
+
+    // An anomaly for every ticked row: per side, each ticked side gets it; for the whole carcass, the
+    // carcass gets it once through its side-1 row, however many of its sides are ticked. Removing the
+    // motive from the ticked rows removes exactly those.
+    void anomaliasNosSelecionados()
+    {
+        Tela tela(historico);
+        Query a(QStringLiteral("Data_Base"));
+        a.SQL().Add(SqlDigitacaoPHDetalhe::historicoAnomalia());
+        AnomaliasCarcaca anomalias(a);
+        const QString motivo =
+            valor(QStringLiteral("select max(sigla) from zunda_pec.motivo_desclassificacao"));
+        // Two sides of one carcass and side 1 of the next (items ordered by record and side).
+        const QString lado1 = item(70), lado2 = item(71), outro = item(72);
+        const QString registro = coluna(lado1, QStringLiteral("id_registro_abate"));
+        QCOMPARE(coluna(lado2, QStringLiteral("id_registro_abate")), registro);
+        QCOMPARE(coluna(lado1, QStringLiteral("banda")), QStringLiteral("1"));
+        const QString registroOutro = coluna(outro, QStringLiteral("id_registro_abate"));
+        QVERIFY(!AnomaliasCarcaca::variosSelecionados(tela.q()));
+        tela.marcar(lado1);
+        QVERIFY(!AnomaliasCarcaca::variosSelecionados(tela.q()));
+        tela.marcar(lado2);
+        tela.marcar(outro);
+        QVERIFY(AnomaliasCarcaca::variosSelecionados(tela.q()));
+        auto quantas = [&](const QString& reg, const QString& banda) {
+            return valor(QStringLiteral(
+                             "select count(*) from zunda_pec.historico_anomalia where id_registro_abate"
+                             " = %1 and banda = '%2' and motivo_desclassificacao = '%3'")
+                             .arg(reg, banda, motivo))
+                .toInt();
+        };
+        int passos = 0;
+        anomalias.inserirNosSelecionados(tela.q(), {motivo}, false, QStringLiteral("PH"), historico,
+                                         [&](int feitos, int total) {
+                                             QCOMPARE(total, tela.q().RecordCount());
+                                             passos = feitos;
+                                         });
+        QCOMPARE(passos, tela.q().RecordCount());
+        QCOMPARE(quantas(registro, QStringLiteral("AB")), 1);
+        QCOMPARE(quantas(registroOutro, QStringLiteral("AB")), 1);
+        anomalias.inserirNosSelecionados(tela.q(), {motivo}, true, QStringLiteral("PH"), historico, {});
+        QCOMPARE(quantas(registro, QStringLiteral("A")), 1);
+        QCOMPARE(quantas(registro, QStringLiteral("B")), 1);
+        QCOMPARE(quantas(registroOutro, QStringLiteral("A")), 1);
+        anomalias.excluirDosSelecionados(tela.q(), motivo, true, {});
+        QCOMPARE(quantas(registro, QStringLiteral("A")) + quantas(registro, QStringLiteral("B")) +
+                     quantas(registroOutro, QStringLiteral("A")),
+                 0);
+        QCOMPARE(quantas(registro, QStringLiteral("AB")), 1); // the whole-carcass one is another side code
+        anomalias.excluirDosSelecionados(tela.q(), motivo, false, {});
+        QCOMPARE(quantas(registro, QStringLiteral("AB")) + quantas(registroOutro, QStringLiteral("AB")), 0);
+    }
 };
 
 int main(int argc, char** argv)

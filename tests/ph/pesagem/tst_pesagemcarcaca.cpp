@@ -169,7 +169,7 @@ private slots:
 
     // Net weight, display and the weight to store; a tare the edit cannot give leaves net = gross.
     // The weighing's state through one carcass: closed until F1, waiting for a code, waiting for a
-    // stable weight once a code is accepted, confirming, and closed again; the state, not a caption.
+    // stable weight once a code is accepted, confirming, failed, and closed again; the state, not a caption.
     void estados()
     {
         using E = PesagemCarcaca::Estado;
@@ -188,6 +188,13 @@ private slots:
         QCOMPARE(p.estado(), E::AguardandoCodigo);
         p.etiquetaAceita();
         p.etiquetaRecusada();
+        QCOMPARE(p.estado(), E::AguardandoCodigo);
+        // A failed carcass stays failed, whatever the scale sends, until the display is reset.
+        p.etiquetaAceita();
+        p.erroLeitura = true;
+        QCOMPARE(p.estado(), E::Falhou);
+        p.limpar();
+        QVERIFY(!p.erroLeitura);
         QCOMPARE(p.estado(), E::AguardandoCodigo);
         p.fechar();
         QVERIFY(!p.aberta());
