@@ -72,6 +72,109 @@
     </message>
 </context>
 <context>
+    <name>PainelQualidade</name>
+    <message>
+        <source>Qualidade da Câmara</source>
+        <translation>Chamber Quality</translation>
+    </message>
+    <message>
+        <source>Exportar PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>Lidas: %1 / %2</source>
+        <translation>Read: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Pesadas: %1 / %2</source>
+        <translation>Weighed: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Média pH: %1</source>
+        <translation>pH average: %1</translation>
+    </message>
+    <message>
+        <source>Fora do limite: %1</source>
+        <translation>Out of limit: %1</translation>
+    </message>
+    <message>
+        <source>Limites (linhas vermelhas): %1 a %2%3</source>
+        <translation>Limits (red lines): %1 to %2%3</translation>
+    </message>
+    <message>
+        <source> (maturada)</source>
+        <translation> (matured)</translation>
+    </message>
+    <message>
+        <source> (não maturada)</source>
+        <translation> (not matured)</translation>
+    </message>
+    <message>
+        <source>Limite do destino (linha tracejada): %1</source>
+        <translation>Destination limit (dashed line): %1</translation>
+    </message>
+    <message>
+        <source>Desde a primeira leitura: %1</source>
+        <translation>Since the first reading: %1</translation>
+    </message>
+    <message>
+        <source>Nenhuma leitura ainda</source>
+        <translation>No reading yet</translation>
+    </message>
+    <message>
+        <source>Abate desta meia carcaça: há %1</source>
+        <translation>Slaughter of this half carcass: %1 ago</translation>
+    </message>
+    <message>
+        <source>Meias carcaças lidas</source>
+        <translation>Half carcasses read</translation>
+    </message>
+    <message>
+        <source>Média pH</source>
+        <translation>pH Average</translation>
+    </message>
+    <message>
+        <source>Fora do limite</source>
+        <translation>Out of limit</translation>
+    </message>
+    <message>
+        <source>Limites pH</source>
+        <translation>pH Limits</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Grading</translation>
+    </message>
+    <message>
+        <source>Desde a primeira leitura</source>
+        <translation>Since the first reading</translation>
+    </message>
+    <message>
+        <source>Limite do destino</source>
+        <translation>Destination limit</translation>
+    </message>
+    <message>
+        <source>Pesadas</source>
+        <translation>Weighed</translation>
+    </message>
+    <message>
+        <source>Quebra % (média / desvio / fora da faixa)</source>
+        <translation>Shrink % (average / deviation / out of range)</translation>
+    </message>
+    <message>
+        <source>Arquivos PDF (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o PDF: %1</source>
+        <translation>The PDF could not be saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>TF_DigitacaoPH</name>
     <message>
         <source>Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças expedidas!</source>
@@ -608,14 +711,6 @@
         <translation>Shrink %: average %1  lowest %2  highest %3  out of range (%4 to %5): %6</translation>
     </message>
     <message>
-        <source>Qualidade da Câmara</source>
-        <translation>Chamber Quality</translation>
-    </message>
-    <message>
-        <source>Exportar PDF</source>
-        <translation>Export PDF</translation>
-    </message>
-    <message>
         <source>Qualidade</source>
         <translation>Quality</translation>
     </message>
@@ -624,104 +719,12 @@
         <translation>Shows or hides the chamber quality panel</translation>
     </message>
     <message>
-        <source>Lidas: %1 / %2</source>
-        <translation>Read: %1 / %2</translation>
-    </message>
-    <message>
-        <source>Pesadas: %1 / %2</source>
-        <translation>Weighed: %1 / %2</translation>
-    </message>
-    <message>
-        <source>Média pH: %1</source>
-        <translation>pH average: %1</translation>
-    </message>
-    <message>
-        <source>Fora do limite: %1</source>
-        <translation>Out of limit: %1</translation>
-    </message>
-    <message>
-        <source>Limites (linhas vermelhas): %1 a %2%3</source>
-        <translation>Limits (red lines): %1 to %2%3</translation>
-    </message>
-    <message>
-        <source> (maturada)</source>
-        <translation> (matured)</translation>
-    </message>
-    <message>
-        <source> (não maturada)</source>
-        <translation> (not matured)</translation>
-    </message>
-    <message>
         <source>Quebra %: média %1  desvio %2  fora da faixa: %3</source>
         <translation>Shrink %: average %1  deviation %2  out of range: %3</translation>
     </message>
     <message>
-        <source>Desde a primeira leitura: %1</source>
-        <translation>Since the first reading: %1</translation>
-    </message>
-    <message>
-        <source>Nenhuma leitura ainda</source>
-        <translation>No reading yet</translation>
-    </message>
-    <message>
-        <source>Abate desta meia carcaça: há %1</source>
-        <translation>Slaughter of this half carcass: %1 ago</translation>
-    </message>
-    <message>
-        <source>Meias carcaças lidas</source>
-        <translation>Half carcasses read</translation>
-    </message>
-    <message>
-        <source>Média pH</source>
-        <translation>pH Average</translation>
-    </message>
-    <message>
-        <source>Fora do limite</source>
-        <translation>Out of limit</translation>
-    </message>
-    <message>
-        <source>Limites pH</source>
-        <translation>pH Limits</translation>
-    </message>
-    <message>
-        <source>Classificação</source>
-        <translation>Grading</translation>
-    </message>
-    <message>
-        <source>Desde a primeira leitura</source>
-        <translation>Since the first reading</translation>
-    </message>
-    <message>
-        <source>Pesadas</source>
-        <translation>Weighed</translation>
-    </message>
-    <message>
-        <source>Quebra % (média / desvio / fora da faixa)</source>
-        <translation>Shrink % (average / deviation / out of range)</translation>
-    </message>
-    <message>
-        <source>Arquivos PDF (*.pdf)</source>
-        <translation>PDF files (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar o PDF: %1</source>
-        <translation>The PDF could not be saved: %1</translation>
-    </message>
-    <message>
         <source>Quebra %</source>
         <translation>Shrink %</translation>
-    </message>
-    <message>
-        <source>Limite do destino (linha tracejada): %1</source>
-        <translation>Destination limit (dashed line): %1</translation>
-    </message>
-    <message>
-        <source>Limite do destino</source>
-        <translation>Destination limit</translation>
     </message>
 </context>
 <context>

@@ -72,6 +72,109 @@
     </message>
 </context>
 <context>
+    <name>PainelQualidade</name>
+    <message>
+        <source>Qualidade da Câmara</source>
+        <translation>Calidad de la Cámara</translation>
+    </message>
+    <message>
+        <source>Exportar PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>Lidas: %1 / %2</source>
+        <translation>Leídas: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Pesadas: %1 / %2</source>
+        <translation>Pesadas: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Média pH: %1</source>
+        <translation>Promedio pH: %1</translation>
+    </message>
+    <message>
+        <source>Fora do limite: %1</source>
+        <translation>Fuera del límite: %1</translation>
+    </message>
+    <message>
+        <source>Limites (linhas vermelhas): %1 a %2%3</source>
+        <translation>Límites (líneas rojas): %1 a %2%3</translation>
+    </message>
+    <message>
+        <source> (maturada)</source>
+        <translation> (madurada)</translation>
+    </message>
+    <message>
+        <source> (não maturada)</source>
+        <translation> (no madurada)</translation>
+    </message>
+    <message>
+        <source>Limite do destino (linha tracejada): %1</source>
+        <translation>Límite del destino (línea discontinua): %1</translation>
+    </message>
+    <message>
+        <source>Desde a primeira leitura: %1</source>
+        <translation>Desde la primera lectura: %1</translation>
+    </message>
+    <message>
+        <source>Nenhuma leitura ainda</source>
+        <translation>Ninguna lectura todavía</translation>
+    </message>
+    <message>
+        <source>Abate desta meia carcaça: há %1</source>
+        <translation>Faena de esta media canal: hace %1</translation>
+    </message>
+    <message>
+        <source>Meias carcaças lidas</source>
+        <translation>Medias canales leídas</translation>
+    </message>
+    <message>
+        <source>Média pH</source>
+        <translation>Promedio pH</translation>
+    </message>
+    <message>
+        <source>Fora do limite</source>
+        <translation>Fuera del límite</translation>
+    </message>
+    <message>
+        <source>Limites pH</source>
+        <translation>Límites pH</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Clasificación</translation>
+    </message>
+    <message>
+        <source>Desde a primeira leitura</source>
+        <translation>Desde la primera lectura</translation>
+    </message>
+    <message>
+        <source>Limite do destino</source>
+        <translation>Límite del destino</translation>
+    </message>
+    <message>
+        <source>Pesadas</source>
+        <translation>Pesadas</translation>
+    </message>
+    <message>
+        <source>Quebra % (média / desvio / fora da faixa)</source>
+        <translation>Merma % (promedio / desvío / fuera del rango)</translation>
+    </message>
+    <message>
+        <source>Arquivos PDF (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o PDF: %1</source>
+        <translation>No fue posible grabar el PDF: %1</translation>
+    </message>
+</context>
+<context>
     <name>TF_DigitacaoPH</name>
     <message>
         <source>Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças expedidas!</source>
@@ -608,14 +711,6 @@
         <translation>Merma %: promedio %1  menor %2  mayor %3  fuera del rango (%4 a %5): %6</translation>
     </message>
     <message>
-        <source>Qualidade da Câmara</source>
-        <translation>Calidad de la Cámara</translation>
-    </message>
-    <message>
-        <source>Exportar PDF</source>
-        <translation>Exportar PDF</translation>
-    </message>
-    <message>
         <source>Qualidade</source>
         <translation>Calidad</translation>
     </message>
@@ -624,104 +719,12 @@
         <translation>Muestra u oculta el panel de calidad de la cámara</translation>
     </message>
     <message>
-        <source>Lidas: %1 / %2</source>
-        <translation>Leídas: %1 / %2</translation>
-    </message>
-    <message>
-        <source>Pesadas: %1 / %2</source>
-        <translation>Pesadas: %1 / %2</translation>
-    </message>
-    <message>
-        <source>Média pH: %1</source>
-        <translation>Promedio pH: %1</translation>
-    </message>
-    <message>
-        <source>Fora do limite: %1</source>
-        <translation>Fuera del límite: %1</translation>
-    </message>
-    <message>
-        <source>Limites (linhas vermelhas): %1 a %2%3</source>
-        <translation>Límites (líneas rojas): %1 a %2%3</translation>
-    </message>
-    <message>
-        <source> (maturada)</source>
-        <translation> (madurada)</translation>
-    </message>
-    <message>
-        <source> (não maturada)</source>
-        <translation> (no madurada)</translation>
-    </message>
-    <message>
         <source>Quebra %: média %1  desvio %2  fora da faixa: %3</source>
         <translation>Merma %: promedio %1  desvío %2  fuera del rango: %3</translation>
     </message>
     <message>
-        <source>Desde a primeira leitura: %1</source>
-        <translation>Desde la primera lectura: %1</translation>
-    </message>
-    <message>
-        <source>Nenhuma leitura ainda</source>
-        <translation>Ninguna lectura todavía</translation>
-    </message>
-    <message>
-        <source>Abate desta meia carcaça: há %1</source>
-        <translation>Faena de esta media canal: hace %1</translation>
-    </message>
-    <message>
-        <source>Meias carcaças lidas</source>
-        <translation>Medias canales leídas</translation>
-    </message>
-    <message>
-        <source>Média pH</source>
-        <translation>Promedio pH</translation>
-    </message>
-    <message>
-        <source>Fora do limite</source>
-        <translation>Fuera del límite</translation>
-    </message>
-    <message>
-        <source>Limites pH</source>
-        <translation>Límites pH</translation>
-    </message>
-    <message>
-        <source>Classificação</source>
-        <translation>Clasificación</translation>
-    </message>
-    <message>
-        <source>Desde a primeira leitura</source>
-        <translation>Desde la primera lectura</translation>
-    </message>
-    <message>
-        <source>Pesadas</source>
-        <translation>Pesadas</translation>
-    </message>
-    <message>
-        <source>Quebra % (média / desvio / fora da faixa)</source>
-        <translation>Merma % (promedio / desvío / fuera del rango)</translation>
-    </message>
-    <message>
-        <source>Arquivos PDF (*.pdf)</source>
-        <translation>Archivos PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar o PDF: %1</source>
-        <translation>No fue posible grabar el PDF: %1</translation>
-    </message>
-    <message>
         <source>Quebra %</source>
         <translation>Merma %</translation>
-    </message>
-    <message>
-        <source>Limite do destino (linha tracejada): %1</source>
-        <translation>Límite del destino (línea discontinua): %1</translation>
-    </message>
-    <message>
-        <source>Limite do destino</source>
-        <translation>Límite del destino</translation>
     </message>
 </context>
 <context>

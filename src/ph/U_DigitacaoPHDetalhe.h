@@ -16,13 +16,10 @@
 #include "ph/LeitorSerial.h"
 #include "ph/LeituraDispositivos.h"
 #include "ph/pesagem/PesagemCarcaca.h"
-#include "ph/pesagem/QuebraResfriamento.h"
+#include "ph/pesagem/ResumoQuebra.h"
 #include "forms/C_DetailGrid5.h"
 
 class QAction;
-class QChartView;
-class GraficoQualidade;
-class QualidadeCamara;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -37,6 +34,7 @@ class CanalBalanca;
 class ItensHistoricoCamara;
 class LeiturasPendentes;
 class PacoteDados;
+class PainelQualidade;
 class PortaSerial;
 class Recusa;
 class TBalanca;
@@ -104,34 +102,11 @@ public:
     // Weighing group.
 
     // Item grid and selection tools.
-    QLabel* lblQuebraRodape; // the chamber's shrink: mean, lowest, highest
-
-    // The chamber at a glance (hideable; remembered per workstation): progress, mean pH, how many are
-    // outside the limits, the pH distribution with the limits and the current half carcass, the classes,
-    // the times since the first reading and since slaughter, the shrink in weighing mode, PDF export.
-    QFrame* pnlQualidadeCamara;
-    QLabel* lblLidas;
-    QLabel* lblPesadas;
-    QLabel* lblMediaPH;
-    QLabel* lblForaLimite;
-    QLabel* lblClassesPH;
-    QLabel* lblLimitesPH;
-    QLabel* lblPrimeiraLeitura;
-    QLabel* lblDesdeAbate;
-    QLabel* lblQuebraQualidade;
-    QLabel* lblAvisoLeitura;
-    QChartView* chtHistogramaPH;
-    QPushButton* btnExportarQualidade;
-    QualidadeCamara* qualidade() const { return m_qualidade; }
+    // The chamber at a glance (hideable; remembered per workstation) beside the grid, and the tool bar
+    // button that shows or hides it.
+    PainelQualidade* painelQualidade() const { return m_painelQualidade; }
     // Shows or hides the panel and remembers the choice for this workstation.
     void mostrarQualidade(bool mostrar);
-    // The panel's figures after rows changed (drawn just after); leituraGravada: a pH was just stored on
-    // the current row (too early after slaughter is told on the message line at once).
-    void atualizarQualidade(bool leituraGravada = false);
-    // The panel's figures and histogram as a one-page PDF; false (and why) when it could not be written.
-    bool exportarQualidadePDF(const QString& arquivo, QString* erro = nullptr);
-    // Hours since slaughter of the current half carcass on the server's clock; none when unknown.
-    std::optional<double> horasDesdeAbate() const;
 
     // Disqualification group.
 
@@ -329,6 +304,7 @@ private:
         zunda::DataGridColumn* cxGrid1DBTableView1Column1 = nullptr;
         zunda::DataGridColumn* cxGridColunaPeso = nullptr;
         zunda::DataGridColumn* cxGridColunaQuebra = nullptr; // "Quebra %" against the slaughter weight
+        QLabel* lblQuebraRodape = nullptr;                   // the chamber's shrink: mean, lowest, highest
         zunda::DataGridColumn* cxGgridConferirPesagem = nullptr;
         zunda::DataGridColumn* cxGrid1DBTableViewID = nullptr;
         zunda::DataGridColumn* cxGridIDRegistroAbate = nullptr;
@@ -381,25 +357,22 @@ private:
     void fecharBalanca();
     // The network scale's read watchdog runs while the weighing is open.
     void vigiarBalanca(bool vigiar);
+    // The quality panel's figures after rows changed (leituraGravada: a pH was just stored on the current
+    // row); the shrink summary follows whenever they change.
+    void atualizarQualidade(bool leituraGravada = false);
+    // The same after the shrink summary's own state changed (a side confirmed or reversed, the band).
     void atualizarQuebra();
+    // The shrink summary from the panel's figures, under the grid and on the panel.
+    void mostrarQuebra();
     void montarQualidade();
     void abrirQualidade();
-    void retraduzirQualidade();
-    void mostrarFigurasQualidade();
-    // The elapsed times and the histogram (also while the panel is hidden, for the PDF).
-    void atualizarTemposQualidade(bool mesmoEscondido = false);
-    void exportarQualidadeClick();
 
     LinhaProducao m_linha;
     std::unique_ptr<ItensHistoricoCamara> m_itens;
     QTimer* m_esperaPesagem = nullptr; // TempoEspera before the next queued scale string
     QStringList m_filaPesagem;
-    QuebraResfriamento::Faixa m_faixaQuebra;
-    QualidadeCamara* m_qualidade = nullptr;
-    GraficoQualidade* m_grafico = nullptr;
-    QTimer* m_relogioQualidade = nullptr; // the elapsed times, once a minute
-    QTimer* m_pintarQualidade = nullptr;  // the panel drawn just after a reading
-    double m_desvioRelogio = 0;           // server clock - local clock (days), read once at show
+    PainelQualidade* m_painelQualidade = nullptr;
+    ResumoQuebra m_quebra; // the shrink summary under the grid and on the panel
     zunda::db::QueryTableModel* m_modeloItens = nullptr;
     zunda::db::QueryTableModel* m_modeloAnomalias = nullptr;
     QHash<QWidget*, QAction*> m_acoesBarra;
@@ -408,7 +381,6 @@ private:
     bool m_pulandoColuna = false;
     LeiturasPendentes* m_pendentes = nullptr; // readings waiting for the connection
     bool m_estornou = false;                  // the reversal dialog now open reversed a side
-    QString m_avisoQuebra;                    // the last side confirmed has its shrink outside the band
 };
 
 // The screen while it is shown (its dialogs reach it here).

@@ -24,7 +24,6 @@
 #include "ph/pesagem/ConfirmacaoPesagem.h"
 #include "ph/ItensHistoricoCamara.h"
 #include "ph/pesagem/LinhaTendal.h"
-#include "ph/qualidade/QualidadeCamara.h"
 #include "ph/pesagem/QuebraResfriamento.h"
 #include "ph/pesagem/SqlPesagem.h"
 #include "ph/pesagem/U_DigitacaoPHDetalheBalanca.h"
@@ -100,15 +99,13 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     ui.cxGridColunaQuebra->cellBackground = [this](const QVariant& quebra, int) {
         bool numero = false;
         const double p = quebra.isNull() ? 0 : quebra.toDouble(&numero);
-        return numero && QuebraResfriamento::foraDaFaixa(p, m_faixaQuebra)
-                   ? QuebraResfriamento::corForaDaFaixa()
-                   : QColor();
+        return numero && m_quebra.foraDaFaixa(p) ? QuebraResfriamento::corForaDaFaixa() : QColor();
     };
-    lblQuebraRodape = new QLabel(ui.cxGrid1);
-    lblQuebraRodape->setObjectName(QStringLiteral("lblQuebraRodape"));
+    ui.lblQuebraRodape = new QLabel(ui.cxGrid1);
+    ui.lblQuebraRodape->setObjectName(QStringLiteral("lblQuebraRodape"));
     if (auto* lay = ui.cxGrid1->layout())
-        lay->addWidget(lblQuebraRodape);
-    lblQuebraRodape->hide();
+        lay->addWidget(ui.lblQuebraRodape);
+    ui.lblQuebraRodape->hide();
 }
 
 void TF_DigitacaoPHDetalhe::ligarPesagem()
@@ -190,14 +187,12 @@ void TF_DigitacaoPHDetalhe::configurarPesagem(bool ligar)
     ui.lblMensagem->setVisible(ligar);
     ui.cxGridColunaPeso->visible = ligar;
     ui.cxGridColunaQuebra->visible = ligar;
-    lblQuebraRodape->setVisible(ligar);
+    ui.lblQuebraRodape->setVisible(ligar);
     ui.cxGrid1DBTableView1->applyColumns();
     if (!ligar)
         return;
     limparPesagem();
-    m_faixaQuebra = QuebraResfriamento::faixaDaEmpresa(m_linha.codigo_empresa.toDouble());
-    if (m_qualidade)
-        m_qualidade->setFaixaQuebra(m_faixaQuebra);
+    m_quebra.setFaixa(QuebraResfriamento::faixaDaEmpresa(m_linha.codigo_empresa.toDouble()));
     atualizarQuebra();
 
     Q_Linha->Close();
@@ -462,14 +457,10 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     case ConfirmacaoPesagem::Resultado::Gravada: {
         tocarSomConfirmacao();
         Query& q = *Q_Historico_Abertura_Camara_Item;
-        const std::optional<double> quebra =
-            QuebraResfriamento::percentual(q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(),
-                                           q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat());
         // A shrink outside the company's band is told in the shrink summary (and the quality panel);
         // the message line keeps its own text.
-        m_avisoQuebra = quebra && QuebraResfriamento::foraDaFaixa(*quebra, m_faixaQuebra)
-                            ? QuebraResfriamento::aviso(*quebra, m_faixaQuebra)
-                            : QString();
+        m_quebra.confirmada(q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(),
+                            q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat());
         atualizarQuebra();
         break;
     }
@@ -524,7 +515,7 @@ void TF_DigitacaoPHDetalhe::btnEstornoClick()
             // The reversed side, often still on the scale, is weighed again once its code is read; the
             // shrink summary and the panel no longer count it.
             pesagem.estornada();
-            m_avisoQuebra.clear();
+            m_quebra.estornada();
             atualizarQuebra();
         }
         m_estornou = false;
@@ -594,20 +585,4 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
     }
     if (balanca != anterior)
         carregarBalancaTerminal();
-}
-
-// ---- shrink ------------------------------------------------------------------------------------------
-
-void TF_DigitacaoPHDetalhe::atualizarQuebra()
-{
-    atualizarQualidade();
-    if (!lblQuebraRodape || !Q_Historico_Abertura_Camara_Item->Active())
-        return;
-    // The chamber's figures follow the changed rows (a confirmation does not read the chamber again).
-    const QuebraResfriamento::Resumo r =
-        m_qualidade ? m_qualidade->quebra()
-                    : QuebraResfriamento::resumir(*Q_Historico_Abertura_Camara_Item, m_faixaQuebra);
-    if (r.pesadas == 0)
-        m_avisoQuebra.clear();
-    lblQuebraRodape->setText(QuebraResfriamento::textoResumo(r, m_faixaQuebra, m_avisoQuebra));
 }

@@ -25,6 +25,7 @@
 #include "forms/controls/StatusLamp.h"
 #include "library/U_ZUNDA.h"
 #include "ph/ItensHistoricoCamara.h"
+#include "ph/qualidade/PainelQualidade.h"
 
 // The widgets of the pH collection screen, their layout and their texts.
 
@@ -298,10 +299,10 @@ void TF_DigitacaoPHDetalhe::montarTela()
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidgetResizable(true);
     rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rolagem->setWidget(pnlQualidadeCamara);
+    rolagem->setWidget(m_painelQualidade);
     const int barra = rolagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    rolagem->setMinimumWidth(pnlQualidadeCamara->minimumWidth() + barra);
-    rolagem->setMaximumWidth(pnlQualidadeCamara->maximumWidth() + barra);
+    rolagem->setMinimumWidth(m_painelQualidade->minimumWidth() + barra);
+    rolagem->setMaximumWidth(m_painelQualidade->maximumWidth() + barra);
     meio->addWidget(rolagem);
     raiz->addLayout(meio, 1);
     montarGrade();
@@ -483,7 +484,9 @@ void TF_DigitacaoPHDetalhe::retranslateUi()
     ui.btnExcluiAnomalia->setToolTip(tr("Excluir Anomalia"));
     if (ui.lblMensagem->text().isEmpty())
         ui.lblMensagem->setText(tr("Mensagem de Leitura"));
-    retraduzirQualidade();
+    ui.btnQualidadeCamara->setText(tr("Qualidade"));
+    ui.btnQualidadeCamara->setToolTip(tr("Mostra ou esconde o painel de qualidade da câmara"));
+    m_painelQualidade->retraduzir();
 }
 
 void TF_DigitacaoPHDetalhe::ajustarLargurasItens()
@@ -561,6 +564,7 @@ void TF_DigitacaoPHDetalhe::nomearWidgets()
         {ui.cxGrid1DBTableView1Column1, "cxGrid1DBTableView1Column1"},
         {ui.cxGridColunaPeso, "cxGridColunaPeso"},
         {ui.cxGridColunaQuebra, "cxGridColunaQuebra"},
+        {ui.lblQuebraRodape, "lblQuebraRodape"},
         {ui.cxGgridConferirPesagem, "cxGgridConferirPesagem"},
         {ui.cxGrid1DBTableViewID, "cxGrid1DBTableViewID"},
         {ui.cxGridIDRegistroAbate, "cxGridIDRegistroAbate"},

@@ -35,7 +35,7 @@ Resumo resumir(const Query& itens, const Faixa& faixa)
     const int cAbate = itens.fieldIndex(QStringLiteral("PESO_ABATE"));
     if (cPeso < 0 || cAbate < 0)
         return r;
-    double soma = 0;
+    double soma = 0, somaQuad = 0;
     for (int rec = 0; rec < itens.RecordCount(); ++rec) {
         const Variant peso = itens.valueAt(rec, cPeso);
         const Variant abate = itens.valueAt(rec, cAbate);
@@ -47,12 +47,15 @@ Resumo resumir(const Query& itens, const Faixa& faixa)
         r.menor = r.pesadas == 0 ? *p : std::min(r.menor, *p);
         r.maior = r.pesadas == 0 ? *p : std::max(r.maior, *p);
         soma += *p;
+        somaQuad += *p * *p;
         ++r.pesadas;
         if (foraDaFaixa(*p, faixa))
             ++r.foraDaFaixa;
     }
-    if (r.pesadas > 0)
+    if (r.pesadas > 0) {
         r.media = soma / r.pesadas;
+        r.desvio = std::sqrt(std::max(0.0, somaQuad / r.pesadas - r.media * r.media));
+    }
     return r;
 }
 

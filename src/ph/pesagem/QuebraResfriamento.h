@@ -18,6 +18,8 @@ struct Faixa
 {
     double minima = 0.5; // %
     double maxima = 4.0; // %
+
+    bool operator==(const Faixa&) const = default;
 };
 
 // Shrink in %, or nothing when a weight is missing or not above zero (a side not weighed yet).
@@ -28,6 +30,7 @@ struct Resumo
 {
     int pesadas = 0; // sides with a shrink
     double media = 0, menor = 0, maior = 0;
+    double desvio = 0; // population standard deviation
     int foraDaFaixa = 0;
 };
 

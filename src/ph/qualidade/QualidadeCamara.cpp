@@ -94,6 +94,8 @@ void QualidadeCamara::setLimites(const Limites& limites)
 
 void QualidadeCamara::setFaixaQuebra(const QuebraResfriamento::Faixa& faixa)
 {
+    if (faixa == m_faixa)
+        return;
     m_faixa = faixa;
     m_recontar = true;
 }

@@ -55,6 +55,7 @@ public:
     void acompanhar(const zunda::db::Query* itens);
     void setLimites(const Limites& limites);
     const Limites& limites() const { return m_limites; }
+    // The company's shrink band (the same band again counts nothing again).
     void setFaixaQuebra(const QuebraResfriamento::Faixa& faixa);
     // Where the limits come from after a reload of the rows (a master save may have changed the
     // maturation); none: they stay as set.
@@ -73,12 +74,9 @@ public:
     int porClasse(const QString& classe) const;
     const std::array<int, Classes>& histograma() const { return m_histograma; }
 
-    // The footer's figures over the weighed sides with a slaughter weight (outliers against the company's
-    // band), and their standard deviation (%).
-    struct Quebra : QuebraResfriamento::Resumo
-    {
-        double desvio = 0;
-    };
+    // The shrink figures over the weighed sides with a slaughter weight (outliers against the company's
+    // band), with their standard deviation (%).
+    using Quebra = QuebraResfriamento::Resumo;
     Quebra quebra() const;
 
     // The upper limits of the half carcasses whose destination has a pH limit of its own and disqualifies

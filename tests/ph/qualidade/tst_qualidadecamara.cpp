@@ -12,6 +12,7 @@
 #include "forms/ExceptionGuard.h"
 #include "forms/controls/SpeedButton.h"
 #include "ph/HistoricoCamaraMestre.h"
+#include "ph/qualidade/PainelQualidade.h"
 #include "ph/qualidade/QualidadeCamara.h"
 #include "ph/U_DigitacaoPHDetalhe.h"
 
@@ -30,6 +31,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,12 @@ class TstQualidadeCamara : public QObject
     }
 
     Query& itens() { return *tela->Q_Historico_Abertura_Camara_Item; }
+    PainelQualidade* painel() { return tela->painelQualidade(); }
+    // A widget of the quality panel, by its name.
+    template <typename W = QLabel> W* doPainel(const char* nome)
+    {
+        return painel()->findChild<W*>(QString::fromLatin1(nome));
+    }
     static QString id(double v) { return QString::number(v, 'f', 0); }
 
     // A pH stored as the grid stores a typed one: the row edited and posted (the screen's rules run).
@@ -202,8 +210,8 @@ class TstQualidadeCamara : public QObject
     // The histogram against the chamber's figures (s: the row of kFiguras); empty when it holds them.
     QString graficoDiverge(const QStringList& s)
     {
-        const QualidadeCamara& q = *tela->qualidade();
-        QChart* grafico = tela->chtHistogramaPH->chart();
+        const QualidadeCamara& q = *painel()->qualidade();
+        QChart* grafico = doPainel<QChartView>("chtHistogramaPH")->chart();
         auto* barras = qobject_cast<QBarSeries*>(grafico->series().value(0));
         if (!barras || barras->count() != 1)
             return QStringLiteral("no bar set");
@@ -236,7 +244,7 @@ class TstQualidadeCamara : public QObject
     {
         const QStringList s = linha(QString::fromUtf8(kFiguras).arg(id(historico)));
         QCOMPARE(s.size(), 15);
-        const QualidadeCamara& q = *tela->qualidade();
+        const QualidadeCamara& q = *painel()->qualidade();
         QCOMPARE(q.lidas(), s[0].toInt());
         QCOMPARE(q.total(), s[1].toInt());
         if (q.lidas() == 0)
@@ -260,13 +268,14 @@ class TstQualidadeCamara : public QObject
         QVERIFY2(std::abs(qb.menor - s[13].toDouble()) < 1e-6, qPrintable(s[13]));
         QVERIFY2(std::abs(qb.maior - s[14].toDouble()) < 1e-6, qPrintable(s[14]));
         // What the operator reads (drawn just after the reading).
-        QTRY_COMPARE(tela->lblLidas->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
-        QCOMPARE(tela->lblForaLimite->text(), QStringLiteral("Fora do limite: %1").arg(s[3]));
+        QTRY_COMPARE(doPainel("lblLidas")->text(), QStringLiteral("Lidas: %1 / %2").arg(s[0], s[1]));
+        QCOMPARE(doPainel("lblForaLimite")->text(), QStringLiteral("Fora do limite: %1").arg(s[3]));
         if (q.lidas() > 0)
             QCOMPARE(
-                tela->lblMediaPH->text(),
+                doPainel("lblMediaPH")->text(),
                 QStringLiteral("Média pH: %1").arg(formatFloat(QStringLiteral("0.00"), s[2].toDouble())));
-        QCOMPARE(tela->lblClassesPH->text(), QStringLiteral("EX %1   NR %2   NE %3").arg(s[4], s[5], s[6]));
+        QCOMPARE(doPainel("lblClassesPH")->text(),
+                 QStringLiteral("EX %1   NR %2   NE %3").arg(s[4], s[5], s[6]));
         QStringList destinos;
         for (double v : q.limitesDestino())
             destinos << QString::number(v, 'f', 2);
@@ -280,7 +289,7 @@ class TstQualidadeCamara : public QObject
             QStringList esperado;
             for (const QString& v : s[12].split(u','))
                 esperado << formatFloat(QStringLiteral("0.00"), v.toDouble());
-            const QString limites = tela->findChild<QLabel*>(QStringLiteral("lblLimitesPH"))->text();
+            const QString limites = doPainel("lblLimitesPH")->text();
             QVERIFY2(limites.contains(esperado.join(QStringLiteral(", "))), qPrintable(limites));
         }
 
@@ -305,7 +314,7 @@ class TstQualidadeCamara : public QObject
         }
         QCOMPARE(m.FieldByName(QStringLiteral("COLETA_COMPLETA")).AsInteger(),
                  s[0].toInt() == s[1].toInt() && s[1].toInt() > 0 ? 1 : 0);
-        QCOMPARE(tela->lblLidas->property("completa").toBool(),
+        QCOMPARE(doPainel("lblLidas")->property("completa").toBool(),
                  s[0].toInt() == s[1].toInt() && s[1].toInt() > 0);
     }
 
@@ -407,12 +416,13 @@ private slots:
         if (!antes.isEmpty())
             tdb.exec(antes.contains(QLatin1String("%1")) ? antes.arg(id(historico)) : antes);
         abrirTela(historico);
-        QVERIFY(tela->pnlQualidadeCamara->isVisible());
+        QVERIFY(painel()->isVisible());
         comparaComSQL(historico);
         if (QTest::currentTestFailed())
             return;
         if (antes.contains(QLatin1String("peso_liquido")))
-            QVERIFY(tela->qualidade()->quebra().pesadas > 10 && tela->qualidade()->quebra().foraDaFaixa > 0);
+            QVERIFY(painel()->qualidade()->quebra().pesadas > 10 &&
+                    painel()->qualidade()->quebra().foraDaFaixa > 0);
 
         const int n = leituras < 0 ? itens().RecordCount() : leituras;
         // Rows not read yet first, then a changed pH and a cleared one: the figures follow each store.
@@ -525,24 +535,45 @@ private slots:
             QStringLiteral("pH gravado %1 h 00 min após o abate: o pH final pede pelo menos 24 h!")
                 .arg(horas);
         QCOMPARE(parte<QLabel>(tela, "lblMensagem")->text(), aviso ? texto : QString());
-        QCOMPARE(tela->lblAvisoLeitura->text(), aviso ? texto : QString());
-        QTRY_VERIFY(tela->lblDesdeAbate->text().contains(QStringLiteral("%1 h 0").arg(horas)));
+        QCOMPARE(doPainel("lblAvisoLeitura")->text(), aviso ? texto : QString());
+        QTRY_VERIFY(doPainel("lblDesdeAbate")->text().contains(QStringLiteral("%1 h 0").arg(horas)));
+    }
+
+    // The language switched while the screen is open: the panel's texts follow with their figures.
+    void painelNoIdiomaTrocado()
+    {
+        abrirTela(historicos.at(0));
+        QTranslator espanhol;
+        QVERIFY(espanhol.load(QStringLiteral(":/i18n/ph/i18n/zunda_ph_detalhe_es.qm")));
+        QCoreApplication::installTranslator(&espanhol);
+        const auto remover = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&espanhol);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QualidadeCamara& q = *painel()->qualidade();
+        QCOMPARE(doPainel("lblTituloQualidade")->text(), QStringLiteral("Calidad de la Cámara"));
+        QCOMPARE(doPainel("lblLidas")->text(),
+                 QStringLiteral("Leídas: %1 / %2").arg(q.lidas()).arg(q.total()));
+        QVERIFY2(doPainel("lblLimitesPH")->text().startsWith(QStringLiteral("Límites (líneas rojas): ")),
+                 qPrintable(doPainel("lblLimitesPH")->text()));
+        QCOMPARE(parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->text(), QStringLiteral("Calidad"));
     }
 
     // Hidden by the operator: stays hidden on this workstation the next time, and comes back on request.
     void painelLembradoNaEstacao()
     {
         abrirTela(historicos.at(0));
-        QVERIFY(tela->pnlQualidadeCamara->isVisible());
+        QVERIFY(painel()->isVisible());
         parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->click();
-        QVERIFY(!tela->pnlQualidadeCamara->isVisible());
+        QVERIFY(!painel()->isVisible());
         abrirTela(historicos.at(0));
-        QVERIFY(!tela->pnlQualidadeCamara->isVisible());
+        QVERIFY(!painel()->isVisible());
         QVERIFY(!parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->isChecked());
         parte<zunda::SpeedButton>(tela, "btnQualidadeCamara")->click();
-        QVERIFY(tela->pnlQualidadeCamara->isVisible());
+        QVERIFY(painel()->isVisible());
         abrirTela(historicos.at(0));
-        QVERIFY(tela->pnlQualidadeCamara->isVisible());
+        QVERIFY(painel()->isVisible());
     }
 
     // The one-page PDF for the quality file holds the panel's figures.
@@ -556,12 +587,12 @@ private slots:
         const auto volta = qScopeGuard([this] { tela->mostrarQualidade(true); });
         const QString arquivo = dados.filePath(QStringLiteral("qualidade.pdf"));
         QString erro;
-        QVERIFY2(tela->exportarQualidadePDF(arquivo, &erro), qPrintable(erro));
+        QVERIFY2(painel()->exportarPDF(arquivo, &erro), qPrintable(erro));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(20000));
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-        const QualidadeCamara& q = *tela->qualidade();
+        const QualidadeCamara& q = *painel()->qualidade();
         QVERIFY2(texto.contains(QStringLiteral("Qualidade da Câmara")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("%1 / %2").arg(q.lidas()).arg(q.total())), qPrintable(texto));
         QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Desde a primeira leitura +[0-9]+ min"))),
