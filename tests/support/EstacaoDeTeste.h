@@ -43,6 +43,17 @@ inline QString prepararEstacao(const QString& pasta)
     return nome;
 }
 
+// The workstation estacao types pH into the grid: no reader, no meter on serial ports, and the plant
+// records pH without weighing.
+inline void estacaoDePHDigitado(const TestDatabase& tdb, const QString& estacao)
+{
+    tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET terminal_sem_porta_serial = 1"
+                            " WHERE upper(estacao) = upper('%1')")
+                 .arg(estacao));
+    tdb.exec(QStringLiteral(
+        "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+}
+
 // A pseudo-terminal pair in pasta, started: nome + "Dev" is the device's end (the test writes and reads
 // there), nome + "App" the workstation's. Null when socat could not make it.
 inline std::unique_ptr<ParPty> parDeTeste(const QString& pasta, const QString& nome)

@@ -287,12 +287,7 @@ private slots:
         // The workstation files (the panel's choice) live in this test's folder.
         estacao = prepararEstacao(dados.path());
         QVERIFY(!estacao.isEmpty());
-        // pH typed into the grid: no reader, no meter, no weighing.
-        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET terminal_sem_porta_serial = 1"
-                                " WHERE upper(estacao) = upper('%1')")
-                     .arg(estacao));
-        tdb.exec(QStringLiteral(
-            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+        estacaoDePHDigitado(tdb, estacao);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
                                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
