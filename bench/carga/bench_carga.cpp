@@ -264,45 +264,45 @@ int estacao(const QStringList& args)
         }
         const Alvo a = alvos[n++];
         const double ph = phDoItem(a.item);
-        // The third cycle's round trips, per step (its times are kept like any other's).
+        // One step of the cycle, timed; the third cycle's round trips counted per step (its times are kept
+        // like any other's). False, with the error kept under the step's name, when the step threw.
         const bool contar = n == 3;
         IdasEVoltas idas(db.Handle());
-        auto contarInicio = [&] {
+        auto passo = [&](const char* nome, QJsonArray& tempos, const auto& corpo) {
             if (contar)
                 idas.iniciar();
-        };
-        auto contarFim = [&](const char* passo) {
+            const auto t0 = Relogio::now();
+            try {
+                corpo();
+            } catch (const std::exception& e) {
+                erro(QLatin1String(nome), QString::fromUtf8(e.what()));
+                return false;
+            }
+            tempos.append(ms(t0, Relogio::now()));
             if (contar)
-                voltas[QLatin1String(passo)] = idas.parar();
+                voltas[QLatin1String(nome)] = idas.parar();
+            return true;
         };
         // The bar code: the species group's tare and the row located, as the screen identifies a side.
-        contarInicio();
-        const auto t0 = Relogio::now();
         double tara = kTaraPadrao;
-        try {
-            tara = ItensHistoricoCamara::tara(double(a.registro), kTaraPadrao);
-            if (editando(q))
-                q.Post();
-            if (!q.Locate(QStringLiteral("ID_REGISTRO_ABATE;BANDA"),
-                          std::vector<Variant>{Variant::fromInt64(a.registro), Variant::fromInt(a.banda)}))
-                throw std::runtime_error("half carcass not located");
-            if (q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat() != 0)
-                throw std::runtime_error("half carcass already weighed");
-        } catch (const std::exception& e) {
-            erro(QStringLiteral("codigo"), QString::fromUtf8(e.what()));
+        if (!passo("codigo", codigoMs, [&] {
+                tara = ItensHistoricoCamara::tara(double(a.registro), kTaraPadrao);
+                if (editando(q))
+                    q.Post();
+                if (!q.Locate(
+                        QStringLiteral("ID_REGISTRO_ABATE;BANDA"),
+                        std::vector<Variant>{Variant::fromInt64(a.registro), Variant::fromInt(a.banda)}))
+                    throw std::runtime_error("half carcass not located");
+                if (q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat() != 0)
+                    throw std::runtime_error("half carcass already weighed");
+            }))
             continue;
-        }
-        const auto t1 = Relogio::now();
-        contarFim("codigo");
-        codigoMs.append(ms(t0, t1));
-        contarInicio();
         // The pH from the meter, posted: the rules, the store and the rows shown as the database has them.
-        try {
-            q.Edit();
-            q.FieldByName(QStringLiteral("VALOR_PH")).SetAsFloat(ph);
-            q.Post();
-        } catch (const std::exception& e) {
-            erro(QStringLiteral("leitura"), QString::fromUtf8(e.what()));
+        if (!passo("leitura", leituraMs, [&] {
+                q.Edit();
+                q.FieldByName(QStringLiteral("VALOR_PH")).SetAsFloat(ph);
+                q.Post();
+            })) {
             falhas.append(a.item);
             // What the failure left in the screen is dropped, so that it is not stored with a later reading.
             try {
@@ -311,33 +311,20 @@ int estacao(const QStringList& args)
             }
             continue;
         }
-        const auto t2 = Relogio::now();
-        contarFim("leitura");
-        leituraMs.append(ms(t1, t2));
         gravadas.append(QJsonArray{a.item, a.registro, a.banda, ph});
-        // The weighing of the same side, confirmed.
+        // The weighing of the same side, confirmed; a refusal counts as the step's error.
         ConfirmacaoPesagem::Pesagem p;
         p.pesoGravar = pesoDoItem(a.item);
         p.tara = tara;
         p.idTabelaPcp = idTabelaPcp;
         p.usuario = usuario;
         p.terminal = nome;
-        contarInicio();
-        const auto t3 = Relogio::now();
-        ConfirmacaoPesagem::Resultado r = ConfirmacaoPesagem::Resultado::Falhou;
-        try {
-            r = confirmacao.confirmar(p);
-        } catch (const std::exception& e) {
-            erro(QStringLiteral("pesagem"), QString::fromUtf8(e.what()));
+        if (!passo("pesagem", pesagemMs, [&] {
+                const ConfirmacaoPesagem::Resultado r = confirmacao.confirmar(p);
+                if (r != ConfirmacaoPesagem::Resultado::Gravada)
+                    throw std::runtime_error(confirmacao.mensagem(r).toStdString());
+            }))
             continue;
-        }
-        const auto t4 = Relogio::now();
-        contarFim("pesagem");
-        if (r != ConfirmacaoPesagem::Resultado::Gravada) {
-            erro(QStringLiteral("pesagem"), confirmacao.mensagem(r));
-            continue;
-        }
-        pesagemMs.append(ms(t3, t4));
         pesadas.append(QJsonArray{a.item, p.pesoGravar});
     }
     // The last first pH's stamp waits in the master, as on the screen until its next save or its close.

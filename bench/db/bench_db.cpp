@@ -1,10 +1,12 @@
 // Data-access layer timings on the shape of the pH item query (two sides joined to slaughter records
 // and lots, UNION ALL, ordered by lot/sequence/side), at 100, 1,000 and 10,000 rows.
 //
-//   ZUNDA_BENCH_CONNINFO="host=/path/to/socket dbname=postgres user=..." bench_db [--benchmark_format=json]
+//   ZUNDA_BENCH_CONNINFO="host=/path/to/socket dbname=... user=<operator>"
+//   ZUNDA_BENCH_ADMIN_CONNINFO="host=/path/to/socket dbname=... user=<administrator>" bench_db
 //
-// The program creates (and drops again) the schema zbench in that database: it needs a role that may
-// create schemas. bench/db/run.sh starts a throwaway cluster and runs it.
+// The statements run on an operator's login, as at a workstation. The administrator's login creates (and
+// drops again) the schema zbench in that database and lets the operator read and update its tables.
+// bench/db/run.sh starts a throwaway cluster with the demo logins and runs it.
 #include <benchmark/benchmark.h>
 
 #include "db/Database.h"
@@ -164,23 +166,33 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
-    if (conninfo.isEmpty()) {
-        std::fprintf(stderr,
-                     "set ZUNDA_BENCH_CONNINFO to the conninfo of a database the benchmark may write to\n");
+    const QByteArray admin = qgetenv("ZUNDA_BENCH_ADMIN_CONNINFO");
+    if (conninfo.isEmpty() || admin.isEmpty()) {
+        std::fprintf(stderr, "set ZUNDA_BENCH_CONNINFO (an operator) and ZUNDA_BENCH_ADMIN_CONNINFO (the"
+                             " administrator) to conninfos of a database the benchmark may write to\n");
         return 2;
     }
     benchmark::Initialize(&argc, argv);
+    std::unique_ptr<Database> setup;
     try {
         g_db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         g_db->Open(QString::fromUtf8(conninfo));
-        g_db->ExecRaw(kSetup);
+        Query login;
+        login.SQL().Add(QStringLiteral("select quote_ident(session_user)"));
+        login.Open();
+        const QByteArray operador = login.Fields(0).AsString().toUtf8();
+        setup = std::make_unique<Database>(QStringLiteral("Bench_Admin"));
+        setup->Open(QString::fromUtf8(admin));
+        setup->ExecRaw(QByteArray(kSetup) + "GRANT USAGE ON SCHEMA zbench TO " + operador +
+                       ";\nGRANT SELECT, UPDATE ON ALL TABLES IN SCHEMA zbench TO " + operador + ";\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "setup failed: %s\n", e.what());
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_db->ExecRaw("DROP SCHEMA zbench CASCADE");
     g_db.reset();
+    setup->ExecRaw("DROP SCHEMA zbench CASCADE");
+    setup.reset();
     return 0;
 }

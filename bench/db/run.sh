@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the data-access benchmark (release), starts a throwaway PostgreSQL cluster, runs the benchmark
-# with JSON output into build/release/bench_db.json, and times the same statement with plain psql as a yardstick.
+# Builds the data-access benchmark (release), starts a throwaway PostgreSQL cluster with the demo logins,
+# runs the benchmark as the demo operator with JSON output into build/release/bench_db.json, and times the
+# same statement with plain psql as a yardstick.
 #   bench/db/run.sh [extra benchmark options, e.g. --benchmark_filter=Locate]
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -9,16 +10,13 @@ cd "$ZUNDA_ROOT"
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build build/release --target bench_db
 
-DIR="$(mktemp -d /tmp/zunda-bench.XXXXXX)"
-cleanup() { pg_stop "$DIR"; rm -rf "$DIR"; }
-trap cleanup EXIT
-pg_init "$DIR"
-pg_start "$DIR" "-c fsync=off -c synchronous_commit=off"
-CONN="$(admin_conninfo "$DIR")"
+source "$ZUNDA_ROOT/tests/support/bench_cluster.sh"
+bench_cluster db
+CONN="$BENCH_ADMIN_CONNINFO"
 
 OUT="$ZUNDA_ROOT/build/release/bench_db.json"
-ZUNDA_BENCH_CONNINFO="$CONN" build/release/bench/db/bench_db --benchmark_format=console \
-    --benchmark_out="$OUT" --benchmark_out_format=json "$@"
+ZUNDA_BENCH_CONNINFO="$BENCH_CONNINFO" ZUNDA_BENCH_ADMIN_CONNINFO="$BENCH_ADMIN_CONNINFO" build/release/bench/db/bench_db \
+    --benchmark_format=console --benchmark_out="$OUT" --benchmark_out_format=json "$@"
 say "JSON results: $OUT"
 
 # Yardstick: the same 10,000-row statement through psql (server time plus transfer, no client objects).

@@ -4,6 +4,7 @@
 // answer meanwhile (a 1 ms timer on that thread).
 //
 //   bench/labels/run.sh   (release build, throwaway cluster with the demo, JSON in build/release)
+//   ZUNDA_BENCH_CONNINFO: an operator's login, as at a workstation (everything here is an operator's work)
 #include <benchmark/benchmark.h>
 
 #include "db/Database.h"

@@ -13,13 +13,9 @@
 // Needs the environment scripts/test sets for the tests (a cluster with the demo template and the demo
 // logins): bench/memoria/run.sh starts one and runs the program.
 #include <QAbstractButton>
-#include <QAbstractProxyModel>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
@@ -34,7 +30,9 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "EstacaoDeTeste.h"
 #include "MeiaCarcaca.h"
+#include "SegundaVia.h"
 #include "SimuladorDispositivos.h"
 
 namespace {
@@ -53,79 +51,6 @@ double residenteMB()
     return -1;
 }
 
-// Answers the windows of the second copy while it lives: the password proof with the operator's login,
-// the label message window with LPT1, every message box (Yes where it asks: the save when the screen
-// closes, else OK) and floor message; the messages are kept.
-class Atendente : public QObject
-{
-public:
-    QStringList textos;
-
-    Atendente(QString usuario, QString senha) : m_usuario(std::move(usuario)), m_senha(std::move(senha))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { responder(); });
-        m_timer.start(20);
-    }
-
-private:
-    void responder()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w->property("respondida").toBool())
-            return;
-        const QString nome = w->objectName();
-        if (nome == QLatin1String("F_DigitacaoPHDetalhe") || nome == QLatin1String("F_DigitacaoPH"))
-            return;
-        w->setProperty("respondida", true);
-        if (nome == QLatin1String("F_VerificaSenha")) {
-            w->findChild<QLineEdit*>(QStringLiteral("Usuario"))->setText(m_usuario);
-            w->findChild<QLineEdit*>(QStringLiteral("Senha"))->setText(m_senha);
-            auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
-            QTimer::singleShot(0, ok, &QAbstractButton::click);
-        } else if (nome == QLatin1String("F_MensagemEtiqueta")) {
-            w->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("LPT1"));
-            auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
-            QTimer::singleShot(0, ok, &QAbstractButton::click);
-        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            textos << box->text();
-            if (QAbstractButton* sim = box->button(QMessageBox::Yes))
-                sim->click();
-            else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->reject();
-        } else if (auto* msg = w->findChild<QLabel*>(QStringLiteral("lblMsg"))) {
-            textos << msg->text();
-            w->close();
-        } else {
-            textos << nome;
-            w->close();
-        }
-    }
-
-    QString m_usuario;
-    QString m_senha;
-    QTimer m_timer;
-};
-
-// A data grid seen from outside: the source column whose header is that field name.
-int colunaFonte(QTableView* v, const QString& campo)
-{
-    auto* proxy = qobject_cast<QAbstractProxyModel*>(v->model());
-    QAbstractItemModel* fonte = proxy->sourceModel();
-    for (int c = 0; c < fonte->columnCount(); ++c)
-        if (fonte->headerData(c, Qt::Horizontal).toString().compare(campo, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-QVariant valorNaGrade(QTableView* v, int linha, const QString& campo)
-{
-    auto* proxy = qobject_cast<QAbstractProxyModel*>(v->model());
-    const QModelIndex fonte = proxy->mapToSource(v->model()->index(linha, 0));
-    return proxy->sourceModel()->index(fonte.row(), colunaFonte(v, campo)).data(Qt::EditRole);
-}
-
 bool falhar(const char* passo, const QStringList& textos)
 {
     std::fprintf(stderr, "bench_memoria: %s\n%s\n", passo, qPrintable(textos.join(u'\n')));
@@ -135,7 +60,7 @@ bool falhar(const char* passo, const QStringList& textos)
 // One opening of the collection screen from the list, with a reading (odd n) or a second copy (even n);
 // false (with the step on stderr) when a step did not happen.
 bool umaAbertura(QWidget* lista, SimuladorDispositivos& sim, const TestDatabase& tdb,
-                 const QString& historico, int n, Atendente& atendente)
+                 const QString& historico, int n, AtendenteSegundaVia& atendente)
 {
     bool ok = false;
     bool abriu = false;
@@ -175,9 +100,10 @@ bool umaAbertura(QWidget* lista, SimuladorDispositivos& sim, const TestDatabase&
                 falhar("the second copy was not printed", atendente.textos);
             return;
         }
-        const Meia meia{valorNaGrade(grade, linha, QStringLiteral("ID_REGISTRO_ABATE")).toLongLong(),
-                        valorNaGrade(grade, linha, QStringLiteral("BANDA")).toInt()};
-        sim("reader " + QByteArray::number(meia.id) + ' ' + QByteArray::number(meia.banda) + " 2");
+        const Grade g{grade};
+        const Meia meia{g.valor(linha, QStringLiteral("ID_REGISTRO_ABATE")).toLongLong(),
+                        g.valor(linha, QStringLiteral("BANDA")).toInt()};
+        sim(leituraDoLeitor(meia));
         if (!QTest::qWaitFor([&] { return grade->currentIndex().row() == linha; }, kPrazo)) {
             falhar("the reading did not reach its half carcass", atendente.textos);
             return;
@@ -212,25 +138,11 @@ int main(int argc, char** argv)
         return 2;
     }
     QTemporaryDir dados;
-    qputenv("ClientName", TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION")).toUtf8());
-    qputenv("ZUNDA_DATA", dados.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
+    prepararEstacao(dados.path());
 
     // Company 1 prints the hock label with a field-based layout, one copy.
     tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET utiliza_peso_abate_quarteio = 0"));
-    tdb.exec(QStringLiteral("INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, "
-                            "tipo, sql) VALUES (990, 'GARRAO TEXTO', 0, 1, 'E', $s$SELECT r.id_registro_abate"
-                            " AS \"REG\" FROM zunda_pec.registro_abate r WHERE r.id_carcaca_pesagem ="
-                            " :ID_CARCACA_PESAGEM AND r.data_abate = :DATA_ABATE$s$)"));
-    tdb.exec(QStringLiteral("INSERT INTO zunda_ven.layout_exp_registro (id_layout_exp_registro,"
-                            " id_layout_exp, ordem, fixo) VALUES (9901, 990, 1, 0)"));
-    tdb.exec(QStringLiteral(
-        "INSERT INTO zunda_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho,"
-        " conteudo, nome) VALUES (9901, 1, 'C', NULL, 7, 'GARRAO', 'G'),"
-        " (9901, 2, 'V', 'FM0000000000000', 13, 'REG', 'R')"));
-    tdb.exec(QStringLiteral("UPDATE zunda_pec.parametros SET layout_etiqueta_classificacao = 990,"
-                            " quantidade_etiquetas = 1, local_imp_etq_rastreabilidade = 1"
-                            " WHERE codigo_empresa = 1"));
+    etiquetaDeGarraoEmTexto(tdb, 1);
 
     SimuladorDispositivos sim{QStringLiteral(ZUNDA_DEVSIM)};
     if (!sim.iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty")),
@@ -240,30 +152,21 @@ int main(int argc, char** argv)
     }
 
     OperatorConnection conn(tdb);
-    const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
-    conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("bench")},
-                           {QStringLiteral("USER NAME"), operador},
-                           {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                           {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
     Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
-    lib.DBSync(0, conn.handle(), 0);
-    lib.Ex_F_DigitacaoPH(0, 0);
-    QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+    QPointer<QWidget> lista = abrirListaDoDia(tdb, conn, lib, QStringLiteral("bench"));
     if (!lista) {
         std::fprintf(stderr, "bench_memoria: the chamber history list did not open\n");
         return 1;
     }
-    auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
-    if (!QTest::qWaitFor([&] { return camaras->model()->rowCount() > 0; }, kPrazo)) {
+    const QString historico = escolherPrimeiroHistorico(lista, kPrazo);
+    if (historico.isEmpty()) {
         std::fprintf(stderr, "bench_memoria: the list shows no chamber\n");
         return 1;
     }
-    camaras->setFocus();
-    camaras->selectRow(0);
-    const QString historico =
-        valorNaGrade(camaras, 0, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toString();
 
-    Atendente atendente(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
+    AtendenteSegundaVia atendente(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                                  TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")),
+                                  QMessageBox::Yes);
     std::printf("%10s %14s %14s\n", "aberturas", "residente_MB", "widgets");
     std::printf("%10d %14.1f %14lld\n", 0, residenteMB(), qlonglong(QApplication::allWidgets().size()));
     for (int n = 1; n <= total; ++n) {

@@ -1,5 +1,8 @@
 // The filled pH sheet of the 10,000-half-carcass demo chamber: time to the first page shown in the
 // viewer (queries, page breaking, painting page 1) and to the whole PDF written; resident memory after.
+// The list and the sheet run on the demo operator's login (ZUNDA_BENCH_CONNINFO), as at a workstation;
+// the administrator's (ZUNDA_BENCH_ADMIN_CONNINFO) only stores the chamber's pH values and the statistics.
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +14,8 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include "BancoBench.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -47,14 +52,14 @@ struct Ambiente
 
     Ambiente()
     {
-        dbase = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        dbase->Open(qEnvironmentVariable("ZUNDA_BENCH_CONNINFO"));
-        exec(QStringLiteral("CALL pkg_zunda.set_empresa(1)"));
+        if (!bench::abrirConexoes(dbase))
+            std::exit(2);
+        executarNaConexao(QStringLiteral("CALL pkg_zunda.set_empresa(1)"));
         lista = std::make_unique<TF_DigitacaoPH>();
         lista->show();
         db::Query& m = *lista->MainTable;
         // The big chamber: the history with the most half carcasses of the day.
-        const QString maior = valor(QStringLiteral(
+        const QString maior = bench::valor(QStringLiteral(
             "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h "
             "where h.data_abate = (select max(data_abate) from zunda_pec.registro_abate) and "
             "h.id_linha_producao = 1 order by (select count(*) from "
@@ -63,17 +68,20 @@ struct Ambiente
             "r.id_endereco_almoxarifado where e.id_camara = h.id_camara and r.data_abate = h.data_abate) "
             "desc limit 1"));
         const double h = maior.toDouble();
-        exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
-        exec(QStringLiteral(
-                 "update zunda_pec.historico_abertura_camara_item set valor_ph = 5.4 + "
-                 "(id_hist_abertura_camara_item %% 20) * 0.05 where id_historico_abertura_camara = %1")
-                 .arg(h)
-                 .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        // A plant's database has its statistics kept by autovacuum; a chamber loaded a moment ago has not.
-        exec(QStringLiteral("ANALYZE"));
-        meias = valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item "
-                                     "where id_historico_abertura_camara = %1")
-                          .arg(h))
+        executarNaConexao(
+            QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)").arg(h));
+        // The setup: a pH on every side at once, and the statistics a plant's database has kept by
+        // autovacuum (a chamber loaded a moment ago has none).
+        bench::executar(
+            QStringLiteral(
+                "update zunda_pec.historico_abertura_camara_item set valor_ph = 5.4 + "
+                "(id_hist_abertura_camara_item %% 20) * 0.05 where id_historico_abertura_camara = %1")
+                .arg(h)
+                .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        bench::executar(QStringLiteral("ANALYZE"));
+        meias = bench::valor(QStringLiteral("select count(*) from zunda_pec.historico_abertura_camara_item "
+                                            "where id_historico_abertura_camara = %1")
+                                 .arg(h))
                     .toInt();
         Q_UNUSED(m);
         lista->preenchido = 1;
@@ -81,20 +89,6 @@ struct Ambiente
         InsereClausulaIn(0, db::Variant::fromDouble(h));
         dialogo = new TF_DigitacaoPHPlanilhaPreenchida(lista.get());
         dialogo->show();
-    }
-
-    void exec(const QString& sql) const
-    {
-        db::Query q(QStringLiteral("Data_Base"));
-        q.SQL().Add(sql);
-        q.ExecSQL();
-    }
-    QString valor(const QString& sql) const
-    {
-        db::Query q(QStringLiteral("Data_Base"));
-        q.SQL().Add(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields(0).AsString();
     }
 };
 

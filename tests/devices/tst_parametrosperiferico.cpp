@@ -1,6 +1,7 @@
 // Device parameters read from the plant database, and the scale port detected and stored back.
 #include "ParPty.h"
 #include "TestDatabase.h"
+#include "ValorNaConexao.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -28,13 +29,7 @@ class TstParametrosPeriferico : public QObject
     int itemPadrao = 0;
     int itemRede = 0;
 
-    QString valor(const QString& sql)
-    {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL().Add(sql);
-        q.Open();
-        return q.Fields(0).AsString();
-    }
+    static QString valor(const QString& sql) { return valorNaConexao(sql); }
 
 private slots:
     void initTestCase()

@@ -18,6 +18,7 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "EstacaoDeTeste.h"
 #include "MeiaCarcaca.h"
 #include "Modais.h"
 #include "SimuladorDispositivos.h"
@@ -83,10 +84,6 @@ class TstE2ECorrecoes : public QObject
         PQfinish(c);
         QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
-    static QString codigo(const Meia& m)
-    {
-        return QStringLiteral("R%1%2%3").arg(m.id, 13, 10, QLatin1Char('0')).arg(m.banda).arg(2);
-    }
 
     // F2, and acao inside the reversal dialog.
     void estorno(QWidget* tela, const std::function<void(QWidget*)>& acao)
@@ -111,10 +108,7 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         QVERIFY(dados.isValid());
-        qputenv("ClientName", TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION")).toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
-        qputenv("TMPDIR", dados.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
+        QVERIFY(!prepararEstacao(dados.path()).isEmpty());
         tdb.exec(QStringLiteral(
             "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0"));
         sim = std::make_unique<SimuladorDispositivos>(QStringLiteral(ZUNDA_DEVSIM));
@@ -127,33 +121,9 @@ private:
     // demo day, its first history chosen (historico).
     void abrirLista(OperatorConnection& conn, Biblioteca& lib, QPointer<QWidget>* saida)
     {
-        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
-        conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                               {QStringLiteral("USER NAME"), operador},
-                               {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
-        lib.DBSync(0, conn.handle(), 0);
-        lib.Ex_F_DigitacaoPH(0, 0);
-        QPointer<QWidget> lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
-        *saida = lista;
-        QVERIFY(lista);
-        listaNoDiaDaDemo(
-            lista,
-            tdb.valor(QStringLiteral(
-                "select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1")));
-        auto* camaras = lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
-        QTRY_VERIFY(camaras->model()->rowCount() > 0);
-        camaras->setFocus();
-        camaras->selectRow(0);
-        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
-        QAbstractItemModel* fonte = proxy->sourceModel();
-        for (int c = 0; c < fonte->columnCount(); ++c)
-            if (fonte->headerData(c, Qt::Horizontal)
-                    .toString()
-                    .compare(QLatin1String("ID_HISTORICO_ABERTURA_CAMARA"), Qt::CaseInsensitive) == 0)
-                historico = fonte->index(proxy->mapToSource(camaras->model()->index(0, 0)).row(), c)
-                                .data(Qt::EditRole)
-                                .toString();
+        *saida = abrirListaDoDia(tdb, conn, lib);
+        QVERIFY(*saida);
+        historico = escolherPrimeiroHistorico(*saida);
         QVERIFY(!historico.isEmpty());
     }
 
@@ -221,14 +191,14 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), kPrazo);
                 QCOMPARE(d->findChild<QLabel*>(QStringLiteral("lblPesoLiquido"))->text(),
                          QStringLiteral("120.5"));
-                edt->setText(codigo(b));
+                edt->setText(codigoDeBarras(b));
                 d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
                 QVERIFY(modais.textos.contains(QStringLiteral("Número de Etiqueta inexistente!")));
                 QVERIFY(!ok->isEnabled());
                 QTest::keyClick(d, Qt::Key_F5);
                 QVERIFY(d->isVisible());
                 QCOMPARE(emVigor(a), QStringLiteral("3"));
-                edt->setText(codigo(a));
+                edt->setText(codigoDeBarras(a));
                 d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
                 QVERIFY(ok->isEnabled());
                 QTest::keyClick(d, Qt::Key_F5);
@@ -243,7 +213,7 @@ private slots:
                 QVERIFY(!d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"))->isEnabled());
                 d->findChild<QRadioButton*>(QStringLiteral("rdbEntradaManual"))->click();
                 d->findChild<QRadioButton*>(QStringLiteral("rdbEtiqueta"))->click();
-                d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"))->setText(codigo(a));
+                d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"))->setText(codigoDeBarras(a));
                 d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
                 QVERIFY(!d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"))->isEnabled());
             });

@@ -22,6 +22,7 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "EstacaoDeTeste.h"
 #include "MeiaCarcaca.h"
 #include "Modais.h"
 #include "ParReplicado.h"
@@ -71,11 +72,6 @@ class TstE2EFailover : public QObject
     QString estacao;
     QString historico;
     std::unique_ptr<SimuladorDispositivos> sim;
-
-    static QByteArray ler(const Meia& m)
-    {
-        return "reader " + QByteArray::number(m.id) + ' ' + QByteArray::number(m.banda) + " 2";
-    }
 
     Meia item(const Conexao& db, int n)
     {
@@ -145,7 +141,7 @@ class TstE2EFailover : public QObject
     {
         auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
         QVERIFY(mensagem);
-        (*sim)(ler(m));
+        (*sim)(leituraDoLeitor(m));
         QTRY_VERIFY2_WITH_TIMEOUT(naLinhaAtual(tela, m) &&
                                       mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                   qPrintable(modais.textos.join(u'\n')), kPrazo);
@@ -177,10 +173,7 @@ private slots:
         QVERIFY(!estacao.isEmpty());
         // The pair's folder in the system's temporary folder, where the server account can reach it.
         QVERIFY2(par.criar(qEnvironmentVariable("ZUNDA_TEST_CREDENTIALS"), estacao), qPrintable(par.erro()));
-        qputenv("ClientName", estacao.toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
-        qputenv("TMPDIR", dados.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
+        QCOMPARE(prepararEstacao(dados.path()), estacao);
         sim = std::make_unique<SimuladorDispositivos>(QStringLiteral(ZUNDA_DEVSIM));
         QVERIFY(sim->iniciar({QStringLiteral("--dir"), dados.filePath(QStringLiteral("tty")),
                               QStringLiteral("--write-port-map")}));
@@ -205,11 +198,7 @@ private slots:
         QVERIFY2(PQstatus(sessao) == CONNECTION_OK, PQerrorMessage(sessao));
         QCOMPARE(QByteArray(PQport(sessao)), QByteArray::number(par.portaPrimario())); // the standby refused
         int n = 0;
-        for (const auto& [nome, valor] :
-             QList<QPair<QString, QString>>{{QStringLiteral("SERVER NAME"), QStringLiteral("planta")},
-                                            {QStringLiteral("USER NAME"), operador},
-                                            {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                                            {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}}) {
+        for (const auto& [nome, valor] : sessaoDoOperador(QStringLiteral("planta"))) {
             PGresult* r = execParams(
                 sessao,
                 QStringLiteral(

@@ -27,6 +27,7 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "EstacaoDeTeste.h"
 #include "MeiaCarcaca.h"
 #include "Modais.h"
 #include "SimuladorDispositivos.h"
@@ -65,20 +66,7 @@ class TstE2EPesagem : public QObject
             {QString::number(m.id), QString::number(m.banda)});
     }
 
-    Meia item(int n)
-    {
-        const QString s = tdb.valor(QStringLiteral("select id_registro_abate || ':' || banda"
-                                                   " from zunda_pec.historico_abertura_camara_item"
-                                                   " where id_historico_abertura_camara = $1"
-                                                   " order by id_registro_abate, banda offset $2 limit 1"),
-                                    {historico, QString::number(n)});
-        return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
-    }
-
-    static QByteArray ler(const Meia& m)
-    {
-        return "reader " + QByteArray::number(m.id) + ' ' + QByteArray::number(m.banda) + " 2";
-    }
+    Meia item(int n) { return meiaDoHistorico(tdb, historico, n); }
 
     // "Preencher Planilha" on the chosen history; naTela runs inside the collection screen's modal loop,
     // which is then closed with "Sair" (its question to save answered Yes).
@@ -109,18 +97,7 @@ class TstE2EPesagem : public QObject
 
     // The weighing of one side over the serial scale: bar code from the reader, carcass hung, swinging,
     // settling: the automatic confirmation stores it.
-    // Gross weight (kg, 3 decimals) of a side whose chilled weight is its slaughter weight less the shrink
-    // (%), on a hook of about 3 kg.
-    QByteArray bruto(const Meia& m, double quebra)
-    {
-        const double abate =
-            tdb.valor(QStringLiteral("select case $2 when '1' then c.peso1 else c.peso2 end::text"
-                                     " from zunda_pec.registro_abate r join zunda_pec.carcaca_pesagem c"
-                                     " using (id_carcaca_pesagem) where r.id_registro_abate = $1"),
-                      {QString::number(m.id), QString::number(m.banda)})
-                .toDouble();
-        return QByteArray::number(abate * (1 - quebra / 100) + 3.0, 'f', 3);
-    }
+    QByteArray bruto(const Meia& m, double quebra) { return pesoBruto(tdb, m, quebra); }
 
     // The side's shrink as stored, with two decimals and the plant's comma.
     QString quebraNoBanco(const Meia& m)
@@ -143,7 +120,7 @@ class TstE2EPesagem : public QObject
         auto* mensagem = tela->findChild<QLabel*>(QStringLiteral("lblMensagem"));
         auto* lampada = tela->findChild<QWidget*>(QStringLiteral("ComLed3"));
         QTRY_COMPARE_WITH_TIMEOUT(lampada->toolTip(), QStringLiteral("Ativo"), kPrazo);
-        (*sim)(ler(m));
+        (*sim)(leituraDoLeitor(m));
         QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                   qPrintable(m_modais->textos.join(u'\n')), kPrazo);
         balanca("hang " + peso);
@@ -169,36 +146,18 @@ class TstE2EPesagem : public QObject
     // The "Quebra %" cell of a side in the screen's item grid, as painted: its text and its background.
     static std::pair<QString, QVariant> celulaQuebra(QWidget* tela, const Meia& m)
     {
-        auto* grade = tela->findChild<QTableView*>(QStringLiteral("cxGrid1DBTableView1"));
-        auto* proxy = grade ? qobject_cast<QAbstractProxyModel*>(grade->model()) : nullptr;
-        if (!proxy)
+        Grade g{tela->findChild<QTableView*>(QStringLiteral("cxGrid1DBTableView1"))};
+        if (!g.view || !g.proxy())
             return {};
-        QAbstractItemModel* fonte = proxy->sourceModel();
-        auto colunaFonte = [&](const char* nome) {
-            for (int c = 0; c < fonte->columnCount(); ++c)
-                if (fonte->headerData(c, Qt::Horizontal)
-                        .toString()
-                        .compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-                    return c;
-            return -1;
-        };
         int coluna = -1;
-        for (int c = 0; c < proxy->columnCount(); ++c)
-            if (proxy->headerData(c, Qt::Horizontal).toString() == QLatin1String("Quebra %"))
+        for (int c = 0; c < g.proxy()->columnCount(); ++c)
+            if (g.proxy()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Quebra %"))
                 coluna = c;
-        const int registro = colunaFonte("ID_REGISTRO_ABATE");
-        const int banda = colunaFonte("BANDA");
-        if (coluna < 0 || registro < 0 || banda < 0 || grade->isColumnHidden(coluna))
+        const int linha = g.linhaDe(m);
+        if (coluna < 0 || linha < 0 || g.view->isColumnHidden(coluna))
             return {};
-        for (int r = 0; r < proxy->rowCount(); ++r) {
-            const QModelIndex linha = proxy->mapToSource(proxy->index(r, 0));
-            if (fonte->index(linha.row(), registro).data(Qt::EditRole).toLongLong() == m.id &&
-                fonte->index(linha.row(), banda).data(Qt::EditRole).toInt() == m.banda) {
-                const QModelIndex celula = proxy->index(r, coluna);
-                return {celula.data(Qt::DisplayRole).toString(), celula.data(Qt::BackgroundRole)};
-            }
-        }
-        return {};
+        const QModelIndex celula = g.proxy()->index(linha, coluna);
+        return {celula.data(Qt::DisplayRole).toString(), celula.data(Qt::BackgroundRole)};
     }
 
     // A key as the operator presses it: to the control that has the focus in the screen.
@@ -229,34 +188,9 @@ class TstE2EPesagem : public QObject
 
     void abrirLista(Sessao& s)
     {
-        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
-        s.conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                                 {QStringLiteral("USER NAME"), operador},
-                                 {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                                 {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
-        s.lib.DBSync(0, s.conn.handle(), 0);
-        s.lib.Ex_F_DigitacaoPH(0, 0);
-        s.lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+        s.lista = abrirListaDoDia(tdb, s.conn, s.lib);
         QVERIFY(s.lista);
-        listaNoDiaDaDemo(
-            s.lista,
-            tdb.valor(QStringLiteral(
-                "select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1")));
-        auto* camaras = s.lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
-        QVERIFY(camaras);
-        QTRY_VERIFY(camaras->model()->rowCount() > 0);
-        camaras->setFocus();
-        camaras->selectRow(0);
-        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
-        QVERIFY(proxy);
-        QAbstractItemModel* fonte = proxy->sourceModel();
-        for (int c = 0; c < fonte->columnCount(); ++c)
-            if (fonte->headerData(c, Qt::Horizontal)
-                    .toString()
-                    .compare(QLatin1String("ID_HISTORICO_ABERTURA_CAMARA"), Qt::CaseInsensitive) == 0)
-                historico = fonte->index(proxy->mapToSource(camaras->model()->index(0, 0)).row(), c)
-                                .data(Qt::EditRole)
-                                .toString();
+        historico = escolherPrimeiroHistorico(s.lista);
         QVERIFY(!historico.isEmpty());
     }
 
@@ -265,12 +199,9 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         QVERIFY(dados.isValid());
-        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
-        qputenv("ClientName", estacao.toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
         // The workstation's work folder (where the scale choice is remembered) inside this test's folder.
-        qputenv("TMPDIR", dados.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", dados.filePath(QStringLiteral("cache")).toUtf8());
+        estacao = prepararEstacao(dados.path());
+        QVERIFY(!estacao.isEmpty());
         tdb.exec(QStringLiteral(
             "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'A', utiliza_peso_abate_quarteio = 0"));
         sim = std::make_unique<SimuladorDispositivos>(QStringLiteral(ZUNDA_DEVSIM));
@@ -305,7 +236,7 @@ private slots:
                 QCOMPARE(ordem->text(), QStringLiteral("1"));
                 // Closed weighing: a bar code is refused (its message waited for, so that F1 comes after it
                 // however slow the machine is).
-                (*sim)(ler(a));
+                (*sim)(leituraDoLeitor(a));
                 QTRY_VERIFY_WITH_TIMEOUT(
                     !m_modais->textos.filter(QStringLiteral("É Necessário Abrir a Pesagem!")).isEmpty(),
                     20000);
@@ -329,12 +260,12 @@ private slots:
                 QCOMPARE(quartos(a), QStringLiteral("3|%1|3").arg(QString::number(liquidoA, 'f', 3)));
 
                 // The same side again: refused.
-                (*sim)(ler(a));
+                (*sim)(leituraDoLeitor(a));
                 QTest::qWait(500);
                 QCOMPARE(quartos(a).section(u'|', 0, 0), QStringLiteral("3"));
 
                 // The next side while the first still hangs: no confirmation until the scale is empty.
-                (*sim)(ler(b));
+                (*sim)(leituraDoLeitor(b));
                 QTest::qWait(800);
                 QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_liquido"), b), QStringLiteral("0.000"));
                 (*sim)("off");
@@ -409,7 +340,7 @@ private slots:
                 tecla(tela, Qt::Key_F1);
                 QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
                                           QStringLiteral("Ativo"), kPrazo);
-                (*sim)(ler(c));
+                (*sim)(leituraDoLeitor(c));
                 QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                           qPrintable(m_modais->textos.join(u'\n')), kPrazo);
                 (*sim)("hang " + bruto(c, 2.0));
@@ -470,7 +401,7 @@ private slots:
                 tecla(tela, Qt::Key_F1);
                 QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
                                           QStringLiteral("Ativo"), kPrazo);
-                (*sim)(ler(c));
+                (*sim)(leituraDoLeitor(c));
                 QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                           qPrintable(m_modais->textos.join(u'\n')), kPrazo);
 
@@ -621,7 +552,7 @@ private slots:
                 // Still hanging: read again, weighed again.
                 QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
                                           QStringLiteral("Ativo"), kPrazo);
-                (*sim)(ler(c));
+                (*sim)(leituraDoLeitor(c));
                 QTRY_VERIFY2_WITH_TIMEOUT(quartos(c).section(u'|', 0, 0) == QLatin1String("3"),
                                           qPrintable(m_modais->textos.join(u'\n')), kPrazo);
                 QCOMPARE(doItem(tdb, historico, QStringLiteral("peso_bruto"), c), QString::fromLatin1(peso));
@@ -678,7 +609,7 @@ private slots:
                 QVERIFY(fechada != QLatin1String("F1-&Abrir Pesagem"));
                 QCOMPARE(abrir->text(), fechada);
                 const int antes = m_modais->textos.size();
-                (*sim)(ler(item(14)));
+                (*sim)(leituraDoLeitor(item(14)));
                 QTRY_VERIFY2_WITH_TIMEOUT(m_modais->textos.size() > antes, qPrintable(mensagem->text()),
                                           kPrazo);
                 QVERIFY2(
@@ -768,7 +699,7 @@ private slots:
                 tecla(tela, Qt::Key_F1);
                 QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
                                           QStringLiteral("Ativo"), kPrazo);
-                (*sim)(ler(c));
+                (*sim)(leituraDoLeitor(c));
                 QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                           qPrintable(m_modais->textos.join(u'\n')), kPrazo);
                 (*sim)("hang " + bruto(c, 2.0));
@@ -837,7 +768,7 @@ private slots:
                 tecla(tela, Qt::Key_F1);
                 QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QWidget*>(QStringLiteral("ComLed3"))->toolTip(),
                                           QStringLiteral("Ativo"), kPrazo);
-                (*sim)(ler(c));
+                (*sim)(leituraDoLeitor(c));
                 QTRY_VERIFY2_WITH_TIMEOUT(mensagem->text() == QStringLiteral("Aguardando Pesagem Carcaça..."),
                                           qPrintable(m_modais->textos.join(u'\n')), kPrazo);
                 (*sim)("hang " + bruto(c, 2.0));

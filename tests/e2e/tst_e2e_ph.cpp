@@ -7,7 +7,6 @@
 #include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,53 +19,14 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "EstacaoDeTeste.h"
+#include "GradeDeDados.h"
 #include "MeiaCarcaca.h"
 #include "Modais.h"
-#include "ParPty.h"
 
 namespace {
 
 constexpr int kPrazo = 15000; // ms; the collection screen opens ports and reads a few thousand rows
-
-QString codigo(qint64 id, int banda, int origem = 2)
-{
-    return QStringLiteral("R") + QString::number(id).rightJustified(13, QLatin1Char('0')) +
-           QString::number(banda) + QString::number(origem);
-}
-
-// A data grid seen from outside: a table view over a proxy whose source's header texts are field names.
-struct Grade
-{
-    QTableView* view = nullptr;
-
-    QAbstractProxyModel* proxy() const { return qobject_cast<QAbstractProxyModel*>(view->model()); }
-    int colunaFonte(const QString& campo) const
-    {
-        QAbstractItemModel* fonte = proxy()->sourceModel();
-        for (int c = 0; c < fonte->columnCount(); ++c)
-            if (fonte->headerData(c, Qt::Horizontal).toString().compare(campo, Qt::CaseInsensitive) == 0)
-                return c;
-        return -1;
-    }
-    int linhas() const { return view->model()->rowCount(); }
-    QVariant valor(int linha, const QString& campo) const
-    {
-        const QModelIndex fonte = proxy()->mapToSource(view->model()->index(linha, 0));
-        return proxy()->sourceModel()->index(fonte.row(), colunaFonte(campo)).data(Qt::EditRole);
-    }
-    // What the grid shows for the field on that row.
-    QString mostrado(int linha, const QString& campo) const
-    {
-        const int fonte = colunaFonte(campo);
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            const QModelIndex i = view->model()->index(linha, c);
-            if (proxy()->mapToSource(i).column() == fonte)
-                return i.data(Qt::DisplayRole).toString();
-        }
-        return QStringLiteral("<no column %1>").arg(campo);
-    }
-    int atual() const { return view->currentIndex().row(); }
-};
 
 } // namespace
 
@@ -90,15 +50,7 @@ class TstE2EPH : public QObject
     }
 
     // The n-th half carcass of the history by record and side.
-    Meia item(int n)
-    {
-        const QString s = tdb.valor(QStringLiteral("select id_registro_abate || ':' || banda"
-                                                   " from zunda_pec.historico_abertura_camara_item"
-                                                   " where id_historico_abertura_camara = $1"
-                                                   " order by id_registro_abate, banda offset $2 limit 1"),
-                                    {historico, QString::number(n)});
-        return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
-    }
+    Meia item(int n) { return meiaDoHistorico(tdb, historico, n); }
 
     static bool naLinhaAtual(const Grade& g, const Meia& m)
     {
@@ -135,7 +87,7 @@ class TstE2EPH : public QObject
             QVERIFY(QTest::qWaitForWindowActive(tela));
             edit->setFocus();
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
-            QTest::keyClicks(edit, codigo(meia.id, meia.banda));
+            QTest::keyClicks(edit, codigoDeBarras(meia));
             QTest::keyClick(edit, Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(naLinhaAtual(g, meia), kPrazo);
             QTRY_VERIFY(edit->text().isEmpty());
@@ -143,7 +95,7 @@ class TstE2EPH : public QObject
             QWidget* lampadaLeitor = tela->findChild<QWidget*>(QStringLiteral("ComLed3"));
             QVERIFY(lampadaLeitor);
             QTRY_COMPARE_WITH_TIMEOUT(lampadaLeitor->toolTip(), QStringLiteral("Ativo"), kPrazo);
-            QVERIFY(leitorDev->escrever((codigo(meia.id, meia.banda) + QStringLiteral("\r\n")).toLatin1()));
+            QVERIFY(leitorDev->escrever((codigoDeBarras(meia) + QStringLiteral("\r\n")).toLatin1()));
             QTRY_VERIFY_WITH_TIMEOUT(naLinhaAtual(g, meia), kPrazo);
         }
         QVERIFY(doItem(tdb, historico, QStringLiteral("valor_ph"), meia).isEmpty());
@@ -193,10 +145,8 @@ private slots:
         REQUIRE_TEST_DATABASE(tdb);
         QVERIFY(dados.isValid());
         // The workstation the library computes is the one the demo's device parameters were written for.
-        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
+        estacao = prepararEstacao(dados.path());
         QVERIFY(!estacao.isEmpty());
-        qputenv("ClientName", estacao.toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
         // The demo plant records pH without weighing; say so in case the demo ever changes.
         tdb.exec(QStringLiteral("UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N'"));
         QVERIFY(tdb.valor(QStringLiteral(
@@ -205,16 +155,11 @@ private slots:
                           {estacao})
                     .toInt() > 0);
 
-        leitor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("leitorDev")),
-                                          dados.filePath(QStringLiteral("leitorApp")));
-        medidor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("phDev")),
-                                           dados.filePath(QStringLiteral("phApp")));
-        QVERIFY(leitor->iniciar());
-        QVERIFY(medidor->iniciar());
-        QFile mapa(dados.filePath(QStringLiteral("ports.ini")));
-        QVERIFY(mapa.open(QIODevice::WriteOnly));
-        mapa.write(QStringLiteral("COM2=%1\nCOM3=%2\n").arg(leitor->b(), medidor->b()).toUtf8());
-        mapa.close();
+        leitor = parDeTeste(dados.path(), QStringLiteral("leitor"));
+        medidor = parDeTeste(dados.path(), QStringLiteral("ph"));
+        QVERIFY(leitor && medidor);
+        QVERIFY(gravarMapaDePortas(
+            dados.path(), {{QStringLiteral("COM2"), leitor.get()}, {QStringLiteral("COM3"), medidor.get()}}));
         leitorDev = std::make_unique<Dispositivo>(leitor->a());
         medidorDev = std::make_unique<Dispositivo>(medidor->a());
         QVERIFY(leitorDev->aberto());
@@ -224,11 +169,7 @@ private slots:
     void umaLeituraDePH()
     {
         OperatorConnection conn(tdb);
-        const QString operador = TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"));
-        conn.writeSessionRows({{QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                               {QStringLiteral("USER NAME"), operador},
-                               {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                               {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}});
+        conn.writeSessionRows(sessaoDoOperador());
 
         Biblioteca lib(QStringLiteral(ZUNDA_PH_LIBRARY));
         lib.DBSync(0, conn.handle(), 0);

@@ -44,8 +44,10 @@
 
 #include "BibliotecaCarregada.h"
 #include "BoundaryHelpers.h"
+#include "EstacaoDeTeste.h"
 #include "MeiaCarcaca.h"
 #include "Modais.h"
+#include "SegundaVia.h"
 #include "SimuladorDispositivos.h"
 
 #include <algorithm>
@@ -56,11 +58,6 @@
 namespace {
 
 constexpr int kPrazo = 20000; // ms
-
-QString codigoBarras(const Meia& m)
-{
-    return QStringLiteral("R%1%2%3").arg(m.id, 13, 10, QLatin1Char('0')).arg(m.banda).arg(2);
-}
 
 // "id:banda,id:banda" <-> sides.
 QString lista(const QList<Meia>& ms)
@@ -193,12 +190,7 @@ private:
             if (PQstatus(m_conn) != CONNECTION_OK)
                 throw std::runtime_error(std::string("operator login failed: ") + PQerrorMessage(m_conn));
             int n = 0;
-            const QList<QPair<QString, QString>> sessao{
-                {QStringLiteral("SERVER NAME"), QStringLiteral("teste")},
-                {QStringLiteral("USER NAME"), TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"))},
-                {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
-                {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}};
-            for (const auto& [nome, valor] : sessao)
+            for (const auto& [nome, valor] : sessaoDoOperador())
                 PQclear(execParams(
                     m_conn,
                     QStringLiteral("INSERT INTO zunda.zunda_session (name, c_value, n_value) VALUES"
@@ -219,19 +211,18 @@ private:
     // The chosen history's row in the list (the first one when none is chosen yet).
     void escolherHistorico()
     {
-        auto* camaras = m_lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
-        if (!camaras || !esperar([&] { return camaras->model()->rowCount() > 0; }))
+        Grade camaras{m_lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
+        if (!camaras.view || !esperar([&] { return camaras.linhas() > 0; }))
             throw std::runtime_error("the list shows no chamber history");
-        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
-        const int colId = colunaFonte(proxy, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
+        const int colId = camaras.colunaFonte(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
         int linha = 0;
-        for (int r = 0; !m_historico.isEmpty() && r < proxy->rowCount(); ++r)
-            if (valorFonte(proxy, r, colId).toString() == m_historico)
+        for (int r = 0; !m_historico.isEmpty() && r < camaras.linhas(); ++r)
+            if (camaras.valorFonte(r, colId).toString() == m_historico)
                 linha = r;
-        m_historico = valorFonte(proxy, linha, colId).toString();
-        camaras->setFocus();
-        camaras->selectRow(linha);
-        if (!esperar([&] { return camaras->currentIndex().row() == linha; }, 5000))
+        m_historico = camaras.valorFonte(linha, colId).toString();
+        camaras.view->setFocus();
+        camaras.view->selectRow(linha);
+        if (!esperar([&] { return camaras.atual() == linha; }, 5000))
             throw std::runtime_error("the chamber history could not be chosen");
     }
 
@@ -370,49 +361,26 @@ private:
         return {{QStringLiteral("erro"), QStringLiteral("unknown command ") + n}};
     }
 
-    static int colunaFonte(QAbstractProxyModel* proxy, const QString& campo)
-    {
-        QAbstractItemModel* fonte = proxy->sourceModel();
-        for (int c = 0; c < fonte->columnCount(); ++c)
-            if (fonte->headerData(c, Qt::Horizontal).toString().compare(campo, Qt::CaseInsensitive) == 0)
-                return c;
-        return -1;
-    }
-    static QVariant valorFonte(QAbstractProxyModel* proxy, int linha, int coluna)
-    {
-        const QModelIndex f = proxy->mapToSource(proxy->index(linha, 0));
-        return proxy->sourceModel()->index(f.row(), coluna).data(Qt::EditRole);
-    }
-
     static QTableView* grade(QWidget* tela)
     {
         return tela->findChild<QTableView*>(QStringLiteral("cxGrid1DBTableView1"));
-    }
-    static QAbstractProxyModel* proxyDe(QTableView* g)
-    {
-        return qobject_cast<QAbstractProxyModel*>(g->model());
     }
 
     // The grid row of a half carcass.
     static int linhaDe(QWidget* tela, const Meia& m)
     {
-        QAbstractProxyModel* p = proxyDe(grade(tela));
-        const int reg = colunaFonte(p, QStringLiteral("ID_REGISTRO_ABATE"));
-        const int banda = colunaFonte(p, QStringLiteral("BANDA"));
-        for (int r = 0; r < p->rowCount(); ++r)
-            if (valorFonte(p, r, reg).toLongLong() == m.id && valorFonte(p, r, banda).toInt() == m.banda)
-                return r;
-        throw std::runtime_error(QStringLiteral("no row of %1:%2").arg(m.id).arg(m.banda).toStdString());
+        const int r = Grade{grade(tela)}.linhaDe(m);
+        if (r < 0)
+            throw std::runtime_error(QStringLiteral("no row of %1:%2").arg(m.id).arg(m.banda).toStdString());
+        return r;
     }
     // The grid column that shows that field.
     static int colunaGrade(QTableView* g, const QString& campo)
     {
-        QAbstractProxyModel* p = proxyDe(g);
-        const int f = colunaFonte(p, campo);
-        for (int c = 0; c < p->columnCount(); ++c)
-            if (p->mapToSource(p->index(0, c)).column() == f)
-                return c;
-        throw std::runtime_error(("the grid has no column " + campo).toStdString());
+        const int c = Grade{g}.coluna(campo);
+        if (c < 0)
+            throw std::runtime_error(("the grid has no column " + campo).toStdString());
+        return c;
     }
 
     // Ticks the rows of these sides (the "..." column) and puts the focus on the first.
@@ -470,7 +438,7 @@ private:
                 abriu = true;
                 d->findChild<QRadioButton*>(QStringLiteral("rdbEntradaManual"))->click();
                 d->findChild<QRadioButton*>(QStringLiteral("rdbEtiqueta"))->click();
-                d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"))->setText(codigoBarras(m));
+                d->findChild<QLineEdit*>(QStringLiteral("edtEtiqueta"))->setText(codigoDeBarras(m));
                 d->findChild<QAbstractButton*>(QStringLiteral("btnPesquisar"))->click();
                 auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2"));
                 habilitado = ok->isEnabled();
@@ -589,7 +557,7 @@ private:
             },
             5000);
         QTableView* g = grade(tela);
-        QAbstractProxyModel* p = proxyDe(g);
+        QAbstractProxyModel* p = Grade{g}.proxy();
         QAbstractItemModel* f = p->sourceModel();
         QJsonArray campos;
         QList<int> colunas;
@@ -646,14 +614,13 @@ private:
     // The filled sheet of the chamber history, marked on the list, exported to that PDF file.
     void planilha(const QString& arquivo)
     {
-        auto* camaras = m_lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"));
-        auto* proxy = qobject_cast<QAbstractProxyModel*>(camaras->model());
-        const int colId = colunaFonte(proxy, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
-        const int colImprimir = colunaGrade(camaras, QStringLiteral("IMPRIMIR"));
-        for (int r = 0; r < proxy->rowCount(); ++r)
-            if (valorFonte(proxy, r, colId).toString() == m_historico)
-                camaras->model()->setData(camaras->model()->index(r, colImprimir), Qt::Checked,
-                                          Qt::CheckStateRole);
+        Grade camaras{m_lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
+        const int colId = camaras.colunaFonte(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
+        const int colImprimir = colunaGrade(camaras.view, QStringLiteral("IMPRIMIR"));
+        for (int r = 0; r < camaras.linhas(); ++r)
+            if (camaras.valorFonte(r, colId).toString() == m_historico)
+                camaras.view->model()->setData(camaras.view->model()->index(r, colImprimir), Qt::Checked,
+                                               Qt::CheckStateRole);
         bool abriu = false;
         m_modais->arquivo = arquivo;
         quandoModal(QStringLiteral("F_DigitacaoPHPlanilhaPreenchida"), [&](QWidget* d) {
@@ -708,11 +675,7 @@ public:
     // (workstation files).
     QProcessEnvironment ambiente(const QString& conninfo) const
     {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("ClientName"), nome);
-        e.insert(QStringLiteral("ZUNDA_DATA"), pasta);
-        e.insert(QStringLiteral("TMPDIR"), pasta);
-        e.insert(QStringLiteral("XDG_CACHE_HOME"), pasta + QStringLiteral("/cache"));
+        QProcessEnvironment e = ambienteDaEstacao(nome, pasta, QProcessEnvironment::systemEnvironment());
         e.insert(QStringLiteral("ZUNDA_TURNO_CONNINFO"), conninfo);
         return e;
     }
@@ -804,32 +767,10 @@ class TstE2ETurno : public QObject
     QString historico;
     std::unique_ptr<Posto> a, b;
 
-    Meia item(int n)
-    {
-        const QString s = tdb.valor(QStringLiteral("select id_registro_abate || ':' || banda"
-                                                   " from zunda_pec.historico_abertura_camara_item"
-                                                   " where id_historico_abertura_camara = $1"
-                                                   " order by id_registro_abate, banda offset $2 limit 1"),
-                                    {historico, QString::number(n)});
-        return {s.section(u':', 0, 0).toLongLong(), s.section(u':', 1, 1).toInt()};
-    }
+    Meia item(int n) { return meiaDoHistorico(tdb, historico, n); }
+    QByteArray bruto(const Meia& m, double quebra) { return pesoBruto(tdb, m, quebra); }
     QString doLado(const QString& coluna, const Meia& m) { return doItem(tdb, historico, coluna, m); }
 
-    static QByteArray ler(const Meia& m)
-    {
-        return "reader " + QByteArray::number(m.id) + ' ' + QByteArray::number(m.banda) + " 2";
-    }
-    // Gross weight (kg) of a side chilled to its slaughter weight less the shrink (%), on a hook of 3 kg.
-    QByteArray bruto(const Meia& m, double quebra)
-    {
-        const double abate =
-            tdb.valor(QStringLiteral("select case $2 when '1' then c.peso1 else c.peso2 end::text"
-                                     " from zunda_pec.registro_abate r join zunda_pec.carcaca_pesagem c"
-                                     " using (id_carcaca_pesagem) where r.id_registro_abate = $1"),
-                      {QString::number(m.id), QString::number(m.banda)})
-                .toDouble();
-        return QByteArray::number(abate * (1 - quebra / 100) + 3.0, 'f', 3);
-    }
     // Quarters of the side in force (| reversed).
     QString quartos(const Meia& m)
     {
@@ -846,7 +787,7 @@ class TstE2ETurno : public QObject
     {
         (*p.sim)("off");
         RESPOSTA(p(QStringLiteral("esperarLeitor")));
-        (*p.sim)(ler(m));
+        (*p.sim)(leituraDoLeitor(m));
         RESPOSTA(p(QStringLiteral("esperarMensagem|Aguardando Pesagem Carcaça...")));
         (*p.sim)("scale 0.500 stable");
         RESPOSTA(p(QStringLiteral("esperarVisor 0.500")));
@@ -944,8 +885,7 @@ private slots:
         QVERIFY(dados.isValid());
         const QString estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
         QVERIFY(!estacao.isEmpty());
-        dia = tdb.valor(QStringLiteral(
-            "select max(data_abate)::text from zunda_pec.registro_abate where id_linha_producao = 1"));
+        dia = diaDaDemo(tdb);
         QVERIFY(!dia.isEmpty());
         // Weighing mode; the pH typed row after row.
         tdb.exec(QStringLiteral(
@@ -978,21 +918,7 @@ private slots:
                                           " where p.estacao = $1"),
                            {estacao}));
         // The hock label of company 1: a field-based layout found by the carcass weighing, two copies.
-        tdb.exec(
-            QStringLiteral("INSERT INTO zunda_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, "
-                           "tipo, sql) VALUES"
-                           " (990, 'GARRAO TEXTO', 0, 1, 'E', $s$SELECT r.id_registro_abate AS \"REG\""
-                           " FROM zunda_pec.registro_abate r WHERE r.id_carcaca_pesagem = :ID_CARCACA_PESAGEM"
-                           " AND r.data_abate = :DATA_ABATE$s$)"));
-        tdb.exec(QStringLiteral("INSERT INTO zunda_ven.layout_exp_registro (id_layout_exp_registro,"
-                                " id_layout_exp, ordem, fixo) VALUES (9901, 990, 1, 0)"));
-        tdb.exec(QStringLiteral(
-            "INSERT INTO zunda_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho,"
-            " conteudo, nome) VALUES (9901, 1, 'C', NULL, 7, 'GARRAO', 'G'),"
-            " (9901, 2, 'V', 'FM0000000000000', 13, 'REG', 'R')"));
-        tdb.exec(QStringLiteral("UPDATE zunda_pec.parametros SET layout_etiqueta_classificacao = 990,"
-                                " quantidade_etiquetas = 2, local_imp_etq_rastreabilidade = 1"
-                                " WHERE codigo_empresa = 1"));
+        etiquetaDeGarraoEmTexto(tdb, 2);
 
         const QString conninfo =
             tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),

@@ -4,8 +4,9 @@
 #include "PartesTela.h"
 #include "ClusterProprio.h"
 #include "Modais.h"
-#include "ParPty.h"
+#include "EstacaoDeTeste.h"
 #include "RecordingSound.h"
+#include "TelaDeColeta.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -88,22 +89,7 @@ class TstDigitacaoPHDetalhe : public QObject
     QString adminAtual;
     std::unique_ptr<ClusterProprio> clusterProprio;
 
-    QString valor(const QString& sql, bool* ok = nullptr)
-    {
-        PGconn* c = PQconnectdb(adminAtual.toUtf8().constData());
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        QString v;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            v = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        const bool certo = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!certo)
-            qWarning() << PQerrorMessage(c);
-        if (ok)
-            *ok = certo;
-        PQclear(r);
-        PQfinish(c);
-        return v;
-    }
+    QString valor(const QString& sql, bool* ok = nullptr) { return valorEm(adminAtual, sql, {}, ok); }
 
     // A chamber history of the demo day with its items, in the database of adminAtual: the first chamber
     // of line 1.
@@ -164,29 +150,9 @@ class TstDigitacaoPHDetalhe : public QObject
                          .arg(i.second));
     }
 
-    void abrirTela()
-    {
-        fecharTela();
-        mestre = std::make_unique<HistoricoCamaraMestre>();
-        mestre->abrir(historico);
-        tela = std::make_unique<TF_DigitacaoPHDetalhe>();
-        tela->setLinhaProducao(TF_DigitacaoPHDetalhe::LinhaDaProducao(linha));
-        tela->MainTable = mestre->query();
-        tela->Altera();
-        tela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
-        tela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(tela.get()));
-    }
+    void abrirTela() { QVERIFY(abrirTelaDeColeta(tela, mestre, historico, int(linha))); }
 
-    void fecharTela()
-    {
-        if (tela) {
-            tela->hide();
-            tela.reset();
-        }
-        mestre.reset();
-    }
+    void fecharTela() { fecharTelaDeColeta(tela, mestre); }
 
     Query& itens() { return *tela->Q_Historico_Abertura_Camara_Item; }
 
@@ -238,22 +204,13 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         QVERIFY(dados.isValid());
-        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
+        estacao = prepararEstacao(dados.path());
         QVERIFY(!estacao.isEmpty());
-        // The workstation's name is the one the demo's device parameters were written for.
-        qputenv("ClientName", estacao.toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
-
-        leitor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("leitorDev")),
-                                          dados.filePath(QStringLiteral("leitorApp")));
-        medidor = std::make_unique<ParPty>(dados.filePath(QStringLiteral("phDev")),
-                                           dados.filePath(QStringLiteral("phApp")));
-        QVERIFY(leitor->iniciar());
-        QVERIFY(medidor->iniciar());
-        QFile mapa(dados.filePath(QStringLiteral("ports.ini")));
-        QVERIFY(mapa.open(QIODevice::WriteOnly));
-        mapa.write(QStringLiteral("COM2=%1\nCOM3=%2\n").arg(leitor->b(), medidor->b()).toUtf8());
-        mapa.close();
+        leitor = parDeTeste(dados.path(), QStringLiteral("leitor"));
+        medidor = parDeTeste(dados.path(), QStringLiteral("ph"));
+        QVERIFY(leitor && medidor);
+        QVERIFY(gravarMapaDePortas(
+            dados.path(), {{QStringLiteral("COM2"), leitor.get()}, {QStringLiteral("COM3"), medidor.get()}}));
         MapaPortas::recarregar();
         // The workstation's sound files (what they hold does not matter: the tests record the requests).
         for (const char* som : {"Ok.wav", "chimes.wav"}) {

@@ -2,6 +2,7 @@
 // role: each case edits one item as the screen would and checks what the operator is told and what the
 // database holds afterwards, with a second connection acting as another workstation where the case needs
 // one.
+#include "MeiaCarcaca.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -27,35 +28,11 @@ class TstItensHistoricoCamara : public QObject
     std::unique_ptr<Database> db;
     double historico = 0;
 
-    QString valor(const QString& sql)
-    {
-        PGconn* c = tdb.connectAdmin();
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        QString v;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            v = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        PQfinish(c);
-        return v;
-    }
+    QString valor(const QString& sql) { return tdb.valor(sql); }
 
     // The n-th item of the history: its id.
-    QString item(int n)
-    {
-        return valor(
-            QStringLiteral("select id_hist_abertura_camara_item from zunda_pec.historico_abertura_camara_item"
-                           " where id_historico_abertura_camara = %1 order by id_registro_abate, banda"
-                           " offset %2 limit 1")
-                .arg(historico)
-                .arg(n));
-    }
-
-    QString coluna(const QString& id, const QString& c)
-    {
-        return valor(QStringLiteral("select %1 from zunda_pec.historico_abertura_camara_item"
-                                    " where id_hist_abertura_camara_item = %2")
-                         .arg(c, id));
-    }
+    QString item(int n) { return itemDoHistorico(tdb, historico, n); }
+    QString coluna(const QString& id, const QString& c) { return colunaDoItem(tdb, id, c); }
 
 private slots:
     void initTestCase()
@@ -64,18 +41,8 @@ private slots:
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
                                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
-        const QString dia = valor(QStringLiteral(
-            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                     .arg(dia));
-        historico = valor(QStringLiteral("select min(id_historico_abertura_camara) from"
-                                         " zunda_pec.historico_abertura_camara where id_linha_producao = 1"
-                                         " and data_abate = '%1'")
-                              .arg(dia))
-                        .toDouble();
+        historico = gerarHistoricoDoDia(tdb);
         QVERIFY(historico > 0);
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
-                     .arg(historico));
     }
 
     void regras_data()

@@ -12,6 +12,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
+#include "ValorNaConexao.h"
+
 // The database side of the benchmarks of the pH screens: the connection named "Data_Base" opened on
 // ZUNDA_BENCH_CONNINFO, an operator's login as a workstation connects (a demo loaded with --big-chamber,
 // see tests/support/bench_cluster.sh); the benchmark's own setup (company settings, histories, clearing
@@ -22,19 +24,15 @@ namespace bench {
 // The setup connection's alias.
 inline const QString kAdmin = QStringLiteral("Bench_Admin");
 
+// The setup connection's reading and statements.
 inline QString valor(const QString& sql)
 {
-    zunda::db::Query q(kAdmin);
-    q.SQL().Add(sql);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    return valorNaConexao(sql, kAdmin);
 }
 
 inline void executar(const QString& sql)
 {
-    zunda::db::Query q(kAdmin);
-    q.SQL().Add(sql);
-    q.ExecSQL();
+    executarNaConexao(sql, kAdmin);
 }
 
 // Median and 90th percentile of the times measured (ms).
@@ -53,12 +51,9 @@ struct Historicos
     double pequeno = 0; // chamber 1: about 100
 };
 
-// Opens the connections (the operator's, measured, and the administrator's, for the setup), runs ajuste
-// (the company settings the benchmark measures under) and generates the histories of the last slaughter
-// day of line 1 and the items of chambers 1 and 9; false, with the reason on stderr, when that cannot be
-// done.
-inline bool prepararHistoricos(std::unique_ptr<zunda::db::Database>& db, Historicos& h,
-                               const QString& ajuste = {})
+// Opens the connections: the operator's as "Data_Base" into db (what is measured) and the
+// administrator's for the setup (kAdmin); false, with the reason on stderr, when they are not configured.
+inline bool abrirConexoes(std::unique_ptr<zunda::db::Database>& db)
 {
     const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
     const QByteArray admin = qgetenv("ZUNDA_BENCH_ADMIN_CONNINFO");
@@ -71,6 +66,17 @@ inline bool prepararHistoricos(std::unique_ptr<zunda::db::Database>& db, Histori
     setup.Open(QString::fromUtf8(admin));
     db = std::make_unique<zunda::db::Database>(QStringLiteral("Data_Base"));
     db->Open(QString::fromUtf8(conninfo));
+    return true;
+}
+
+// Opens the connections, runs ajuste (the company settings the benchmark measures under) and generates
+// the histories of the last slaughter day of line 1 and the items of chambers 1 and 9; false, with the
+// reason on stderr, when that cannot be done.
+inline bool prepararHistoricos(std::unique_ptr<zunda::db::Database>& db, Historicos& h,
+                               const QString& ajuste = {})
+{
+    if (!abrirConexoes(db))
+        return false;
     if (!ajuste.isEmpty())
         executar(ajuste);
     const QString dia =

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLibrary>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "BoundaryHelpers.h"
+#include "GradeDeDados.h"
 
 // The loadable library as the host uses it, for end-to-end tests: one load with QLibrary and its entry
 // points resolved; LibExit (unless the test called it through sair()) and unload when it goes. The
@@ -93,4 +95,31 @@ inline void listaNoDiaDaDemo(QWidget* lista, const QString& diaIso)
         throw std::runtime_error("no demo slaughter day");
     if (data->date() != dia)
         data->setDate(dia);
+}
+
+// The chamber history list as the operator opens it: the host's session rows on the operator's
+// connection, the library synchronised on it, the list opened (modeless) and moved to the demo's
+// slaughter day of line 1. Null when the list did not open.
+inline QWidget* abrirListaDoDia(const TestDatabase& tdb, const OperatorConnection& conn, Biblioteca& lib,
+                                const QString& servidor = QStringLiteral("teste"))
+{
+    conn.writeSessionRows(sessaoDoOperador(servidor));
+    lib.DBSync(0, conn.handle(), 0);
+    lib.Ex_F_DigitacaoPH(0, 0);
+    QWidget* lista = findWindow(QStringLiteral("F_DigitacaoPH"), true);
+    if (lista)
+        listaNoDiaDaDemo(lista, diaDaDemo(tdb));
+    return lista;
+}
+
+// The list's first chamber history chosen, as the operator clicks its row: its id; empty when the list
+// shows none within prazo (ms).
+inline QString escolherPrimeiroHistorico(QWidget* lista, int prazo = 5000)
+{
+    Grade camaras{lista->findChild<QTableView*>(QStringLiteral("cxGrid1DBBandedTableView1"))};
+    if (!camaras.view || !camaras.proxy() || !QTest::qWaitFor([&] { return camaras.linhas() > 0; }, prazo))
+        return {};
+    camaras.view->setFocus();
+    camaras.view->selectRow(0);
+    return camaras.valor(0, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toString();
 }

@@ -26,6 +26,16 @@ inline void useUtcAsLocalTime()
     tzset();
 }
 
+// The host's session rows for the demo operator (server name, login, language, company 1), as the host
+// writes them before it hands its connection to the library.
+inline QList<QPair<QString, QString>> sessaoDoOperador(const QString& servidor = QStringLiteral("teste"))
+{
+    return {{QStringLiteral("SERVER NAME"), servidor},
+            {QStringLiteral("USER NAME"), TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR"))},
+            {QStringLiteral("LANGUAGE"), QStringLiteral("1")},
+            {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}};
+}
+
 // One connection as the demo operator (what the host hands to the library).
 class OperatorConnection
 {

@@ -154,16 +154,36 @@ PGresult* execParams(PGconn* conn, const QString& sql, const QStringList& params
                         p.empty() ? nullptr : p.data(), nullptr, nullptr, 0);
 }
 
-QString TestDatabase::valor(const QString& sql, const QStringList& params) const
+QStringList linhaEm(const QString& conninfo, const QString& sql, const QStringList& params, bool* ok)
 {
-    PGconn* c = connectAdmin();
-    PGresult* r = execParams(c, sql, params);
-    QString out;
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        qWarning() << PQresultErrorMessage(r);
-    else if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-        out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+    PGresult* r = params.isEmpty() ? PQexec(c, sql.toUtf8().constData()) : execParams(c, sql, params);
+    const ExecStatusType st = PQresultStatus(r);
+    const bool certo = st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK;
+    QStringList out;
+    if (!certo)
+        qWarning() << (PQstatus(c) == CONNECTION_OK ? PQresultErrorMessage(r) : PQerrorMessage(c));
+    else if (PQntuples(r) > 0)
+        for (int i = 0; i < PQnfields(r); ++i)
+            out << QString::fromUtf8(PQgetvalue(r, 0, i));
+    if (ok)
+        *ok = certo;
     PQclear(r);
     PQfinish(c);
     return out;
+}
+
+QString valorEm(const QString& conninfo, const QString& sql, const QStringList& params, bool* ok)
+{
+    return linhaEm(conninfo, sql, params, ok).value(0);
+}
+
+QString TestDatabase::valor(const QString& sql, const QStringList& params, bool* ok) const
+{
+    return valorEm(adminConninfo(), sql, params, ok);
+}
+
+QStringList TestDatabase::linha(const QString& sql, const QStringList& params) const
+{
+    return linhaEm(adminConninfo(), sql, params);
 }

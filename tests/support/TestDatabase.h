@@ -8,6 +8,16 @@
 // One statement with its parameters as text (PQexecParams); the caller clears the result.
 PGresult* execParams(PGconn* conn, const QString& sql, const QStringList& params = {});
 
+// The first row of a query (its columns as text, NULL as an empty text) on a connection of its own to
+// conninfo: what the database holds, seen from outside the screens. Without parameters the text may hold
+// several statements (the last one's rows count). A failure gives a warning and no row; ok, when given,
+// says whether the statements ran.
+QStringList linhaEm(const QString& conninfo, const QString& sql, const QStringList& params = {},
+                    bool* ok = nullptr);
+// The first column of that row; empty for no row or NULL.
+QString valorEm(const QString& conninfo, const QString& sql, const QStringList& params = {},
+                bool* ok = nullptr);
+
 // A fresh database for one test, copied from the template that the test command loaded (schema and demo
 // data), on the private cluster the test command started. Dropped again when the object goes.
 //
@@ -47,8 +57,10 @@ public:
     void exec(const QString& sql) const;
     // The first column of the first row of a query with $n parameters, run as the bootstrap role (what
     // the database holds, seen from outside the screens); empty for no row or NULL, with a warning on
-    // error.
-    QString valor(const QString& sql, const QStringList& params = {}) const;
+    // error (valorEm on this database).
+    QString valor(const QString& sql, const QStringList& params = {}, bool* ok = nullptr) const;
+    // The whole first row of that query (linhaEm on this database).
+    QStringList linha(const QString& sql, const QStringList& params = {}) const;
 
 private:
     QString m_name;

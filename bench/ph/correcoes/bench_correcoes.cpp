@@ -6,12 +6,17 @@
 //   * a reversal from the operator's OK to the screen showing what the database holds: the label read
 //     again, the refusals, the reversal committed, the changed rows read back.
 //
-//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=..." bench_correcoes
+//   ZUNDA_BENCH_CONNINFO="host=... dbname=... user=<operator>"
+//   ZUNDA_BENCH_ADMIN_CONNINFO="host=... dbname=... user=<administrator>" bench_correcoes
 //   ZUNDA_BENCH_PASSO_MS=n: the time a write-off batch should take (the gauge's step), 150 ms unless set
 //
 // The database must hold the demo data with the big chamber (sql/install.sh --demo --big-chamber 10000).
-// bench/ph/correcoes/run.sh starts a throwaway cluster, loads it and runs the program.
+// The corrections run on the demo operator's login, as at a workstation; the administrator's only
+// generates the chamber histories and gives the operator the write-off right. bench/ph/correcoes/run.sh
+// starts a throwaway cluster, loads it and runs the program.
 #include <benchmark/benchmark.h>
+
+#include "BancoBench.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -41,21 +46,6 @@ namespace {
 std::unique_ptr<Database> g_db;
 double g_historico = 0;
 
-QString valor(const QString& sql)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(sql);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
-}
-
-void executar(const QString& sql)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL().Add(sql);
-    q.ExecSQL();
-}
-
 // Resident memory of the process now and at its peak (MB).
 std::pair<double, double> memoria()
 {
@@ -84,7 +74,7 @@ double cpu()
 // (its /proc entry is readable), else -1: the server's share of a run whatever else the machine runs.
 double cpuServidor()
 {
-    static const QString pid = valor(QStringLiteral("select pg_backend_pid()"));
+    static const QString pid = valorNaConexao(QStringLiteral("select pg_backend_pid()"));
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -213,42 +203,25 @@ void BM_Estorno(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    if (!ms.empty()) {
-        std::sort(ms.begin(), ms.end());
-        state.counters["mediana_ms"] = ms[ms.size() / 2];
-        state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
-    }
+    bench::relatar(state, ms);
 }
 
 BENCHMARK(BM_BaixaManual)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Estorno)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// The operator's connection, measured, and the administrator's for the setup; the big chamber's history
+// with its items, and the operator's write-off right.
 bool preparar()
 {
-    const QByteArray conninfo = qgetenv("ZUNDA_BENCH_CONNINFO");
-    if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "ZUNDA_BENCH_CONNINFO is not set\n");
+    bench::Historicos h;
+    if (!bench::prepararHistoricos(g_db, h))
         return false;
-    }
-    g_db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-    g_db->Open(QString::fromUtf8(conninfo));
-    const QString dia =
-        valor(QStringLiteral("select to_char(max(data_abate), 'YYYY-MM-DD') from zunda_pec.registro_abate"
-                             " where id_linha_producao = 1"));
-    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                 .arg(dia));
-    g_historico = valor(QStringLiteral(
-                            "select h.id_historico_abertura_camara from zunda_pec.historico_abertura_camara h"
-                            " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                            " where h.id_linha_producao = 1 and h.data_abate = '%1' and c.codigo_camara = 9")
-                            .arg(dia))
-                      .toDouble();
-    if (g_historico <= 0) {
-        std::fprintf(stderr, "no chamber history for chamber 9 (load the demo with --big-chamber)\n");
-        return false;
-    }
-    executar(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
-                 .arg(qint64(g_historico)));
+    g_historico = h.grande;
+    // The operator holds the write-off right, granted by the administrator (on the floor a supervisor's
+    // password may authorise the session instead).
+    bench::executar(QStringLiteral("UPDATE zunda_rh.funcionario SET permite_baixa_carcaca_manual = 1"
+                                   " WHERE username = %1")
+                        .arg(valorNaConexao(QStringLiteral("select quote_literal(session_user)"))));
     return true;
 }
 

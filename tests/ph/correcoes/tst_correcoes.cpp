@@ -2,6 +2,7 @@
 // refusals, the manual write-off of ticked sides (weights, stamps, quarters, the stop at a scale-weighed
 // side, a second write-off over the same quarters), a stale screen of another workstation, and the
 // anomalies with the classification following.
+#include "MeiaCarcaca.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -68,19 +69,7 @@ class TstCorrecoes : public QObject
     QString operador;
     int m_proximo = 10; // the next free item of the refusal table
 
-    QString valor(const QString& sql)
-    {
-        PGconn* c = tdb.connectAdmin();
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        QString v;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            v = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        else if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qWarning() << PQresultErrorMessage(r);
-        PQclear(r);
-        PQfinish(c);
-        return v;
-    }
+    QString valor(const QString& sql) { return tdb.valor(sql); }
 
     // As another workstation of the same operator: its own connection.
     void outraEstacao(const QString& sql)
@@ -113,21 +102,8 @@ class TstCorrecoes : public QObject
         q.ExecSQL();
     }
 
-    QString item(int n)
-    {
-        return valor(
-            QStringLiteral("select id_hist_abertura_camara_item from zunda_pec.historico_abertura_camara_item"
-                           " where id_historico_abertura_camara = %1 order by id_registro_abate, banda"
-                           " offset %2 limit 1")
-                .arg(historico)
-                .arg(n));
-    }
-    QString coluna(const QString& id, const QString& c)
-    {
-        return valor(QStringLiteral("select %1 from zunda_pec.historico_abertura_camara_item i"
-                                    " where id_hist_abertura_camara_item = %2")
-                         .arg(c, id));
-    }
+    QString item(int n) { return itemDoHistorico(tdb, historico, n); }
+    QString coluna(const QString& id, const QString& c) { return colunaDoItem(tdb, id, c); }
     // Quarters in force of the item's side: count|sum of weights|lots of the side in all.
     QString quartos(const QString& id)
     {
@@ -210,18 +186,8 @@ private slots:
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(
             tdb.conninfoAs(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
-        const QString dia = valor(QStringLiteral(
-            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                     .arg(dia));
-        historico = valor(QStringLiteral("select min(id_historico_abertura_camara) from"
-                                         " zunda_pec.historico_abertura_camara where id_linha_producao = 1"
-                                         " and data_abate = '%1'")
-                              .arg(dia))
-                        .toDouble();
+        historico = gerarHistoricoDoDia(tdb);
         QVERIFY(historico > 0);
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
-                     .arg(historico));
     }
 
     void estorno()

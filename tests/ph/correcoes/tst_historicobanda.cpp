@@ -4,7 +4,10 @@
 // writes a PDF read back with pdftotext.
 #include "PartesTela.h"
 #include "AoAbrir.h"
+#include "EstacaoDeTeste.h"
 #include "ModalHelper.h"
+#include "TelaDeColeta.h"
+#include "MeiaCarcaca.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -76,56 +79,27 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         QVERIFY(dados.isValid());
-        qputenv("XDG_CACHE_HOME", dados.path().toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
-        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
+        estacao = prepararEstacao(dados.path());
         QVERIFY(!estacao.isEmpty());
-        qputenv("ClientName", estacao.toUtf8());
-        // pH typed into the grid: no reader, no meter, no weighing.
-        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET terminal_sem_porta_serial = 1"
-                                " WHERE upper(estacao) = upper('%1')")
-                     .arg(estacao));
-        tdb.exec(QStringLiteral(
-            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+        estacaoDePHDigitado(tdb, estacao);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
                                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
-        const QString dia = tdb.valor(QStringLiteral(
-            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                     .arg(dia));
-        historico =
-            tdb.valor(QStringLiteral("select min(id_historico_abertura_camara) from"
-                                     " zunda_pec.historico_abertura_camara where id_linha_producao = 1"
-                                     " and data_abate = '%1'")
-                          .arg(dia))
-                .toDouble();
+        historico = gerarHistoricoDoDia(tdb);
         QVERIFY(historico > 0);
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
-                     .arg(historico, 0, 'f', 0));
         zunda::setErrorPresenter(
             [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
     }
 
     void cleanupTestCase()
     {
-        if (tela)
-            tela->hide();
-        tela.reset();
-        mestre.reset();
+        fecharTelaDeColeta(tela, mestre);
         db.reset();
     }
 
     void historicoEmEspanholImpresso()
     {
-        mestre = std::make_unique<HistoricoCamaraMestre>();
-        mestre->abrir(historico);
-        tela = std::make_unique<TF_DigitacaoPHDetalhe>();
-        tela->setLinhaProducao(TF_DigitacaoPHDetalhe::LinhaDaProducao(1));
-        tela->MainTable = mestre->query();
-        tela->Altera();
-        tela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+        QVERIFY(abrirTelaDeColeta(tela, mestre, historico));
 
         // One reading changed twice, through the screen.
         for (double ph : {5.60, 5.80, 6.10})

@@ -1,5 +1,6 @@
 // The workstation's scale and antenna chosen from its parameters and remembered in its INI file.
 #include "TestDatabase.h"
+#include "ValorNaConexao.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -24,13 +25,7 @@ class TstBalancaTerminal : public QObject
     QString estacao;
     QString serial, tcp; // scale item ids of the workstation (company 1)
 
-    QString valor(const QString& sql)
-    {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL().Add(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields(0).AsString();
-    }
+    static QString valor(const QString& sql) { return valorNaConexao(sql); }
 
     // "{S}" and "{T}" stand for the serial and the network scale item of the workstation.
     QString ids(QString s) const

@@ -1,6 +1,7 @@
 // Confirming a chilled weighing on the database as an operator: the item's weights and weighing
 // columns, the quarters and their entry lots, the refusals, a side weighed meanwhile by another
 // workstation and the connection killed in the middle of a confirmation.
+#include "MeiaCarcaca.h"
 #include "TestDatabase.h"
 
 #include "db/Database.h"
@@ -37,19 +38,7 @@ class TstConfirmacaoPesagem : public QObject
     Query* itens = nullptr;
     std::unique_ptr<Query> grava;
 
-    QString valor(const QString& sql)
-    {
-        PGconn* c = tdb.connectAdmin();
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        QString v;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            v = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        else if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qWarning() << PQerrorMessage(c);
-        PQclear(r);
-        PQfinish(c);
-        return v;
-    }
+    QString valor(const QString& sql) { return tdb.valor(sql); }
 
     void abrir()
     {
@@ -152,21 +141,8 @@ private slots:
             tdb.conninfoAs(operador, TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(conninfo);
-        const QString dia = valor(QStringLiteral(
-            "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
-        QVERIFY(!dia.isEmpty());
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_historico_abertura_camara(1, '%1')")
-                     .arg(dia));
-        historico = valor(QStringLiteral("select h.id_historico_abertura_camara"
-                                         " from zunda_pec.historico_abertura_camara h"
-                                         " join zunda_mat.camara c on c.id_camara = h.id_camara"
-                                         " where h.id_linha_producao = 1 and h.data_abate = '%1'"
-                                         " order by c.codigo_camara limit 1")
-                              .arg(dia))
-                        .toDouble();
+        historico = gerarHistoricoDoDia(tdb);
         QVERIFY(historico > 0);
-        tdb.exec(QStringLiteral("CALL pkg_historico_abertura_camara.gera_hist_abertura_camara_item(%1)")
-                     .arg(historico));
         // The chamber is opened by its first weighing.
         tdb.exec(QStringLiteral("UPDATE zunda_pec.historico_abertura_camara SET data_abertura_camara = NULL"
                                 " WHERE id_historico_abertura_camara = %1")

@@ -26,6 +26,7 @@
 #include "ModalHelper.h"
 #include "ServidorCups.h"
 #include "TestDatabase.h"
+#include "ValorNaConexao.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "forms/ReportViewer.h"
@@ -132,13 +133,7 @@ struct Fixture
         dbase.reset();
     }
 
-    QString valor(const QString& sql) const
-    {
-        db::Query q(QStringLiteral("Data_Base"));
-        q.SQL().Add(sql);
-        q.Open();
-        return q.IsEmpty() || q.Fields(0).IsNull() ? QString() : q.Fields(0).AsString();
-    }
+    static QString valor(const QString& sql) { return valorNaConexao(sql); }
     void executa(const QString& sql, double h) const
     {
         db::Query q(QStringLiteral("Data_Base"));

@@ -2,6 +2,8 @@
 // readings stored through the screen's own post, against the same figures computed by SQL over the
 // chamber; the list's figures per chamber; the early-reading warning; the panel hidden and remembered;
 // the one-page PDF.
+#include "EstacaoDeTeste.h"
+#include "TelaDeColeta.h"
 #include "PartesTela.h"
 #include "TestDatabase.h"
 
@@ -150,43 +152,12 @@ class TstQualidadeCamara : public QObject
     std::unique_ptr<HistoricoCamaraMestre> mestre;
     std::unique_ptr<TF_DigitacaoPHDetalhe> tela;
 
-    QStringList linha(const QString& sql)
-    {
-        PGconn* c = tdb.connectAdmin();
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        QStringList v;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-            for (int i = 0; i < PQnfields(r); ++i)
-                v << QString::fromUtf8(PQgetvalue(r, 0, i));
-        else if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            qWarning() << PQerrorMessage(c);
-        PQclear(r);
-        PQfinish(c);
-        return v;
-    }
-    QString valor(const QString& sql) { return linha(sql).value(0); }
+    QStringList linha(const QString& sql) { return tdb.linha(sql); }
+    QString valor(const QString& sql) { return tdb.valor(sql); }
 
-    void abrirTela(double historico)
-    {
-        fecharTela();
-        mestre = std::make_unique<HistoricoCamaraMestre>();
-        mestre->abrir(historico);
-        tela = std::make_unique<TF_DigitacaoPHDetalhe>();
-        tela->setLinhaProducao(TF_DigitacaoPHDetalhe::LinhaDaProducao(1));
-        tela->MainTable = mestre->query();
-        tela->Altera();
-        tela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
-    }
+    void abrirTela(double historico) { QVERIFY(abrirTelaDeColeta(tela, mestre, historico)); }
 
-    void fecharTela()
-    {
-        if (tela) {
-            tela->hide();
-            tela.reset();
-        }
-        mestre.reset();
-    }
+    void fecharTela() { fecharTelaDeColeta(tela, mestre); }
 
     Query& itens() { return *tela->Q_Historico_Abertura_Camara_Item; }
     PainelQualidade* painel() { return tela->painelQualidade(); }
@@ -324,17 +295,9 @@ private slots:
         REQUIRE_TEST_DATABASE(tdb);
         QVERIFY(dados.isValid());
         // The workstation files (the panel's choice) live in this test's folder.
-        qputenv("XDG_CACHE_HOME", dados.path().toUtf8());
-        qputenv("ZUNDA_DATA", dados.path().toUtf8());
-        estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
+        estacao = prepararEstacao(dados.path());
         QVERIFY(!estacao.isEmpty());
-        qputenv("ClientName", estacao.toUtf8());
-        // pH typed into the grid: no reader, no meter, no weighing.
-        tdb.exec(QStringLiteral("UPDATE zunda_pcp.parametro_balanca SET terminal_sem_porta_serial = 1"
-                                " WHERE upper(estacao) = upper('%1')")
-                     .arg(estacao));
-        tdb.exec(QStringLiteral(
-            "UPDATE zunda.config_zunda SET gerar_estoque_abate = 'N', utiliza_peso_abate_quarteio = 0"));
+        estacaoDePHDigitado(tdb, estacao);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
                                 TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
