@@ -93,22 +93,11 @@ public:
     // The tare typed for the next weighing (kg).
     double taraInformada() const;
 
-    // Master fields (bound to the list's master record).
-
-    // Tool bar buttons of weighing, reversal, label copy, write-off and scale (their groups).
-
-    // Bar-code panel and reader lamps.
-
-    // Weighing group.
-
-    // Item grid and selection tools.
-    // The chamber at a glance (hideable; remembered per workstation) beside the grid, and the tool bar
-    // button that shows or hides it.
+    // The chamber at a glance (hideable; remembered per workstation) beside the grid; the tool bar
+    // button "Qualidade" shows or hides it.
     PainelQualidade* painelQualidade() const { return m_painelQualidade; }
     // Shows or hides the panel and remembers the choice for this workstation.
     void mostrarQualidade(bool mostrar);
-
-    // Disqualification group.
 
     // Serial devices: the bar-code reader and the pH meter (port, splitter, lamp, sound), the scale.
     LeitorSerial* leitorCodigo;
