@@ -8,6 +8,10 @@
         <translation>A justification must be given!</translation>
     </message>
     <message>
+        <source>A Justificativa deve ter no máximo %1 caracteres!</source>
+        <translation>The justification must have at most %1 characters!</translation>
+    </message>
+    <message>
         <source>É Necessário Informar a Quebra entre os percentuais de 0 a 90!</source>
         <translation>The shrink must be given between 0 and 90 percent!</translation>
     </message>

@@ -8,6 +8,10 @@
         <translation>¡Es Necesario Informar una Justificación!</translation>
     </message>
     <message>
+        <source>A Justificativa deve ter no máximo %1 caracteres!</source>
+        <translation>¡La justificación debe tener como máximo %1 caracteres!</translation>
+    </message>
+    <message>
         <source>É Necessário Informar a Quebra entre os percentuais de 0 a 90!</source>
         <translation>¡Es Necesario Informar la Merma entre los porcentajes de 0 a 90!</translation>
     </message>

@@ -21,9 +21,10 @@ using zunda::db::Variant;
 
 namespace {
 
+// The texts are filed under this unit's name in the translation files.
 QString tr(const char* texto)
 {
-    return QCoreApplication::translate("TF_DigitacaoPHDetalheBaixaManual", texto);
+    return QCoreApplication::translate("BaixaManualCarcacas", texto);
 }
 
 bool editando(const Query& q)

@@ -13,9 +13,10 @@ namespace EstornoPesagem {
 
 namespace {
 
+// The texts are filed under this unit's name in the translation files.
 QString tr(const char* texto)
 {
-    return QCoreApplication::translate("TF_DigitacaoPHDetalheEstorno", texto);
+    return QCoreApplication::translate("EstornoPesagem", texto);
 }
 
 QString texto(Query& q, const char* campo)
