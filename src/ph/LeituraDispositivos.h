@@ -24,7 +24,6 @@ public:
     // carcass to go to, as the probe is in a carcass the screen does not know.
     void codigoLido() { m_medidorArmado = false; }
     void carcacaIdentificada() { m_medidorArmado = true; }
-    bool medidorArmado() const { return m_medidorArmado; }
     // The meter string's pH and where it goes.
     Medicao medicao(const TParametrizacaoPeriferico& parametros, const QString& texto,
                     std::optional<double>* valor) const;

@@ -43,11 +43,6 @@ bool LeiturasPendentes::aguardando() const
     return m_timer->isActive();
 }
 
-void LeiturasPendentes::setIntervalo(int ms)
-{
-    m_timer->setInterval(ms);
-}
-
 LeiturasPendentes::Resultado LeiturasPendentes::tentar(std::exception_ptr* erro)
 {
     Query& q = m_itens.query();

@@ -28,8 +28,6 @@ public:
     // A store failed because the connection was lost: the retries start.
     void conexaoPerdida();
     bool aguardando() const;
-    // Between two retries (ms).
-    void setIntervalo(int ms);
 
     // One attempt now; erro receives the failure of Falhou.
     Resultado tentar(std::exception_ptr* erro = nullptr);

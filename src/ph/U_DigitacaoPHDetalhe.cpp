@@ -112,7 +112,6 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(QWidget* parent) : TF_DetailGrid5(p
     connect(ui.btnSegundaVia, &QToolButton::clicked, this, guarded(this, [this] { btnSegundaViaClick(); }));
     connect(ui.btnHistoricoBanda, &QToolButton::clicked, this,
             guarded(this, [this] { btnHistoricoBandaClick(); }));
-    nomearWidgets();
     retranslateUi();
 }
 

@@ -202,8 +202,6 @@ public:
     // Disqualification anomalies of the focused half carcass or of every ticked row.
     void btnAdicionaAnomaliaClick();
     void btnExcluiAnomaliaClick();
-    // More than one row ticked (counting stops at the second).
-    bool variosSelecionados() const;
     void inserirAnomalias(const QStringList& motivos, int banda, double idRegistroAbate, double idItem);
     // The side code of anomalies of that side ("AB" when the company does not disqualify per side).
     QString codigoBandaAnomalia(int banda) const;
@@ -312,8 +310,6 @@ private:
         QLabel* lblMensagem = nullptr;
     };
     Ui ui;
-    // Object names for the widgets made without one.
-    void nomearWidgets();
 
     // Enabled, shown and taking the focus.
     static bool podeFocar(const QWidget* w);
@@ -333,7 +329,6 @@ private:
     void mostrarRecusa(const Recusa& r);
     // A floor message about a device's packet (refused code, bad meter string).
     void mensagemDeDispositivo(const QString& texto);
-    bool mensagemDeDispositivoAberta() const;
     void fecharEditorDaGrade();
     bool comRecusaFechando();
 

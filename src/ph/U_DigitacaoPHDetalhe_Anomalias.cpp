@@ -58,11 +58,6 @@ QString TF_DigitacaoPHDetalhe::codigoBandaAnomalia(int banda) const
     return AnomaliasCarcaca::codigoBanda(porBanda, banda);
 }
 
-bool TF_DigitacaoPHDetalhe::variosSelecionados() const
-{
-    return AnomaliasCarcaca::variosSelecionados(*Q_Historico_Abertura_Camara_Item);
-}
-
 void TF_DigitacaoPHDetalhe::inserirAnomalias(const QStringList& motivos, int banda, double idRegistroAbate,
                                              double idItem)
 {
@@ -96,7 +91,7 @@ void TF_DigitacaoPHDetalhe::btnAdicionaAnomaliaClick()
         return;
     m_itens->guardarPosicao();
     try {
-        if (variosSelecionados()) {
+        if (AnomaliasCarcaca::variosSelecionados(q)) {
             if (QMessageBox::question(
                     this, tr("Confirmação"),
                     tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"),
@@ -136,7 +131,7 @@ void TF_DigitacaoPHDetalhe::btnExcluiAnomaliaClick()
         return;
     m_itens->guardarPosicao();
     try {
-        if (variosSelecionados()) {
+        if (AnomaliasCarcaca::variosSelecionados(q)) {
             if (QMessageBox::question(
                     this, tr("Confirmação"),
                     tr("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"),

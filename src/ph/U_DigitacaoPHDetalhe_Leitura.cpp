@@ -92,11 +92,6 @@ void TF_DigitacaoPHDetalhe::liberarLeitorPH()
         ui.edtCodBar->setFocus(Qt::OtherFocusReason);
 }
 
-bool TF_DigitacaoPHDetalhe::mensagemDeDispositivoAberta() const
-{
-    return m_leitura.mensagemAberta();
-}
-
 void TF_DigitacaoPHDetalhe::mensagemDeDispositivo(const QString& texto)
 {
     const bool som = m_leitura.abrirMensagem();
@@ -106,14 +101,14 @@ void TF_DigitacaoPHDetalhe::mensagemDeDispositivo(const QString& texto)
 
 void TF_DigitacaoPHDetalhe::DataPacketLeitorPacket(const QString& texto)
 {
-    if (mensagemDeDispositivoAberta())
+    if (m_leitura.mensagemAberta())
         return;
     tratarCodigoBarras(texto.trimmed());
 }
 
 void TF_DigitacaoPHDetalhe::DataPacketLeitorPHPacket(const QString& texto)
 {
-    if (mensagemDeDispositivoAberta())
+    if (m_leitura.mensagemAberta())
         return;
     try {
         gravarMedicaoPH(texto.trimmed());

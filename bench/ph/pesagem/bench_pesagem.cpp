@@ -147,17 +147,19 @@ void BM_StringNaTela(benchmark::State& state)
         return;
     }
     tela.pesagem.Pesando = true;
+    // Looked up once: the search of the widget tree is no part of showing a weight.
+    QLabel* const visor = parte<QLabel>(&tela, "txtPesoBruto");
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
         const int gramas = 243000 + (n++ % 997) * 7;
         const QString texto = QStringLiteral("\x02O%1\r").arg(gramas, 6, 10, QLatin1Char('0'));
-        const QString antes = parte<QLabel>(&tela, "txtPesoBruto")->text();
+        const QString antes = visor->text();
         const auto t0 = Relogio::now();
         tela.processarPesagem(texto);
-        parte<QLabel>(&tela, "txtPesoBruto")->repaint();
+        visor->repaint();
         const auto t1 = Relogio::now();
-        if (parte<QLabel>(&tela, "txtPesoBruto")->text() == antes) {
+        if (visor->text() == antes) {
             state.SkipWithError("the weight was not shown");
             break;
         }
