@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QThread>
 
 #ifdef _WIN32
@@ -214,6 +215,7 @@ void Database::Adopt(PGconn* handle)
 PGconn* Database::Detach()
 {
     Lock g(m_mutex);
+    forgetKept(!m_borrowed);
     PGconn* h = m_conn;
     if (m_borrowed) {
         // A reconnection of ours stood in for the host's handle: ours goes, the host's goes back.
@@ -248,6 +250,7 @@ void Database::Open(const QString& conninfo)
 void Database::Close()
 {
     Lock g(m_mutex);
+    forgetKept(m_conn && !m_owned);
     if (m_conn && m_owned)
         PQfinish(m_conn);
     m_conn = nullptr;
@@ -342,8 +345,44 @@ std::vector<std::pair<QByteArray, QByteArray>> Database::ConnectionOptions() con
 }
 
 // Values travel as UTF-8 text and date-times are read in ISO form, whatever the host chose.
+QByteArray Database::keptStatement(const QByteArray& sql) const
+{
+    for (const auto& [text, name] : m_kept)
+        if (text == sql)
+            return name;
+    return {};
+}
+
+QByteArray Database::newKeptName()
+{
+    if (m_keptPrefix.isEmpty())
+        m_keptPrefix = "zunda_" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '_';
+    return m_keptPrefix + QByteArray::number(++m_keptCount);
+}
+
+void Database::keep(const QByteArray& sql, const QByteArray& name)
+{
+    m_kept.emplace_back(sql, name);
+}
+
+void Database::forgetKept(bool dropOnServer)
+{
+    // A handle that goes back to its host leaves without our statements, when its session can take the
+    // statements that drop them (no transaction of the host's is open or failed).
+    if (dropOnServer && !m_kept.empty() && m_conn && PQstatus(m_conn) == CONNECTION_OK &&
+        PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        QByteArray drop;
+        for (const auto& kept : m_kept)
+            drop += "DEALLOCATE " + kept.second + ';';
+        PQclear(PQexec(m_conn, drop.constData()));
+    }
+    m_kept.clear();
+}
+
 void Database::prepareSession()
 {
+    // A new session has none of the statements kept on the one before.
+    m_kept.clear();
     if (QByteArray(pg_encoding_to_char(PQclientEncoding(m_conn))) != "UTF8")
         PQsetClientEncoding(m_conn, "UTF8");
     const QByteArray style = PQparameterStatus(m_conn, "DateStyle");

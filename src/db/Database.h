@@ -135,6 +135,13 @@ private:
     PgResult run(const QByteArray& sql, const std::vector<BoundValue>& values, bool forceTypes,
                  const QString& tagSource, bool throwOnError);
     void prepareSession();
+    // Statements kept prepared on the current connection (their text, their name on the server): a
+    // statement a screen runs again and again is planned once per connection instead of at each run. A
+    // new connection starts with none; on a borrowed handle ours are dropped before it goes back.
+    QByteArray keptStatement(const QByteArray& sql) const;
+    QByteArray newKeptName();
+    void keep(const QByteArray& sql, const QByteArray& name);
+    void forgetKept(bool dropOnServer);
 
     QString m_name;
     PGconn* m_conn = nullptr;
@@ -146,6 +153,9 @@ private:
     QStringList m_params;
     mutable std::recursive_mutex m_mutex;
     std::vector<int> m_guardLoopLevels; // event-loop level each open guard was opened at, innermost last
+    std::vector<std::pair<QByteArray, QByteArray>> m_kept; // statement text, name on the server
+    QByteArray m_keptPrefix;                               // this object's own names, unlike any other's
+    quint64 m_keptCount = 0;
 };
 
 // Brackets a save: holds the connection's lock, starts a transaction only when none is open; commit()

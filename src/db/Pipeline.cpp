@@ -6,6 +6,19 @@
 
 namespace zunda::db {
 
+namespace {
+
+// A kept statement runs with the plan made once for any values (the server would otherwise plan each run
+// afresh when the values say more than the plan made without them, which is the whole cost kept
+// statements avoid), the session's own choice given back right after it.
+constexpr const char* kGenericPlan =
+    "SELECT set_config('zunda.plano_anterior', current_setting('plan_cache_mode'), true),"
+    " set_config('plan_cache_mode', 'force_generic_plan', true)";
+constexpr const char* kPlanBack =
+    "SELECT set_config('plan_cache_mode', current_setting('zunda.plano_anterior'), true)";
+
+} // namespace
+
 Pipeline::Pipeline(Database& db) : m_db(db), m_lock(db.lock()) {}
 
 Pipeline::~Pipeline()
@@ -22,9 +35,9 @@ Pipeline::~Pipeline()
     }
 }
 
-int Pipeline::add(const QByteArray& sql, std::vector<BoundValue> values, const QString& tagSource)
+int Pipeline::add(const QByteArray& sql, std::vector<BoundValue> values, const QString& tagSource, bool kept)
 {
-    m_statements.push_back({sql, std::move(values), tagSource, nullptr});
+    m_statements.push_back({sql, std::move(values), tagSource, kept, {}, false, nullptr});
     return int(m_statements.size()) - 1;
 }
 
@@ -38,7 +51,7 @@ void Pipeline::connectionFailed()
     throw DatabaseError(msg, QStringLiteral("08006"), {}, {}, tag);
 }
 
-bool Pipeline::send(bool forceTypes)
+Pipeline::Again Pipeline::send(bool forceTypes)
 {
     PGconn* c = m_db.m_conn;
     m_failed = -1;
@@ -52,26 +65,71 @@ bool Pipeline::send(bool forceTypes)
             ptrs[i] = s.values[i].text ? s.values[i].text->constData() : nullptr;
             types[i] = forceTypes ? s.values[i].typeToInsist() : 0;
         }
-        if (PQsendQueryParams(c, s.sql.constData(), n, n ? types.data() : nullptr, n ? ptrs.data() : nullptr,
-                              nullptr, nullptr, 0) != 1)
+        if (!s.kept) {
+            if (PQsendQueryParams(c, s.sql.constData(), n, n ? types.data() : nullptr,
+                                  n ? ptrs.data() : nullptr, nullptr, nullptr, 0) != 1)
+                connectionFailed();
+            continue;
+        }
+        s.name = m_db.keptStatement(s.sql);
+        s.prepare = s.name.isEmpty();
+        if (s.prepare)
+            s.name = m_db.newKeptName();
+        if (PQsendQueryParams(c, kGenericPlan, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+            (s.prepare &&
+             PQsendPrepare(c, s.name.constData(), s.sql.constData(), n, n ? types.data() : nullptr) != 1) ||
+            PQsendQueryPrepared(c, s.name.constData(), n, n ? ptrs.data() : nullptr, nullptr, nullptr, 0) !=
+                1 ||
+            PQsendQueryParams(c, kPlanBack, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             connectionFailed();
     }
     if (PQpipelineSync(c) != 1)
         connectionFailed();
-    // One result (then a null) per statement, then the synchronisation point.
-    bool retypes = false;
-    for (size_t i = 0; i < m_statements.size(); ++i) {
+    // One result (then a null) per statement sent (a kept statement's steps each give theirs), then the
+    // synchronisation point.
+    auto next = [&] {
         PGresult* r = PQgetResult(c);
         if (!r)
             connectionFailed();
         while (PGresult* extra = PQgetResult(c))
             PQclear(extra); // a statement gives one result; anything more is not ours to keep
-        const ExecStatusType st = PQresultStatus(r);
-        if (st == PGRES_FATAL_ERROR && m_failed < 0) {
-            m_failed = int(i);
-            retypes = !forceTypes && QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == "42P18";
+        return r;
+    };
+    Again again = Again::No;
+    auto failed = [&](size_t i, PGresult* r) {
+        if (m_failed >= 0)
+            return;
+        m_failed = int(i);
+        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        if (!forceTypes && state == "42P18")
+            again = Again::GivingTypes;
+        // A kept statement the session no longer holds, or whose rows changed shape under it (the
+        // schema upgraded while the workstation ran): prepared afresh.
+        else if (m_statements[i].kept && !m_statements[i].prepare && (state == "26000" || state == "0A000"))
+            again = Again::Preparing;
+    };
+    for (size_t i = 0; i < m_statements.size(); ++i) {
+        Statement& s = m_statements[i];
+        PgResult failure; // the first of the statement's own steps that failed
+        auto step = [&] {
+            PgResult r(next());
+            if (PQresultStatus(r.get()) == PGRES_FATAL_ERROR && !failure) {
+                failed(i, r.get());
+                failure = std::move(r);
+            }
+            return r;
+        };
+        if (s.kept)
+            step(); // its generic plan asked for
+        if (s.prepare) {
+            const PgResult p = step();
+            if (p && PQresultStatus(p.get()) == PGRES_COMMAND_OK)
+                m_db.keep(s.sql, s.name);
         }
-        m_statements[i].result.reset(r);
+        PgResult own = step();
+        if (s.kept)
+            step(); // the plan choice given back
+        s.result = failure ? std::move(failure) : std::move(own);
     }
     PGresult* sync = PQgetResult(c);
     if (!sync || PQresultStatus(sync) != PGRES_PIPELINE_SYNC) {
@@ -82,8 +140,10 @@ bool Pipeline::send(bool forceTypes)
     PQclear(sync);
     if (PQexitPipelineMode(c) != 1)
         connectionFailed();
+    if (again == Again::Preparing)
+        m_db.forgetKept(false);
     // Sent again only when the failure undid everything (no explicit transaction left failed).
-    return !(retypes && PQtransactionStatus(c) == PQTRANS_IDLE);
+    return PQtransactionStatus(c) == PQTRANS_IDLE ? again : Again::No;
 }
 
 void Pipeline::run()
@@ -91,8 +151,11 @@ void Pipeline::run()
     m_db.ensureConnected(m_statements.empty() ? QString() : m_statements.front().tag, m_db.mayReconnect());
     if (m_statements.empty())
         return;
+    Again again = send(false);
+    if (again == Again::Preparing)
+        again = send(false);
     // The whole run failed and was undone: sent again, saying what each value is.
-    if (!send(false))
+    if (again == Again::GivingTypes)
         send(true);
 }
 
@@ -112,16 +175,21 @@ PgResult Pipeline::result(int i)
 }
 
 PgResult execGuarded(Database& db, const QString& sql, const std::vector<BoundValue>& values,
-                     const QString& tagSource)
+                     const QString& tagSource, bool kept)
 {
     const QString& src = tagSource.isEmpty() ? sql : tagSource;
     {
         Pipeline p(db);
         PGconn* c = db.Handle();
-        if (!c || PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_INTRANS)
-            return db.Exec(sql, values, tagSource);
+        if (!c || PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_INTRANS) {
+            if (!kept)
+                return db.Exec(sql, values, tagSource);
+            const int i = p.add(sql.toUtf8(), values, src, true);
+            p.run();
+            return p.result(i);
+        }
         p.add("SAVEPOINT zunda_stmt", {}, src);
-        const int i = p.add(sql.toUtf8(), values, src);
+        const int i = p.add(sql.toUtf8(), values, src, kept);
         const int fim = p.add("RELEASE SAVEPOINT zunda_stmt", {}, src);
         p.run();
         PgResult r;

@@ -27,8 +27,10 @@ public:
     Pipeline& operator=(const Pipeline&) = delete;
 
     // Queues a statement with positional parameters ($1..$n); tagSource is the statement as written
-    // (for an error's tag). Returns its index in the run.
-    int add(const QByteArray& sql, std::vector<BoundValue> values, const QString& tagSource);
+    // (for an error's tag). Returns its index in the run. A kept statement is prepared on the connection
+    // the first time it runs there and executed by name after: the server plans it once per connection.
+    int add(const QByteArray& sql, std::vector<BoundValue> values, const QString& tagSource,
+            bool kept = false);
     // Sends the queued statements and reads every answer. Throws DatabaseError only when the connection
     // failed (nothing is known of the statements then); a statement's own failure is told by result().
     void run();
@@ -42,9 +44,15 @@ private:
         QByteArray sql;
         std::vector<BoundValue> values;
         QString tag;
+        bool kept = false;
+        QByteArray name;      // a kept statement's name on the server
+        bool prepare = false; // prepared in this run, before it runs
         PgResult result;
     };
-    bool send(bool forceTypes);
+    // Whether the run must go again, its failure having undone all of it: saying what each value is, or
+    // preparing again the kept statements the session no longer holds.
+    enum class Again { No, GivingTypes, Preparing };
+    Again send(bool forceTypes);
     [[noreturn]] void connectionFailed();
 
     Database& m_db;
@@ -56,7 +64,8 @@ private:
 // Database::Exec with its savepoint, in one round trip instead of three: inside an open transaction the
 // savepoint, the statement and the savepoint's release travel together; a failure undoes the statement
 // alone, leaving the transaction as it was before it. Outside a transaction it is Database::Exec.
+// kept: as Pipeline::add's.
 PgResult execGuarded(Database& db, const QString& sql, const std::vector<BoundValue>& values,
-                     const QString& tagSource);
+                     const QString& tagSource, bool kept = false);
 
 } // namespace zunda::db

@@ -261,7 +261,36 @@ void Query::Open()
     rebuildParams();
     Database& db = database();
     std::vector<BoundValue> values = bindParams(m_parsed);
-    adoptResult(execGuarded(db, m_parsed.text, values, m_parsedFrom));
+    adoptResult(execGuarded(db, m_parsed.text, values, m_parsedFrom, m_prepared));
+}
+
+void Query::OpenTogether(std::initializer_list<Query*> queries)
+{
+    Database* db = nullptr;
+    bool together = queries.size() > 1;
+    for (Query* q : queries) {
+        if (q->Active() || (db && &q->database() != db))
+            together = false;
+        db = &q->database();
+    }
+    if (!together || !db->Connected() || db->InTransaction()) {
+        for (Query* q : queries)
+            q->Open();
+        return;
+    }
+    Pipeline p(*db);
+    std::vector<int> index;
+    for (Query* q : queries) {
+        if (q->BeforeOpen)
+            q->BeforeOpen(*q);
+        q->rebuildParams();
+        index.push_back(
+            p.add(q->m_parsed.text.toUtf8(), q->bindParams(q->m_parsed), q->m_parsedFrom, q->m_prepared));
+    }
+    p.run();
+    size_t i = 0;
+    for (Query* q : queries)
+        q->adoptResult(p.result(index[i++]));
 }
 
 void Query::adoptResult(PgResult res)
@@ -943,7 +972,8 @@ void Query::ApplyUpdatesAndOpen(Query& leitura)
     BoundStatement escrita = m_updateObject->bind(*this, *unico, UpdateKind::Modify);
     Pipeline p(db);
     const int w = p.add(escrita.text.toUtf8(), std::move(escrita.values), escrita.tagSource);
-    const int r = p.add(leitura.m_parsed.text.toUtf8(), std::move(values), leitura.m_parsedFrom);
+    const int r =
+        p.add(leitura.m_parsed.text.toUtf8(), std::move(values), leitura.m_parsedFrom, leitura.m_prepared);
     p.run();
     PgResult res = p.result(w);
     const QByteArray tuples = PQcmdTuples(res.get());

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,13 @@ public:
 
     void Open();
     void Close();
+    // Opens the queries given (closed ones, all on one connection) in one round trip, when no transaction
+    // is open; else one after the other. A failure throws as Open would, the queries before it open.
+    static void OpenTogether(std::initializer_list<Query*> queries);
+    // A statement opened again and again (a few rows read after each reading): the server keeps it
+    // prepared on the connection and plans it once there, not at each open.
+    void SetPrepared(bool on) { m_prepared = on; }
+    bool Prepared() const { return m_prepared; }
     bool Active() const { return m_state != DataSetState::Inactive; }
     void SetActive(bool on) { on ? Open() : Close(); }
     int ExecSQL(); // rows affected (0 for statements that report none)
@@ -214,6 +222,7 @@ private:
     int m_insertPos = -1;
 
     bool m_cachedUpdates = false;
+    bool m_prepared = false;
     UpdateSQL* m_updateObject = nullptr;
     QString m_keyFields;
     std::vector<std::unique_ptr<Index>> m_indexes;

@@ -190,12 +190,17 @@ double ProximoValorSequencia(const QString& sequencia)
     }
 }
 
+QString SqlDataHoraServidor()
+{
+    // The wall clock of the server in the session's time zone, to the second. LOCALTIMESTAMP would give
+    // the start of an open transaction, which a long save would report as the time of its stamps.
+    return QStringLiteral("SELECT date_trunc('second', clock_timestamp())::timestamp Data FROM DUAL");
+}
+
 double DataHoraServidor()
 {
     Query q(QString::fromLatin1(kAlias));
-    // The wall clock of the server in the session's time zone, to the second. LOCALTIMESTAMP would give
-    // the start of an open transaction, which a long save would report as the time of its stamps.
-    q.SQL().Add(QStringLiteral("SELECT date_trunc('second', clock_timestamp())::timestamp Data FROM DUAL"));
+    q.SQL().Add(SqlDataHoraServidor());
     q.Open();
     return q.FieldByName(QStringLiteral("Data")).AsDateTime();
 }

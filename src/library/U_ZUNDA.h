@@ -34,6 +34,8 @@ db::Variant EmpresaAtual();
 double ProximoValorSequencia(const QString& sequencia);
 // The server clock, in days since 1899-12-30.
 double DataHoraServidor();
+// The statement that reads it (one column, DATA), to be opened with other reads in one round trip.
+QString SqlDataHoraServidor();
 // Whether the dataset's current record holds an edit.
 bool RegistroAlterado(const db::Query* dataSet);
 // The IN-list work rows of one key: clear, then insert one value at a time.

@@ -178,9 +178,23 @@ void ItensHistoricoCamara::regrasAntesDeGravar()
                                         "pH %1 fora da faixa permitida (0,00 a 14,00)! Nada foi gravado.")
                 .arg(valor));
     }
-    // The first pH of this half carcass stamps the collection.
+    // The shipped or boned check of the half carcass (opened below, or with the server clock).
+    Query expedidos(QStringLiteral("Data_Base"));
+    auto prepararExpedidos = [&] {
+        expedidos.SQL().Add(SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
+        expedidos.ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
+        expedidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
+            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
+    };
+    // The first pH of this half carcass stamps the collection. A pH that changes goes through the
+    // check below, so the clock and the check are read together.
     if (q.State() == DataSetState::Edit && ph.OldValue().isNull() && !ph.IsNull() && m_mestre) {
-        const double agora = zunda::DataHoraServidor();
+        Query relogio(QStringLiteral("Data_Base"));
+        relogio.SQL().Add(zunda::SqlDataHoraServidor());
+        prepararExpedidos();
+        Query::OpenTogether({&relogio, &expedidos});
+        const double agora = relogio.Fields(0).AsDateTime();
         if (m_mestre->State() == DataSetState::Browse)
             m_mestre->Edit();
         Field& inicio = m_mestre->FieldByName(QStringLiteral("DATA_INICIO_COLETA"));
@@ -203,13 +217,11 @@ void ItensHistoricoCamara::regrasAntesDeGravar()
     }
     // A shipped or boned half carcass keeps its pH.
     if (!mesmoValor(ph.OldValue(), ph.Value())) {
-        Query v(QStringLiteral("Data_Base"));
-        v.SQL().Add(SqlDigitacaoPHDetalhe::validaRegistroExpedidos());
-        v.ParamByName(QStringLiteral("id_hist_abertura_camara_item"))
-            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).AsFloat());
-        v.ParamByName(QStringLiteral("id_historico_abertura_camara"))
-            .SetAsFloat(q.FieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).AsFloat());
-        v.Open();
+        Query& v = expedidos;
+        if (!v.Active()) {
+            prepararExpedidos();
+            v.Open();
+        }
         for (v.First(); !v.Eof(); v.Next()) {
             QString texto;
             if (v.FieldByName(QStringLiteral("EXPEDIDO")).AsInteger() == 1)
@@ -548,6 +560,8 @@ void ItensHistoricoCamara::atualizarAlterados()
 void ItensHistoricoCamara::prepararReleitura(Query& lidos) const
 {
     lidos.SQL().Add(SqlDigitacaoPHDetalhe::itens(true));
+    // Read after every reading: planned once per connection.
+    lidos.SetPrepared(true);
     lidos.ParamByName(QStringLiteral("id_historico_abertura_camara"))
         .SetValue(m_itens->ParamByName(QStringLiteral("id_historico_abertura_camara")).Value());
     lidos.ParamByName(QStringLiteral("transacao")).SetAsString(m_horizonte);

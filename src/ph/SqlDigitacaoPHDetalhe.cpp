@@ -69,21 +69,22 @@ QStringList itens(bool alterados)
              "            THEN round((1 - x.peso_liquido / x.peso_abate) * 100, 2) END quebra_resfriamento")
       << QStringLiteral("  from (");
     if (alterados) {
-        // A few rows after each reading: one selection for both sides keeps the statement quick to plan
-        // (the provenance of each side chosen by a CASE). A changed item changes its record's
-        // classification, which both sides show: the items of both sides of the changed records come as
-        // an array of keys read first, so the rows are fetched by their primary key whatever the
-        // planner's statistics say about the chamber (a chamber's items are new when it is weighed, and
-        // a condition on the chamber read the whole chamber for two rows).
+        // A few rows after each reading: one selection for both sides (the provenance of each side
+        // chosen by a CASE). A changed item changes its record's classification, which both sides show:
+        // the changed records are read first, then the keys of both their sides in the chamber, then
+        // the rows by their primary key. Each step goes by an index whatever the planner's statistics
+        // say about the chamber (a chamber's items are new when it is weighed, and a condition on the
+        // chamber read the whole chamber for two rows), so the plan made once for any values, which the
+        // screen keeps on its connection, is as good as one made for the values of each read.
         s << selecaoDosItens(
             QStringLiteral("CASE WHEN h.banda = 1 THEN %1 ELSE %2 END").arg(kProcedencia1, kProcedencia2),
             QStringLiteral("ARRAY(select o.id_hist_abertura_camara_item"
+                           " from zunda_pec.historico_abertura_camara_item o"
+                           " where o.id_historico_abertura_camara = :id_historico_abertura_camara"
+                           " and o.id_registro_abate = ANY (ARRAY(select v.id_registro_abate"
                            " from zunda_pec.historico_abertura_camara_item v"
-                           " join zunda_pec.historico_abertura_camara_item o"
-                           " on o.id_historico_abertura_camara = v.id_historico_abertura_camara"
-                           " and o.id_registro_abate = v.id_registro_abate"
                            " where v.id_historico_abertura_camara = :id_historico_abertura_camara"
-                           " and v.transacao_versao >= CAST(:transacao AS xid8))"));
+                           " and v.transacao_versao >= CAST(:transacao AS xid8))))"));
         s << QStringLiteral("   and h.banda in (1, 2)");
         s << QStringLiteral(") x");
         return s;

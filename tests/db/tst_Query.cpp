@@ -89,6 +89,8 @@ private slots:
     void lostConnection();
     void aliasAndThreads();
     void adoptDetachAndParams();
+    void keptStatements();
+    void openTogether();
 };
 
 void TstQuery::fieldsNamesAndTypes()
@@ -842,4 +844,120 @@ void TstQuery::adoptDetachAndParams()
 }
 
 QTEST_GUILESS_MAIN(TstQuery)
+// A kept statement is prepared once per session and runs with the plan made once; whatever happens to
+// the session (its statements dropped, the table changed under it, the session ended, a plan choice of its
+// own), it still runs and leaves the session's settings as they were. A borrowed handle goes back without
+// the statements the library prepared on it.
+void TstQuery::keptStatements()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Database& db = *f.db;
+    auto kept = [&](const QString& sql, int id) {
+        Query q;
+        q.SQL().Add(sql);
+        q.SetPrepared(true);
+        q.ParamByName("id").SetAsInteger(id);
+        q.Open();
+        return std::make_pair(int(q.FieldByName("ID").AsInteger()), q.FieldCount());
+    };
+    const QString umItem = QStringLiteral("select id, valor_ph from zt.item where id = :id");
+    auto ours = [&] {
+        return f.scalar("select count(*) || ' ' || coalesce(sum(generic_plans), 0) || ' ' ||"
+                        " coalesce(sum(custom_plans), 0)"
+                        " from pg_prepared_statements where name like 'zunda%'");
+    };
+    for (int id = 1; id <= 3; ++id)
+        QCOMPARE(kept(umItem, id).first, id);
+    QCOMPARE(ours(), QString("1 3 0")); // one statement, planned once for three runs
+
+    // The session's own plan choice stays, outside and inside a transaction.
+    db.ExecRaw("SET plan_cache_mode = force_custom_plan");
+    QCOMPARE(kept(umItem, 4).first, 4);
+    QCOMPARE(f.scalar("select current_setting('plan_cache_mode')"), QString("force_custom_plan"));
+    {
+        TransactionGuard t(db);
+        QCOMPARE(kept(umItem, 5).first, 5);
+        QCOMPARE(f.scalar("select current_setting('plan_cache_mode')"), QString("force_custom_plan"));
+        t.commit();
+    }
+
+    // Dropped by someone else on the session: prepared again.
+    db.ExecRaw("DEALLOCATE ALL");
+    QCOMPARE(kept(umItem, 6).first, 6);
+    QCOMPARE(ours().section(' ', 0, 0), QString("1"));
+
+    // The table changed shape under a statement that reads all its columns.
+    const QString todos = QStringLiteral("select * from zt.item where id = :id");
+    QCOMPARE(kept(todos, 1).second, 6);
+    f.tdb.exec(QStringLiteral("ALTER TABLE zt.item ADD COLUMN observacao text"));
+    QCOMPARE(kept(todos, 2), std::make_pair(2, 7));
+
+    // A new session starts with none.
+    const QString pid = f.scalar("select pg_backend_pid()");
+    f.tdb.exec(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid));
+    QCOMPARE(kept(umItem, 3).first, 3);
+    QVERIFY(f.scalar("select pg_backend_pid()") != pid);
+    QCOMPARE(ours(), QString("1 1 0"));
+
+    // A borrowed handle.
+    PGconn* host = f.tdb.connectAdmin();
+    QCOMPARE(PQstatus(host), CONNECTION_OK);
+    {
+        Database emprestado(QStringLiteral("Emprestado"));
+        emprestado.Adopt(host);
+        Query q(QStringLiteral("Emprestado"));
+        q.SQL().Add(umItem);
+        q.SetPrepared(true);
+        q.ParamByName("id").SetAsInteger(2);
+        q.Open();
+        QCOMPARE(q.Fields(0).AsInteger(), 2);
+        QCOMPARE(emprestado.Detach(), host);
+    }
+    PGresult* r = PQexec(host, "select count(*) from pg_prepared_statements");
+    QCOMPARE(QByteArray(PQgetvalue(r, 0, 0)), QByteArray("0"));
+    PQclear(r);
+    PQfinish(host);
+}
+
+// Reads opened together run in one implicit transaction (one round trip: the transaction's start is the
+// same for both); a failure throws and leaves the reads before it open; inside a transaction they open
+// one by one, as part of it.
+void TstQuery::openTogether()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    Query a, b;
+    a.SQL().Add(QStringLiteral("select now()::text agora, :id::int id"));
+    a.ParamByName("id").SetAsInteger(7);
+    b.SQL().Add(QStringLiteral("select now()::text agora, nome from zt.item where id = :id"));
+    b.ParamByName("id").SetAsInteger(3);
+    Query::OpenTogether({&a, &b});
+    QCOMPARE(a.FieldByName("ID").AsInteger(), 7);
+    QCOMPARE(b.FieldByName("NOME").AsString(), QString("Item 3"));
+    QCOMPARE(a.FieldByName("AGORA").AsString(), b.FieldByName("AGORA").AsString());
+
+    a.Close();
+    b.Close();
+    b.SQL().Clear();
+    b.SQL().Add(QStringLiteral("select 1 / (:id - 3) x"));
+    b.ParamByName("id").SetAsInteger(3);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Query::OpenTogether({&a, &b}));
+    QVERIFY(a.Active());
+    QVERIFY(!b.Active());
+    QVERIFY(!f.db->InTransaction());
+
+    a.Close();
+    b.ParamByName("id").SetAsInteger(4);
+    {
+        TransactionGuard t(*f.db);
+        f.scalar("insert into zt.item values (91, 1091, 1, 6.1, 'novo', null) returning id");
+        Query c;
+        c.SQL().Add(QStringLiteral("select nome from zt.item where id = 91"));
+        Query::OpenTogether({&b, &c});
+        QCOMPARE(b.Fields(0).AsInteger(), 1);
+        QCOMPARE(c.Fields(0).AsString(), QString("novo"));
+    }
+}
+
 #include "tst_Query.moc"
