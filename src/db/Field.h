@@ -15,10 +15,8 @@ class Field
 {
 public:
     QString FieldName() const { return m_name; }
-    QString DisplayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
-    void SetDisplayLabel(const QString& l) { m_label = l; }
+    QString DisplayLabel() const { return m_name; }
     FieldType DataType() const { return m_type; }
-    unsigned TypeOid() const { return m_oid; }
     int Index() const { return m_index; }
     bool IsBlob() const { return m_type == FieldType::Blob; }
 
@@ -46,8 +44,6 @@ public:
 
     QString DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString& f) { m_displayFormat = f; }
-    QString EditFormat() const { return m_editFormat; }
-    void SetEditFormat(const QString& f) { m_editFormat = f; }
     QString DisplayText() const; // value through the display format
 
     // Converts a value to this field's kind (text to number, number to text, ...).
@@ -58,11 +54,9 @@ private:
     Query* m_query = nullptr;
     int m_index = 0;
     QString m_name;
-    QString m_label;
     FieldType m_type = FieldType::Unknown;
     unsigned m_oid = 0;
     QString m_displayFormat;
-    QString m_editFormat;
 };
 
 } // namespace zunda::db

@@ -19,7 +19,6 @@ public:
     const Variant& Value() const { return m_value; }
     void SetValue(const Variant& v); // an untyped parameter takes the type the value's kind implies
     bool IsNull() const { return m_value.isNull(); }
-    bool IsBound() const { return !m_value.isEmpty(); }
 
     void SetAsString(const QString& v);
     void SetAsInteger(qint64 v);

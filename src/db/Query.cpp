@@ -256,12 +256,20 @@ void Query::Open()
 {
     if (Active())
         return;
+    adoptResult(execGuarded(database(), m_parsed.text, valuesToOpen(), m_parsedFrom, m_prepared));
+}
+
+std::vector<BoundValue> Query::valuesToOpen()
+{
     if (BeforeOpen)
         BeforeOpen(*this);
     rebuildParams();
-    Database& db = database();
-    std::vector<BoundValue> values = bindParams(m_parsed);
-    adoptResult(execGuarded(db, m_parsed.text, values, m_parsedFrom, m_prepared));
+    return bindParams(m_parsed);
+}
+
+int Query::addOpenTo(Pipeline& p)
+{
+    return p.add(m_parsed.text.toUtf8(), valuesToOpen(), m_parsedFrom, m_prepared);
 }
 
 void Query::OpenTogether(std::initializer_list<Query*> queries)
@@ -280,13 +288,8 @@ void Query::OpenTogether(std::initializer_list<Query*> queries)
     }
     Pipeline p(*db);
     std::vector<int> index;
-    for (Query* q : queries) {
-        if (q->BeforeOpen)
-            q->BeforeOpen(*q);
-        q->rebuildParams();
-        index.push_back(
-            p.add(q->m_parsed.text.toUtf8(), q->bindParams(q->m_parsed), q->m_parsedFrom, q->m_prepared));
-    }
+    for (Query* q : queries)
+        index.push_back(q->addOpenTo(p));
     p.run();
     size_t i = 0;
     for (Query* q : queries)
@@ -965,15 +968,10 @@ void Query::ApplyUpdatesAndOpen(Query& leitura)
         leitura.Open();
         return;
     }
-    if (leitura.BeforeOpen)
-        leitura.BeforeOpen(leitura);
-    leitura.rebuildParams();
-    std::vector<BoundValue> values = leitura.bindParams(leitura.m_parsed);
     BoundStatement escrita = m_updateObject->bind(*this, *unico, UpdateKind::Modify);
     Pipeline p(db);
     const int w = p.add(escrita.text.toUtf8(), std::move(escrita.values), escrita.tagSource);
-    const int r =
-        p.add(leitura.m_parsed.text.toUtf8(), std::move(values), leitura.m_parsedFrom, leitura.m_prepared);
+    const int r = leitura.addOpenTo(p);
     p.run();
     PgResult res = p.result(w);
     const QByteArray tuples = PQcmdTuples(res.get());

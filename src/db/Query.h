@@ -20,6 +20,7 @@
 
 namespace zunda::db {
 
+class Pipeline;
 class UpdateSQL;
 
 // Position of a record: the values of the key fields, so it outlives a reopen while the row exists.
@@ -183,6 +184,9 @@ private:
     void sqlChanged();
     void rebuildParams();
     std::vector<BoundValue> bindParams(const ParsedSql& p);
+    // What an open sends: BeforeOpen run, the parameters bound.
+    std::vector<BoundValue> valuesToOpen();
+    int addOpenTo(Pipeline& p); // the open queued in a run of several statements
     void requireActive() const;
     void requireEditing() const;
     void buildFields();

@@ -162,8 +162,7 @@ void TestLibraryLifecycle::ownLoginSetsTheCompany()
     if (defaultCompany != QLatin1String("-"))
         own.SetParams({QStringLiteral("DEFAULT COMPANY=") + defaultCompany});
     own.AfterConnect = [](zunda::db::Database& db) { DataModule_Library->Database1AfterConnect(db); };
-    own.Open(m_db.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                             TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+    own.Open(m_db.operatorConninfo());
     zunda::db::Query q(QStringLiteral("Database_Propria"));
     q.SQL().Add(QStringLiteral("select pkg_zunda.get_empresa() empresa, current_user usuario, "
                                "current_setting('nls.numeric_characters') nls from dual"));

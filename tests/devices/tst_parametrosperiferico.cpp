@@ -37,8 +37,7 @@ private slots:
         REQUIRE_TEST_DATABASE(tdb);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         // The parameters are read on the operator's own login, as at a workstation.
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         // A company of its own keeps the test independent of the demo data.
         tdb.exec(QStringLiteral("INSERT INTO zunda_fis.empresa (codigo_empresa, razao_social)"
                                 " VALUES (9901, 'Frigorífico de Teste') ON CONFLICT DO NOTHING"));

@@ -61,11 +61,7 @@ class TstE2ECorrecoes : public QObject
     // A scale weighing by the operator from another workstation, through the screen's statements.
     void pesar(const Meia& m, double liquido)
     {
-        PGconn* c =
-            PQconnectdb(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                       TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
-                            .toUtf8()
-                            .constData());
+        PGconn* c = PQconnectdb(tdb.operatorConninfo().toUtf8().constData());
         const QString item = doItem(tdb, historico, QStringLiteral("id_hist_abertura_camara_item"), m);
         const QString sql =
             QStringLiteral(

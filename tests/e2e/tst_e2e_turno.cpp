@@ -920,9 +920,7 @@ private slots:
         // The hock label of company 1: a field-based layout found by the carcass weighing, two copies.
         etiquetaDeGarraoEmTexto(tdb, 2);
 
-        const QString conninfo =
-            tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                           TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
+        const QString conninfo = tdb.operatorConninfo();
         a = std::make_unique<Posto>(estacao.toUpper(), dados.filePath(QStringLiteral("a")));
         b = std::make_unique<Posto>(outra, dados.filePath(QStringLiteral("b")));
         QVERIFY(a->iniciar(conninfo, true));

@@ -45,8 +45,7 @@ struct Fixture
         if (!tdb.isValid())
             return false;
         database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        database->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                      TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        database->Open(tdb.operatorConninfo());
         setErrorPresenter(
             [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
         return database->Connected();

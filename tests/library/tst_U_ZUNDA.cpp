@@ -77,11 +77,7 @@ struct Fixture
     }
     // The routines run on the operator's own login, as in the library; set-up that only the
     // administrator may do goes through tdb.exec.
-    QString operador() const
-    {
-        return tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                              TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
-    }
+    QString operador() const { return tdb.operatorConninfo(); }
     QString scalar(const QString& sql)
     {
         db::Query q;

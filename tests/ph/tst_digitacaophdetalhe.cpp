@@ -222,8 +222,7 @@ private slots:
         QVERIFY(leitorDev->aberto());
         QVERIFY(medidorDev->aberto());
 
-        conninfo = tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                  TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
+        conninfo = tdb.operatorConninfo();
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->Open(conninfo);
 
@@ -1052,9 +1051,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         db->Close();
-        db->Open(
-            clusterProprio->conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                       TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(clusterProprio->operatorConninfo());
         QCOMPARE(valor(QStringLiteral("select usename from pg_stat_activity where pid = %1")
                            .arg(PQbackendPID(db->Handle()))),
                  TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")));

@@ -39,8 +39,7 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         historico = gerarHistoricoDoDia(tdb);
         QVERIFY(historico > 0);
     }

@@ -83,8 +83,7 @@ private slots:
         QVERIFY(historico > 0);
 
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         zunda::setSoundOutput(std::make_unique<SemSom>());
         zunda::setErrorPresenter(
             [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });

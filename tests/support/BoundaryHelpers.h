@@ -42,11 +42,7 @@ class OperatorConnection
 public:
     explicit OperatorConnection(const TestDatabase& db)
     {
-        m_conn =
-            PQconnectdb(db.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                      TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")))
-                            .toUtf8()
-                            .constData());
+        m_conn = PQconnectdb(db.operatorConninfo().toUtf8().constData());
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw std::runtime_error(std::string("operator login failed: ") + PQerrorMessage(m_conn));
     }

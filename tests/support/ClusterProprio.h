@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestDatabase.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -58,6 +60,11 @@ public:
     QString conninfoAs(const QString& user, const QString& password) const
     {
         return QStringLiteral("host=%1/run dbname=zunda user=%2 password=%3").arg(m_dir, user, password);
+    }
+    QString operatorConninfo() const
+    {
+        return conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
+                          TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
     }
     QString erro() const { return m_erro; }
 

@@ -46,6 +46,12 @@ public:
     QString adminConninfo() const;
     // conninfo of a login role on this database.
     QString conninfoAs(const QString& user, const QString& password) const;
+    // conninfo of the demo operator (the credentials file's ZUNDA_OPERATOR), as a workstation logs in.
+    QString operatorConninfo() const
+    {
+        return conninfoAs(credential(QStringLiteral("ZUNDA_OPERATOR")),
+                          credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD")));
+    }
     // A new connection as the bootstrap role; the caller owns it (PQfinish).
     PGconn* connectAdmin() const;
 

@@ -234,6 +234,19 @@ void rodape(BandReport& r, const QString& usuario)
     rotulo(b, usuario, QString(), QRectF(w - 70, 2, 70, 4.5), fonte(7), Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// Before a sheet prints: the company's logo, read once (without a readable logo the sheet prints without
+// it), and the login that prints.
+void logoEUsuario(zunda::reports::BandReport& r, const QString& logo, const QString& usuario)
+{
+    ReportElement* imagem = r.element(logo);
+    if (imagem->visible && imagem->tag == 0) {
+        imagem->tag = 1;
+        if (std::unique_ptr<QImage> img = zunda::LogotipoEmpresa())
+            imagem->image = *img;
+    }
+    r.element(usuario)->text = QStringLiteral("Usuário: ") + zunda::UsuarioBanco();
+}
+
 } // namespace
 
 RelatoriosDigitacaoPH::RelatoriosDigitacaoPH(const Fontes& fontes, QObject* parent)
@@ -297,27 +310,12 @@ void RelatoriosDigitacaoPH::recarrega(Query& q)
 
 void RelatoriosDigitacaoPH::ppReport1BeforePrint()
 {
-    ReportElement* logo = m_report1->element(QStringLiteral("ppImage1"));
-    if (logo->visible && logo->tag == 0) {
-        logo->tag = 1;
-        // Without a readable logo the sheet prints without it.
-        if (std::unique_ptr<QImage> img = zunda::LogotipoEmpresa())
-            logo->image = *img;
-    }
-    m_report1->element(QStringLiteral("ppNomeUsuario"))->text =
-        QStringLiteral("Usuário: ") + zunda::UsuarioBanco();
+    logoEUsuario(*m_report1, QStringLiteral("ppImage1"), QStringLiteral("ppNomeUsuario"));
 }
 
 void RelatoriosDigitacaoPH::ppReportChecagemBeforePrint()
 {
-    ReportElement* logo = m_checagem->element(QStringLiteral("ppImage2"));
-    if (logo->visible && logo->tag == 0) {
-        logo->tag = 1;
-        if (std::unique_ptr<QImage> img = zunda::LogotipoEmpresa())
-            logo->image = *img;
-    }
-    m_checagem->element(QStringLiteral("ppLabel32"))->text =
-        QStringLiteral("Usuário: ") + zunda::UsuarioBanco();
+    logoEUsuario(*m_checagem, QStringLiteral("ppImage2"), QStringLiteral("ppLabel32"));
 }
 
 QString RelatoriosDigitacaoPH::chaveItens() const

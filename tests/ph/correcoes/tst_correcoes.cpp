@@ -104,6 +104,18 @@ class TstCorrecoes : public QObject
 
     QString item(int n) { return itemDoHistorico(tdb, historico, n); }
     QString coluna(const QString& id, const QString& c) { return colunaDoItem(tdb, id, c); }
+    // The slaughter weight of the item's side (an SQL value: a number or null).
+    void pesoAbate(const QString& id, const QString& valor)
+    {
+        tdb.exec(QStringLiteral("update zunda_pec.carcaca_pesagem c"
+                                " set peso1 = case i.banda when 1 then %2 else peso1 end,"
+                                " peso2 = case i.banda when 2 then %2 else peso2 end"
+                                " from zunda_pec.historico_abertura_camara_item i join"
+                                " zunda_pec.registro_abate r using (id_registro_abate)"
+                                " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+                                " and i.id_hist_abertura_camara_item = %1")
+                     .arg(id, valor));
+    }
     // Quarters in force of the item's side: count|sum of weights|lots of the side in all.
     QString quartos(const QString& id)
     {
@@ -305,14 +317,7 @@ private slots:
             ids << item(n);
         // Rounding: to the gram, half away from zero, from the exact decimal result: 155.9 kg less 2.5 %
         // is 152.0025 kg.
-        tdb.exec(
-            QStringLiteral("update zunda_pec.carcaca_pesagem c set peso1 = case i.banda when 1 then 155.9"
-                           " else peso1 end, peso2 = case i.banda when 2 then 155.9 else peso2 end"
-                           " from zunda_pec.historico_abertura_camara_item i join"
-                           " zunda_pec.registro_abate r using (id_registro_abate)"
-                           " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
-                           " and i.id_hist_abertura_camara_item = %1")
-                .arg(ids[0]));
+        pesoAbate(ids[0], QStringLiteral("155.9"));
         Tela tela(historico);
         for (const QString& id : ids)
             tela.marcar(id);
@@ -380,13 +385,7 @@ private slots:
         QStringList ids;
         for (int n = 70; n < 73; ++n)
             ids << item(n);
-        tdb.exec(QStringLiteral("update zunda_pec.carcaca_pesagem c set peso1 = case i.banda when 1 then null"
-                                " else peso1 end, peso2 = case i.banda when 2 then null else peso2 end"
-                                " from zunda_pec.historico_abertura_camara_item i join"
-                                " zunda_pec.registro_abate r using (id_registro_abate)"
-                                " where c.id_carcaca_pesagem = r.id_carcaca_pesagem"
-                                " and i.id_hist_abertura_camara_item = %1")
-                     .arg(ids[1]));
+        pesoAbate(ids[1], QStringLiteral("null"));
         Tela tela(historico);
         for (const QString& id : ids)
             tela.marcar(id);

@@ -83,8 +83,7 @@ private slots:
         QVERIFY(!estacao.isEmpty());
         estacaoDePHDigitado(tdb, estacao);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         historico = gerarHistoricoDoDia(tdb);
         QVERIFY(historico > 0);
         zunda::setErrorPresenter(

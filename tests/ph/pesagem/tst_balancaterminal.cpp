@@ -38,8 +38,7 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         estacao = TestDatabase::credential(QStringLiteral("ZUNDA_WORKSTATION"));
         const QString base =
             QStringLiteral("SELECT i.id_parametro_balanca_item FROM zunda_pcp.parametro_balanca_item i"

@@ -33,8 +33,7 @@ private slots:
     {
         REQUIRE_TEST_DATABASE(tdb);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         balancas = std::make_unique<Query>(QStringLiteral("Data_Base"));
         balancas->SQL().Add(SqlPesagem::parametroBalanca());
         balancas->ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(1);

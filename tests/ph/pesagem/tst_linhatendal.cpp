@@ -63,8 +63,7 @@ private slots:
     void ordemAtiva()
     {
         Database db(QStringLiteral("Data_Base"));
-        db.Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                               TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db.Open(tdb.operatorConninfo());
         QCOMPARE(LinhaTendal::ordemAtiva(2), std::optional<qint64>(1));
         QCOMPARE(LinhaTendal::ordemAtiva(1), std::nullopt); // a slaughter line: its order is no rail order
         // The rail order ends: the line has none, and it goes after lines that have one.

@@ -107,8 +107,7 @@ struct Fixture
         if (!tdb.isValid())
             return false;
         dbase = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        dbase->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                   TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        dbase->Open(tdb.operatorConninfo());
         // The session's company, as the host sets it (the sheets' logo is the company's).
         db::Query empresa(QStringLiteral("Data_Base"));
         empresa.SQL().Add(QStringLiteral("CALL pkg_zunda.set_empresa(1)"));

@@ -299,8 +299,7 @@ private slots:
         QVERIFY(!estacao.isEmpty());
         estacaoDePHDigitado(tdb, estacao);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->Open(tdb.conninfoAs(TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR")),
-                                TestDatabase::credential(QStringLiteral("ZUNDA_OPERATOR_PASSWORD"))));
+        db->Open(tdb.operatorConninfo());
         dia = valor(QStringLiteral(
             "select max(data_abate) from zunda_pec.registro_abate where id_linha_producao = 1"));
         QVERIFY(!dia.isEmpty());
