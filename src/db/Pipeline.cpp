@@ -10,7 +10,8 @@ namespace {
 
 // A kept statement runs with the plan made once for any values (the server would otherwise plan each run
 // afresh when the values say more than the plan made without them, which is the whole cost kept
-// statements avoid), the session's own choice given back right after it.
+// statements avoid), the session's own choice given back right after it when more of the transaction
+// follows.
 constexpr const char* kGenericPlan =
     "SELECT set_config('zunda.plano_anterior', current_setting('plan_cache_mode'), true),"
     " set_config('plan_cache_mode', 'force_generic_plan', true)";
@@ -37,7 +38,11 @@ Pipeline::~Pipeline()
 
 int Pipeline::add(const QByteArray& sql, std::vector<BoundValue> values, const QString& tagSource, bool kept)
 {
-    m_statements.push_back({sql, std::move(values), tagSource, kept, {}, false, nullptr});
+    Statement& s = m_statements.emplace_back();
+    s.sql = sql;
+    s.values = std::move(values);
+    s.tag = tagSource;
+    s.kept = kept;
     return int(m_statements.size()) - 1;
 }
 
@@ -55,6 +60,11 @@ Pipeline::Again Pipeline::send(bool forceTypes)
 {
     PGconn* c = m_db.m_conn;
     m_failed = -1;
+    // The plan choice a kept statement sets lasts to the end of the transaction: given back only when
+    // more of it follows (a later statement of the run, or an explicit transaction of the caller's).
+    const bool explicitTransaction = PQtransactionStatus(c) != PQTRANS_IDLE;
+    for (size_t i = 0; i < m_statements.size(); ++i)
+        m_statements[i].giveBack = explicitTransaction || i + 1 < m_statements.size();
     if (PQenterPipelineMode(c) != 1)
         connectionFailed();
     for (Statement& s : m_statements) {
@@ -80,7 +90,7 @@ Pipeline::Again Pipeline::send(bool forceTypes)
              PQsendPrepare(c, s.name.constData(), s.sql.constData(), n, n ? types.data() : nullptr) != 1) ||
             PQsendQueryPrepared(c, s.name.constData(), n, n ? ptrs.data() : nullptr, nullptr, nullptr, 0) !=
                 1 ||
-            PQsendQueryParams(c, kPlanBack, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            (s.giveBack && PQsendQueryParams(c, kPlanBack, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1))
             connectionFailed();
     }
     if (PQpipelineSync(c) != 1)
@@ -127,7 +137,7 @@ Pipeline::Again Pipeline::send(bool forceTypes)
                 m_db.keep(s.sql, s.name);
         }
         PgResult own = step();
-        if (s.kept)
+        if (s.kept && s.giveBack)
             step(); // the plan choice given back
         s.result = failure ? std::move(failure) : std::move(own);
     }

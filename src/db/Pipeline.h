@@ -45,8 +45,9 @@ private:
         std::vector<BoundValue> values;
         QString tag;
         bool kept = false;
-        QByteArray name;      // a kept statement's name on the server
-        bool prepare = false; // prepared in this run, before it runs
+        QByteArray name;       // a kept statement's name on the server
+        bool prepare = false;  // prepared in this run, before it runs
+        bool giveBack = false; // the session's plan choice set again after it
         PgResult result;
     };
     // Whether the run must go again, its failure having undone all of it: saying what each value is, or
